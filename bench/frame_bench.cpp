@@ -1,0 +1,63 @@
+// The cost of one frame with many objects each carrying one behaviour, and the heap
+// allocations a steady-state frame makes (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "platform/Engine.h"
+
+// Counts every heap allocation of the process.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }  // NOLINT
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Spinner : ca::BehaviourOf<Spinner> {
+    static constexpr const char* kClass = "Spinner";
+    float angle = 0;
+    void Frame() override {
+        angle += 1;
+        GetTransform().SetLocalEuler(ca::Vec3(0, angle, 0));
+    }
+    void PhysicsStep() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + ca::Vec3(0, 0, 0.01f)); }
+};
+
+void MakeObjects(ca::Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.scene().Create("o")->Add<Spinner>();
+}
+
+void BM_Frame10k(benchmark::State& state) {
+    ca::Engine e;
+    MakeObjects(e, 10000);
+    e.Frame(1.0 / 60);
+    for (auto _ : state) e.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Frame10k)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    ca::Engine e;
+    MakeObjects(e, 10000);
+    for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
+    long before = g_allocations.load();
+    const int frames = 600;
+    for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+    double perFrame = double(g_allocations.load() - before) / frames;
+    std::printf("alloc_per_frame: %.3f\n", perFrame);
+    return 0;
+}

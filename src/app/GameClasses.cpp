@@ -1,0 +1,7 @@
+#include "app/GameClasses.h"
+
+namespace ca {
+
+void RegisterGameClasses(ClassRegistry&) {}
+
+}  // namespace ca

@@ -1,0 +1,101 @@
+#include "platform/Engine.h"
+
+#include <cassert>
+
+#include "platform/data/SceneLoader.h"
+
+namespace ca {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+    g_engine = this;
+    scene_->MakeCurrent();
+    routines.MakeCurrent();
+    RegisterEngineClasses(classes);
+}
+
+Engine::~Engine() {
+    routines.Clear();
+    navigation.Clear();
+    physics.Clear();
+    scene_.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(g_engine && "no engine is running");
+    return *g_engine;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    for (auto& n : buildList)
+        if (n == name) {
+            pendingLoad_ = n;
+            return true;
+        }
+    return false;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) return false;
+    pendingLoad_ = buildList[buildIndex];
+    return true;
+}
+
+std::string Engine::LoadSceneNow(std::string_view name) {
+    return LoadSceneFile(dataDir + "/scenes/" + std::string(name) + ".json", name);
+}
+
+std::string Engine::LoadSceneFile(const std::string& path, std::string_view name) {
+    // The new scene is built beside the running one, so a broken file leaves it as it was.
+    SceneLoader loader(classes, dataDir);
+    auto fresh = std::make_unique<Scene>();
+    fresh->MakeCurrent();
+    fresh->BeginBuild();
+    std::string error = loader.Load(path, *fresh);
+    if (!error.empty()) {
+        fresh.reset();
+        scene_->MakeCurrent();
+        return error;
+    }
+    routines.Clear();
+    navigation.Clear();
+    physics.Clear();
+    scene_.reset();
+    scene_ = std::move(fresh);
+    scene_->MakeCurrent();
+    activeScene_ = std::string(name);
+    scene_->SetGameTime(clock.GameTime());
+    scene_->EndBuild();  // created hooks run once the whole scene is wired
+    navigation.Bake(*scene_);
+    return {};
+}
+
+void Engine::Frame(double realDelta) {
+    int steps = clock.BeginFrame(realDelta);
+    scene_->SetGameTime(clock.GameTime());
+    for (int i = 0; i < steps; ++i) {
+        scene_->RunFirstUpdates();
+        scene_->RunHook(kHookPhysicsStep);
+        physics.Step(*scene_, static_cast<float>(Clock::kPhysicsStep));
+        clock.AdvancePhysics();
+    }
+    scene_->RunFirstUpdates();
+    scene_->RunHook(kHookFrame);
+    navigation.Update(*scene_, static_cast<float>(clock.GameDelta()));
+    routines.ResumeDue();
+    scene_->RunHook(kHookAfterFrame);
+    if (onRender) onRender();
+    scene_->EndFrame(clock.GameTime());
+    input.EndFrame();
+    if (pendingLoad_) {
+        std::string name = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        LoadSceneNow(name);
+    }
+}
+
+}  // namespace ca

@@ -1,0 +1,77 @@
+#pragma once
+// The engine: one running scene and every facility the game reaches, and the frame that
+// drives them. One frame, in order:
+//   1. game dt = real dt (at most 0.1 s) x time scale;
+//   2. fixed physics steps of 0.02 game s while the accumulator allows: first updates due,
+//      every physics-step hook in creation order, then the physics world;
+//   3. first updates still due, then every frame hook, then navigation agents;
+//   4. timed routines that are due;
+//   5. after-frame hooks (camera, markers);
+//   6. render (a front end's callback; none headless);
+//   7. end of frame: destroys that are due, then a scene load if one was asked for.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/ClassRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+namespace ca {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; the game reaches every facility through it.
+    static Engine& Get();
+
+    // The running scene; a load replaces it whole at the end of a frame.
+    Scene& scene() { return *scene_; }
+    Clock clock;
+    Scheduler routines{clock};
+    Random random;
+    Input input;
+    PhysicsWorld physics;
+    Navigation navigation;
+    ClassRegistry classes;
+
+    Settings& settings() { return *settings_; }
+    void SetSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
+
+    // Scenes: the build list gives each scene name an index; data files live under
+    // dataDir/scenes/NAME.json and dataDir/templates/NAME.json.
+    std::string dataDir = "data";
+    std::vector<std::string> buildList;
+    // Asks for a load at the end of this frame. False for a name not in the build list.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // Loads at once (start-up, tests). Returns the loader's message, empty on success;
+    // on failure the running scene stays.
+    std::string LoadSceneNow(std::string_view name);
+    std::string LoadSceneFile(const std::string& path, std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+
+    // Runs one frame of `realDelta` seconds of real time.
+    void Frame(double realDelta);
+    std::function<void()> onRender;
+
+private:
+    std::unique_ptr<Scene> scene_;
+    std::string activeScene_;
+    std::optional<std::string> pendingLoad_;
+    std::unique_ptr<Settings> settings_;
+};
+
+}  // namespace ca

@@ -1,0 +1,96 @@
+#pragma once
+// A behaviour is a class attached to a scene object with optional hooks that the engine
+// calls in a fixed frame order. Derive game and engine classes from BehaviourOf<T>.
+#include <cstdint>
+#include <memory>
+
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Ref.h"
+
+namespace ca {
+
+class Object;
+class Transform;
+class Collider;
+
+// What a trigger or collision handler is told about the other side.
+struct Contact {
+    Ref<Collider> other;        // the other collider
+    Ref<Object> otherObject;    // its object
+};
+
+enum Hook : uint8_t {
+    kHookFirstUpdate = 1,
+    kHookFrame = 2,
+    kHookAfterFrame = 4,
+    kHookPhysicsStep = 8,
+};
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    // Copies carry only the fields; the copy is bound to its own object when added.
+    Behaviour(const Behaviour&) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour() = default;
+
+    // Hooks. Created: right after the object is created or cloned. FirstUpdate: before the
+    // first frame or physics step. The rest: see Engine::Frame.
+    virtual void Created() {}
+    virtual void FirstUpdate() {}
+    virtual void Frame() {}
+    virtual void AfterFrame() {}
+    virtual void PhysicsStep() {}
+    virtual void TriggerEntered(const Contact&) {}
+    virtual void CollisionEntered(const Contact&) {}
+
+    virtual void Fields(FieldVisitor&) {}
+    virtual const char* ClassName() const = 0;
+    virtual std::unique_ptr<Behaviour> Copy() const = 0;
+    virtual uint8_t Hooks() const = 0;
+
+    // The object this behaviour is on, and handles to it.
+    Object& GetObject() const;
+    Transform& GetTransform() const;
+    Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
+    RefBase Handle() const { return RefBase{object_, slot_}; }
+    template <class T>
+    Ref<T> Self() const {
+        return Ref<T>(object_, slot_);
+    }
+
+    // Stops every timed routine of this behaviour, without resuming them.
+    void StopAllRoutines() { ++routineEpoch_; }
+    uint32_t RoutineEpoch() const { return routineEpoch_; }
+
+private:
+    friend class Object;
+    friend class Scene;
+    ObjectId object_;
+    uint16_t slot_ = RefBase::kNoSlot;
+    uint32_t routineEpoch_ = 0;
+    bool started_ = false;  // first update done
+};
+
+// Gives a behaviour class its name, copy and hook mask. The class declares
+// `static constexpr const char* kClass = "Name";`.
+template <class T>
+class BehaviourOf : public Behaviour {
+public:
+    const char* ClassName() const override { return T::kClass; }
+    std::unique_ptr<Behaviour> Copy() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    uint8_t Hooks() const override {
+        // A hook is called only for classes that override it.
+        using B = void (Behaviour::*)();
+        constexpr uint8_t hooks =
+            (std::is_same_v<decltype(&T::FirstUpdate), B> ? 0 : kHookFirstUpdate) |
+            (std::is_same_v<decltype(&T::Frame), B> ? 0 : kHookFrame) |
+            (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
+            (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep);
+        return hooks;
+    }
+};
+
+}  // namespace ca

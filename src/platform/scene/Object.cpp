@@ -1,0 +1,45 @@
+#include "platform/scene/Object.h"
+
+#include "platform/scene/Scene.h"
+
+namespace ca {
+
+Object::Object(Scene* scene, ObjectId id) : scene_(scene), id_(id) {}
+Object::~Object() = default;
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Object* p = transform.ParentObject();
+    RefreshActive(p ? p->Active() : true);
+}
+
+void Object::ParentChanged() {
+    Object* p = transform.ParentObject();
+    RefreshActive(p ? p->Active() : true);
+}
+
+void Object::RefreshActive(bool parentActive) {
+    bool now = !template_ && parentActive && activeSelf_;
+    if (activeInScene_ && !now) ++activeEpoch_;  // routines of this object end here
+    activeInScene_ = now;
+    for (Object* c : transform.ChildObjects()) c->RefreshActive(now);
+}
+
+Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b) {
+    Behaviour& ref = *b;
+    ref.object_ = id_;
+    ref.slot_ = static_cast<uint16_t>(behaviours_.size());
+    behaviours_.push_back(std::move(b));
+    scene_->Register(*this, ref);
+    return ref;
+}
+
+Object& Behaviour::GetObject() const {
+    Object* o = ResolveObject(object_);
+    assert(o && "behaviour used after its object was destroyed");
+    return *o;
+}
+Transform& Behaviour::GetTransform() const { return GetObject().transform; }
+
+}  // namespace ca

@@ -1,0 +1,95 @@
+#pragma once
+// A scene object: name, tag, active flag, transform and the behaviours attached to it.
+// The scene owns every object; game code holds Ref<Object> handles, never pointers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Transform.h"
+
+namespace ca {
+
+class Scene;
+
+class Object {
+public:
+    Object(Scene* scene, ObjectId id);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform{this};
+
+    ObjectId Id() const { return id_; }
+    Ref<Object> Self() const { return Ref<Object>(id_, RefBase::kNoSlot); }
+    Scene& GetScene() const { return *scene_; }
+
+    // Active in itself, and active in the scene (itself and every parent).
+    bool ActiveSelf() const { return activeSelf_; }
+    bool Active() const { return activeInScene_; }
+    void SetActive(bool active);
+    bool IsTemplate() const { return template_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    // The first behaviour of class T (or derived from it) on this object.
+    template <class T>
+    Ref<T> Get() const {
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (dynamic_cast<T*>(behaviours_[i].get())) return Ref<T>(id_, uint16_t(i));
+        return {};
+    }
+    template <class T>
+    T* GetRaw() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    // The first behaviour of class T on this object or any object below it.
+    template <class T>
+    Ref<T> GetInChildren() const;
+
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    Behaviour* BehaviourAt(uint16_t slot) const {
+        return slot < behaviours_.size() ? behaviours_[slot].get() : nullptr;
+    }
+
+    // Adds a behaviour; the scene calls its created hook unless the object is being built.
+    template <class T>
+    T& Add() {
+        auto b = std::make_unique<T>();
+        T& ref = *b;
+        AddBehaviour(std::move(b));
+        return ref;
+    }
+    Behaviour& AddBehaviour(std::unique_ptr<Behaviour> b);
+
+    // Engine internals.
+    void ParentChanged();
+    uint32_t ActiveEpoch() const { return activeEpoch_; }
+
+private:
+    friend class Scene;
+    void RefreshActive(bool parentActive);
+
+    Scene* scene_;
+    ObjectId id_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    bool activeSelf_ = true;
+    bool activeInScene_ = true;
+    bool template_ = false;
+    bool destroyed_ = false;  // destroy has taken effect; the slot is about to be freed
+    uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
+};
+
+template <class T>
+Ref<T> Object::GetInChildren() const {
+    if (auto r = Get<T>()) return r;
+    for (Object* c : transform.ChildObjects())
+        if (auto r = c->GetInChildren<T>()) return r;
+    return {};
+}
+
+}  // namespace ca

@@ -1,0 +1,71 @@
+#pragma once
+// Handles to scene objects and their behaviours. A handle is an index and a generation;
+// it tests false once its object has been destroyed, so "none" and "destroyed" are the
+// same test everywhere in the game: `if (ref)`, `ref->Field`.
+#include <cassert>
+#include <cstdint>
+#include <type_traits>
+
+namespace ca {
+
+class Object;
+class Behaviour;
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+    bool operator==(const ObjectId&) const = default;
+};
+
+// Resolves ids against the running scene (defined in Scene.cpp).
+Object* ResolveObject(ObjectId id);
+Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);
+
+// The untyped part of every handle, which is what the data loader and cloning see.
+struct RefBase {
+    ObjectId id;
+    uint16_t slot = kNoSlot;  // behaviour slot on the object, kNoSlot for the object itself
+    static constexpr uint16_t kNoSlot = 0xffff;
+
+    bool IsNone() const { return id.generation == 0; }
+    void Reset() { *this = RefBase{}; }
+};
+
+template <class T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(ObjectId i, uint16_t s) { id = i, slot = s; }
+    static Ref FromBase(const RefBase& b) { return Ref(b.id, b.slot); }
+
+    T* Get() const {
+        if constexpr (std::is_same_v<T, Object>) {
+            return ResolveObject(id);
+        } else {
+            return static_cast<T*>(ResolveBehaviour(id, slot));
+        }
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const {
+        T* p = Get();
+        assert(p && "dereferenced a handle to a destroyed or missing object");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+
+    // A destroyed target compares equal to none, and two handles to one live target are equal.
+    bool operator==(const Ref& o) const {
+        bool a = Get() != nullptr, b = o.Get() != nullptr;
+        if (!a || !b) return a == b;
+        return id == o.id && slot == o.slot;
+    }
+    // Upcast to a base behaviour class, and to the object a behaviour is on.
+    template <class U>
+        requires std::is_base_of_v<U, T>
+    operator Ref<U>() const {
+        return Ref<U>(id, slot);
+    }
+    Ref<Object> ObjectRef() const { return Ref<Object>(id, kNoSlot); }
+};
+
+}  // namespace ca

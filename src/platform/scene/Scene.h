@@ -1,0 +1,109 @@
+#pragma once
+// The scene: slot storage for every object, their behaviours in creation order, cloning,
+// deferred destruction and lookups. One scene runs at a time; handles resolve against it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace ca {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that handles resolve against.
+    static Scene* Current();
+    void MakeCurrent();
+
+    // A new empty object, active, at the origin (or at the parent's origin).
+    Ref<Object> Create(std::string name, Ref<Object> parent = {});
+    // A template: kept out of the running scene, only cloned. Used by the data loader.
+    Ref<Object> CreateTemplate(std::string name, Ref<Object> parent = {});
+
+    // Deep copy of `source` and everything below it, with every handle that pointed inside
+    // the copied tree remapped to the copy; handles to outside stay as they are.
+    Ref<Object> Clone(Ref<Object> source, Vec3 position, Quat rotation, Ref<Object> parent = {});
+    // The same, as a child of `parent`, keeping the source's local position and rotation.
+    Ref<Object> CloneAsChild(Ref<Object> source, Ref<Object> parent);
+
+    // Destroys the object and all below it at the end of the frame in which `delay` game
+    // seconds have passed (0: this frame). Until then the object is fully alive.
+    void Destroy(Ref<Object> object, double delay = 0);
+
+    // Lookups over active, non-template objects in creation order.
+    Ref<Object> Find(std::string_view name) const;
+    Ref<Object> FindWithTag(std::string_view tag) const;
+    template <class T>
+    Ref<T> FindFirst() const {
+        for (const Entry& e : entries_)
+            if (e.object->Active())
+                if (dynamic_cast<T*>(e.behaviour)) return e.behaviour->template Self<T>();
+        return {};
+    }
+    // Every live behaviour of class T (active or not), in creation order.
+    template <class T>
+    void ForEach(const std::function<void(T&)>& f) const {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].object->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(entries_[i].behaviour)) f(*t);
+    }
+
+    // Every live non-template object in creation order (engine use: dumps, rendering).
+    const std::vector<Object*>& Objects() const { return objects_; }
+    size_t ObjectCount() const { return objects_.size(); }
+    Object* Resolve(ObjectId id) const;
+
+    // Frame phases, called by the engine.
+    void RunFirstUpdates();
+    void RunHook(Hook hook);
+    void EndFrame(double gameTime);  // destroys that are due
+    void Clear();                    // destroys everything at once, templates included
+
+    // Building: while a build is open, added behaviours wait for their created hook until
+    // the build closes, so that cloning and loading can finish wiring first.
+    void BeginBuild();
+    void EndBuild();
+
+    // The game time that delayed destroys are measured against; set by the engine.
+    void SetGameTime(double t) { gameTime_ = t; }
+
+private:
+    friend class Object;
+    struct Entry {
+        Behaviour* behaviour;
+        Object* object;
+        uint8_t hooks;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        double due;
+    };
+
+    Object* NewObject(std::string name, Object* parent, bool isTemplate);
+    void Register(Object& o, Behaviour& b);
+    Object* CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
+                      std::vector<Behaviour*>& added);
+    void DestroyNow(Object* o);
+    void Compact();
+
+    std::vector<std::unique_ptr<Object>> slots_;
+    std::vector<uint32_t> generations_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Object*> objects_;       // creation order, no templates
+    std::vector<Entry> entries_;         // behaviours in creation order, no templates
+    std::vector<RefBase> pendingStart_;  // behaviours whose first update is still due
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<Behaviour*> buildCreated_;
+    std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
+    int building_ = 0;
+    double gameTime_ = 0;
+};
+
+}  // namespace ca

@@ -1,0 +1,70 @@
+#pragma once
+// Position, rotation and scale of one scene object, local to its parent, with the world
+// values derived on demand and cached until something above them moves.
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace ca {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEuler() const { return ToEuler(localRotation_); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 Euler() const { return ToEuler(Rotation()); }
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Forward() const { return ca::Forward(Rotation()); }
+    Vec3 Right() const { return ca::Right(Rotation()); }
+    Vec3 Up() const { return ca::Up(Rotation()); }
+    const Mat4& WorldMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // Parent and children. Attaching and detaching keep the world position by default.
+    Ref<Object> Parent() const;
+    void SetParent(Ref<Object> parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Ref<Object> Child(int i) const;
+
+    // Engine internals: the raw tree, valid within the frame only.
+    Object* ParentObject() const { return parent_; }
+    const std::vector<Object*>& ChildObjects() const { return children_; }
+    void DetachForDestroy();
+
+private:
+    void MarkDirty();
+    void Refresh() const;
+
+    Object* owner_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPosition_{0};
+    Quat localRotation_ = Identity();
+    Vec3 localScale_{1};
+    mutable bool dirty_ = true;
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_ = Identity();
+};
+
+}  // namespace ca

@@ -1,0 +1,26 @@
+#pragma once
+// Stored settings: persistent integers by string key; a key never stored reads 0.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace ca {
+
+class Settings {
+public:
+    virtual ~Settings() = default;
+    int GetInt(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    bool Has(std::string_view key) const;
+    const std::map<std::string, int, std::less<>>& All() const { return values_; }
+
+protected:
+    // Called after every change; a backend writes the values out here.
+    virtual void Persist() {}
+    std::map<std::string, int, std::less<>> values_;
+};
+
+// Settings that live only as long as the process: tests and runs without a file.
+class MemorySettings final : public Settings {};
+
+}  // namespace ca

@@ -1,0 +1,86 @@
+#include "platform/time/Scheduler.h"
+
+#include "platform/scene/Object.h"
+
+namespace ca {
+
+namespace {
+Scheduler* g_current = nullptr;
+}
+
+RoutineOwner MakeRoutineOwner(const Behaviour& b) {
+    return RoutineOwner{b.Handle(), b.GetObject().ActiveEpoch(), b.RoutineEpoch()};
+}
+
+void SuspendRoutine(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKind kind,
+                    double amount) {
+    if (g_current) {
+        g_current->Suspend(h, owner, kind, amount);
+    } else {
+        h.destroy();
+    }
+}
+
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    waiting_.reserve(1024);
+    current_.reserve(1024);
+    if (!g_current) g_current = this;
+}
+Scheduler::~Scheduler() {
+    Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scheduler* Scheduler::Current() { return g_current; }
+void Scheduler::MakeCurrent() { g_current = this; }
+
+bool Scheduler::OwnerAlive(const RoutineOwner& owner) {
+    Object* o = ResolveObject(owner.behaviour.id);
+    if (!o || !o->Active() || o->ActiveEpoch() != owner.objectEpoch) return false;
+    Behaviour* b = o->BehaviourAt(owner.behaviour.slot);
+    return b && b->RoutineEpoch() == owner.routineEpoch;
+}
+
+void Scheduler::Suspend(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKind kind,
+                        double amount) {
+    // A routine whose object was deactivated or stopped while it ran ends here.
+    if (!OwnerAlive(owner)) {
+        h.destroy();
+        return;
+    }
+    double due = 0;
+    if (kind == WaitKind::kGameSeconds) due = clock_.GameTime() + amount;
+    if (kind == WaitKind::kRealSeconds) due = clock_.RealTime() + amount;
+    waiting_.push_back(Waiter{h, owner, kind, due, clock_.FrameCount()});
+}
+
+void Scheduler::ResumeDue() {
+    current_.swap(waiting_);
+    waiting_.clear();
+    const uint64_t frame = clock_.FrameCount();
+    for (size_t i = 0; i < current_.size(); ++i) {
+        Waiter w = current_[i];
+        if (!OwnerAlive(w.owner)) {
+            w.handle.destroy();
+            continue;
+        }
+        bool due = w.frame < frame;
+        if (due && w.kind == WaitKind::kGameSeconds) due = clock_.GameTime() >= w.due - 1e-9;
+        if (due && w.kind == WaitKind::kRealSeconds) due = clock_.RealTime() >= w.due - 1e-9;
+        if (due) {
+            w.handle.resume();  // may suspend again, which appends to waiting_
+        } else {
+            waiting_.push_back(w);
+        }
+    }
+    current_.clear();
+}
+
+void Scheduler::Clear() {
+    // Destroying a frame runs its locals' destructors, which must not start routines.
+    std::vector<Waiter> all;
+    all.swap(waiting_);
+    for (auto& w : all) w.handle.destroy();
+}
+
+}  // namespace ca

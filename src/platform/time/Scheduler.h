@@ -1,0 +1,44 @@
+#pragma once
+// Keeps suspended timed routines and resumes them in the routine phase of the frame.
+#include <vector>
+
+#include "platform/time/Clock.h"
+#include "platform/time/Routine.h"
+
+namespace ca {
+
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    static Scheduler* Current();
+    void MakeCurrent();
+
+    // Resumes every routine whose wait is over; ends those whose owner is gone.
+    void ResumeDue();
+    // Ends every routine without resuming it (scene load, shutdown).
+    void Clear();
+    size_t Waiting() const { return waiting_.size(); }
+
+    void Suspend(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKind kind,
+                 double amount);
+
+private:
+    struct Waiter {
+        co::coroutine_handle<> handle;
+        RoutineOwner owner;
+        WaitKind kind;
+        double due;         // game or real time at which it may resume
+        uint64_t frame;     // the frame it suspended in; it never resumes in that frame
+    };
+    static bool OwnerAlive(const RoutineOwner& owner);
+
+    const Clock& clock_;
+    std::vector<Waiter> waiting_;
+    std::vector<Waiter> current_;
+};
+
+}  // namespace ca
