@@ -1,0 +1,54 @@
+#pragma once
+// The stickman rig: six rigid parts about fixed pivots, and the pose that bends them.
+// The animator produces one pose per stickman; the renderer draws the whole posed rig as
+// one instance (the pose travels as four vec4 per instance and the vertex shader bends the
+// parts), so nothing here may grow per body part on the GPU side.
+//
+// Rig space: the object's local space, feet at the origin, +y up, +z forward, about 1.2
+// units tall. Angles are degrees. A limb hangs straight down at pitch 0; positive pitch
+// swings it backwards, negative forwards (-90 points an arm straight ahead).
+#include "platform/math/Math.h"
+
+namespace ca {
+
+enum StickmanPart : int {
+    kPartTorso = 0,
+    kPartHead,
+    kPartArmLeft,
+    kPartArmRight,
+    kPartLegLeft,
+    kPartLegRight,
+    kStickmanParts
+};
+
+struct StickmanPartShape {
+    Vec3 pivot;    // where the part turns, in rig space at rest
+    float length;  // capsule length below the pivot (torso and head: above it)
+    float radius;
+};
+
+inline constexpr StickmanPartShape kStickmanRig[kStickmanParts] = {
+    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},   // torso: hips up to the neck
+    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},   // head: a sphere on the neck
+    {{-0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},  // left arm from the shoulder
+    {{0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},   // right arm
+    {{-0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},  // left leg from the hip
+    {{0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},   // right leg
+};
+
+struct StickmanPose {
+    float bodyPitch = 0;   // whole body about the feet; 90 lies on its back
+    float bodyDrop = 0;    // how far the whole body sinks
+    float torsoPitch = 0;  // lean at the hips (negative leans forward); head and arms follow
+    float headPitch = 0;
+    float armPitch[2] = {0, 0};  // left, right
+    float armRoll[2] = {0, 0};   // away from the body, sideways
+    float legPitch[2] = {0, 0};  // left, right
+    float pad[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4 per instance");
+
+// The rig-space matrix of every part for a pose: the reference the shader mirrors.
+void PoseMatrices(const StickmanPose& pose, Mat4 (&out)[kStickmanParts]);
+
+}  // namespace ca
