@@ -46,6 +46,9 @@ public:
     PhysicsWorld physics;
     Navigation navigation;
     ClassRegistry classes;
+    // The screen in pixels: the window's size, or a fixed virtual screen when headless.
+    int screenWidth = 1280;
+    int screenHeight = 720;
 
     Settings& settings() { return *settings_; }
     void SetSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }

@@ -44,7 +44,7 @@ struct StickmanPose {
     float armPitch[2] = {0, 0};  // left, right
     float armRoll[2] = {0, 0};   // away from the body, sideways
     float legPitch[2] = {0, 0};  // left, right
-    float pad[4] = {0, 0, 0, 0};
+    float pad[6] = {0, 0, 0, 0, 0, 0};
 };
 static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4 per instance");
 

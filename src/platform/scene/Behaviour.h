@@ -3,6 +3,7 @@
 // calls in a fixed frame order. Derive game and engine classes from BehaviourOf<T>.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Ref.h"
@@ -28,6 +29,7 @@ enum Hook : uint8_t {
 
 class Behaviour {
 public:
+    static constexpr const char* kClass = "Behaviour";
     Behaviour() = default;
     // Copies carry only the fields; the copy is bound to its own object when added.
     Behaviour(const Behaviour&) {}
@@ -45,6 +47,9 @@ public:
     virtual void CollisionEntered(const Contact&) {}
 
     virtual void Fields(FieldVisitor&) {}
+    // A named action that a UI control in scene data may invoke ("RetryLevel").
+    // Returns false when the class has no action of that name.
+    virtual bool Action(std::string_view) { return false; }
     virtual const char* ClassName() const = 0;
     virtual std::unique_ptr<Behaviour> Copy() const = 0;
     virtual uint8_t Hooks() const = 0;

@@ -1,0 +1,80 @@
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Engine.h"
+
+namespace ca {
+
+bool Plane::Raycast(const Ray& ray, float& enter) const {
+    float denom = glm::dot(normal, ray.direction);
+    float num = -glm::dot(normal, ray.origin) - distance;
+    if (std::abs(denom) < 1e-7f) {
+        enter = 0;
+        return false;
+    }
+    enter = num / denom;
+    return enter > 0;
+}
+
+Ref<Camera> Camera::Main() {
+    Ref<Object> o = Engine::Get().scene().FindWithTag("MainCamera");
+    if (o) return o->Get<Camera>();
+    return Engine::Get().scene().FindFirst<Camera>();
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    Vec3 p = t.Position();
+    return glm::lookAtLH(p, p + t.Forward(), t.Up());
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    const Engine& e = Engine::Get();
+    float aspect = float(e.screenWidth) / float(std::max(1, e.screenHeight));
+    return glm::perspectiveLH_NO(fieldOfView * kDegToRad, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Engine& e = Engine::Get();
+    Vec4 view = ViewMatrix() * Vec4(world, 1);
+    Vec4 clip = ProjectionMatrix() * view;
+    float w = std::abs(clip.w) < 1e-7f ? 1e-7f : clip.w;
+    Vec3 ndc = Vec3(clip) / w;
+    return Vec3((ndc.x * 0.5f + 0.5f) * e.screenWidth, (ndc.y * 0.5f + 0.5f) * e.screenHeight,
+                view.z);
+}
+
+std::array<Plane, 6> Camera::FrustumPlanes() const {
+    // Gribb-Hartmann extraction from the combined matrix (rows of M).
+    Mat4 m = ProjectionMatrix() * ViewMatrix();
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    Vec4 rows[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                    row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    std::array<Plane, 6> planes;
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vec3(rows[i]));
+        planes[i].normal = Vec3(rows[i]) / len;
+        planes[i].distance = rows[i].w / len;
+    }
+    return planes;
+}
+
+bool Camera::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box) {
+    Vec3 c = box.Center(), e = box.Extents();
+    for (const Plane& p : planes) {
+        float r = e.x * std::abs(p.normal.x) + e.y * std::abs(p.normal.y) + e.z * std::abs(p.normal.z);
+        if (p.SignedDistance(c) < -r) return false;
+    }
+    return true;
+}
+
+void Camera::Fields(FieldVisitor& v) {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClip", nearClip);
+    v.Field("farClip", farClip);
+    v.Field("background", background);
+    v.Field("depthTextureMode", depthTextureMode);
+}
+
+}  // namespace ca

@@ -1,0 +1,20 @@
+#include "platform/render/ParticleEffect.h"
+
+#include "platform/Engine.h"
+
+namespace ca {
+
+void ParticleEffect::Play() { startedAt_ = Engine::Get().clock.GameTime(); }
+
+bool ParticleEffect::IsPlaying() const {
+    return startedAt_ >= 0 && Engine::Get().clock.GameTime() < startedAt_ + duration;
+}
+
+void ParticleEffect::Fields(FieldVisitor& v) {
+    v.Field("kind", kind);
+    v.Field("color", color);
+    v.Field("duration", duration);
+    v.Field("playOnCreate", playOnCreate);
+}
+
+}  // namespace ca
