@@ -73,6 +73,9 @@ const RefKind& RefKind::Of() {
     if constexpr (std::is_same_v<T, Object>) {
         static const RefKind k{"object", nullptr};
         return k;
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        static const RefKind k{"Behaviour", [](const Behaviour&) { return true; }};
+        return k;
     } else {
         static const RefKind k{T::kClass,
                                [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; }};
