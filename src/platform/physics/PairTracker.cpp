@@ -1,0 +1,54 @@
+#include "platform/physics/PairTracker.h"
+
+namespace ca {
+
+void PairTracker::BeginStep() {
+    if (++step_ == UINT32_MAX) Clear();  // after years of steps: start over rather than wrap
+}
+
+void PairTracker::Clear() {
+    step_ = 1;
+    used_ = 0;
+    for (Slot& s : slots_) s = Slot{};
+}
+
+PairTracker::Mark PairTracker::Touch(uint64_t key) {
+    if ((used_ + 1) * 2 > slots_.size()) Rehash();
+    size_t mask = slots_.size() - 1;
+    size_t i = Home(key);
+    while (slots_[i].last != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    Slot& s = slots_[i];
+    if (s.last == 0) {
+        s = Slot{key, step_, step_, 0};
+        ++used_;
+        return {true, true, s.data};
+    }
+    if (s.last == step_) return {s.since == step_, false, s.data};
+    if (s.last + 1 != step_) s.since = step_;  // it had ended: it begins again
+    s.last = step_;
+    return {s.since == step_, true, s.data};
+}
+
+void PairTracker::Rehash() {
+    // Pairs not marked in this step or the previous one have ended and are dropped here.
+    size_t live = 0;
+    for (const Slot& s : slots_)
+        if (s.last != 0 && s.last + 1 >= step_) ++live;
+    size_t size = slots_.size() < 64 ? 64 : slots_.size();
+    while ((live + 1) * 4 > size) size *= 2;
+    spare_.assign(size, Slot{});
+    unsigned bits = 0;
+    while ((size_t{1} << bits) < size) ++bits;
+    shift_ = 64 - bits;
+    size_t mask = size - 1;
+    for (const Slot& s : slots_) {
+        if (s.last == 0 || s.last + 1 < step_) continue;
+        size_t i = Home(s.key);
+        while (spare_[i].last != 0) i = (i + 1) & mask;
+        spare_[i] = s;
+    }
+    slots_.swap(spare_);
+    used_ = live;
+}
+
+}  // namespace ca
