@@ -105,6 +105,15 @@ void BroadPhase::Query(const Aabb& box, F&& f) const {
     Entry q{box.lo.x, box.hi.x, box.lo.z, box.hi.z, box.lo.y, box.hi.y, 0, 0};
     int32_t x0 = Column(box.lo.x), x1 = Column(box.hi.x);
     int32_t z0 = Row(box.lo.z), z1 = Row(box.hi.z);
+    uint64_t cells = uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1);
+    if (cells > entries_.size()) {
+        // Wider than the grid holds entries: reading each box once, at its first cell, is
+        // cheaper than visiting the cells.
+        for (const Entry& e : entries_)
+            if ((e.item & kFirstColumn) && (e.item & kFirstRow) && Overlap(e, q))
+                f(static_cast<int>(e.item & kItemMask));
+        return;
+    }
     for (int32_t z = z0; z <= z1; ++z) {
         for (int32_t x = x0; x <= x1; ++x) {
             uint32_t cell = static_cast<uint32_t>(x) | static_cast<uint32_t>(z) << 16;

@@ -292,9 +292,29 @@ void PhysicsWorld::MoveBody(int index, float dt) {
     rigid.velocity = velocity;
     if (moved == Vec3(0)) return;
     object.transform.SetPosition(object.transform.Position() + moved);
+    Follow(index);
+}
+
+void PhysicsWorld::Follow(int index) {
+    // The body's own colliders and those of everything it carries have moved with it.
+    Body& body = bodies_[index];
     for (int p = body.firstProxy; p >= 0; p = proxies_[p].nextInBody) {
         Proxy& proxy = proxies_[p];
-        if (proxy.live) proxy.shape = proxy.collider->WorldShape(object.transform);
+        if (!proxy.live) continue;
+        proxy.shape = proxy.collider->WorldShape(body.object->transform);
+        proxy.moving = !proxy.trigger && !body.rigid && !(proxy.shape == proxy.previous);
+    }
+    FollowChildren(*body.object);
+}
+
+void PhysicsWorld::FollowChildren(Object& o) {
+    for (Object* child : o.transform.ChildObjects()) {
+        int b = FindBody(*child);
+        if (b >= 0) {
+            Follow(b);
+        } else {
+            FollowChildren(*child);
+        }
     }
 }
 

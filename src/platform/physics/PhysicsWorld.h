@@ -106,6 +106,8 @@ private:
     void Refresh();
     void MoveBodies(float dt);
     void MoveBody(int body, float dt);
+    void Follow(int body);
+    void FollowChildren(Object& o);
     void FindTouching();
     void Deliver(Scene& scene);
     void Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other, bool trigger);
