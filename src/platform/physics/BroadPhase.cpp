@@ -2,107 +2,123 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace ca {
 
 namespace {
-// Cell edge over the mean box size: smaller cells put a box in more cells, larger ones put
-// more boxes that do not touch into the same cell. Measured best near 2 for even crowds.
-constexpr float kCellOverMeanSize = 2.0f;
-// A bound on the entries per box; past it the cells grow, so the cost stays linear.
-constexpr uint64_t kMaxEntriesPerBox = 8;
+// Cell edge over the mean box width. Larger cells put more boxes that do not touch side by
+// side; smaller ones make more boxes wide. Measured best near 1.5 for even crowds.
+static float kCellOverMeanWidth =
+    std::getenv("CA_CELL") ? static_cast<float>(std::atof(std::getenv("CA_CELL"))) : 1.5f;
+
+float Width(const Aabb& b) { return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z); }
 }  // namespace
 
-int32_t BroadPhase::Column(float x) const {
-    float f = (x - originX_) * inverse_;
+int32_t BroadPhase::Level::Column(float x) const {
+    float f = (x - originX) * inverse;
     if (!(f > 0)) return 0;  // NaN lands here too
-    return f < static_cast<float>(cellsX_) ? static_cast<int32_t>(f) : cellsX_ - 1;
+    return f < static_cast<float>(cellsX) ? static_cast<int32_t>(f) : cellsX - 1;
 }
 
-int32_t BroadPhase::Row(float z) const {
-    float f = (z - originZ_) * inverse_;
+int32_t BroadPhase::Level::Row(float z) const {
+    float f = (z - originZ) * inverse;
     if (!(f > 0)) return 0;
-    return f < static_cast<float>(cellsZ_) ? static_cast<int32_t>(f) : cellsZ_ - 1;
+    return f < static_cast<float>(cellsZ) ? static_cast<int32_t>(f) : cellsZ - 1;
 }
 
 void BroadPhase::Build(const Aabb* boxes, int count) {
-    buckets_ = 0;
-    if (count <= 0) {
-        entries_.clear();
-        return;
+    levelCount_ = 0;
+    items_.clear();
+    if (count <= 0) return;
+    cellOf_.resize(static_cast<size_t>(count));
+    pending_.clear();
+    for (int l = 0;; ++l) {
+        if (levels_.size() <= static_cast<size_t>(l)) levels_.emplace_back();
+        wider_.clear();
+        bool all = l == 0;
+        BuildLevel(levels_[l], boxes, all ? static_cast<size_t>(count) : pending_.size(), all,
+                   l == kMaxLevels - 1);
+        ++levelCount_;
+        Level& level = levels_[l];
+        level.offset = static_cast<uint32_t>(items_.size());
+        for (const Entry& e : level.entries) items_.push_back(e.item);
+        if (wider_.empty()) break;
+        pending_.swap(wider_);
     }
-    size_t n = static_cast<size_t>(count);
+}
 
-    float loX = boxes[0].lo.x, loZ = boxes[0].lo.z, hiX = boxes[0].hi.x, hiZ = boxes[0].hi.z;
-    double sizes = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Aabb& b = boxes[i];
-        loX = std::min(loX, b.lo.x), loZ = std::min(loZ, b.lo.z);
-        hiX = std::max(hiX, b.hi.x), hiZ = std::max(hiZ, b.hi.z);
-        sizes += (b.hi.x - b.lo.x) + (b.hi.z - b.lo.z);
+void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool all, bool last) {
+    auto box = [&](size_t k) { return all ? k : static_cast<size_t>(pending_[k]); };
+
+    // The cell size, from the mean width and the spread of the centres.
+    const Aabb& first = boxes[box(0)];
+    float loX = 0.5f * (first.lo.x + first.hi.x), loZ = 0.5f * (first.lo.z + first.hi.z);
+    float hiX = loX, hiZ = loZ, widest = 0;
+    double widths = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const Aabb& b = boxes[box(k)];
+        float cx = 0.5f * (b.lo.x + b.hi.x), cz = 0.5f * (b.lo.z + b.hi.z);
+        loX = std::min(loX, cx), loZ = std::min(loZ, cz);
+        hiX = std::max(hiX, cx), hiZ = std::max(hiZ, cz);
+        float w = Width(b);
+        widths += w;
+        widest = std::max(widest, w);
     }
-    originX_ = loX, originZ_ = loZ;
-    float extent = std::max(hiX - loX, hiZ - loZ);
-    float mean = static_cast<float>(sizes / (2.0 * static_cast<double>(n)));
-    float cell = std::max({kCellOverMeanSize * mean, extent / (kMaxCells - 1), 1e-4f});
+    float cell = kCellOverMeanWidth * static_cast<float>(widths / static_cast<double>(count));
+    if (last) cell = widest;  // the last level takes every box as narrow
+    cell = std::max({cell, std::max(hiX - loX, hiZ - loZ) / (kMaxCells - 1), 1e-4f});
     if (!std::isfinite(cell)) cell = 1;
+    level.cell = cell;
+    level.inverse = 1.0f / cell;
+    level.originX = loX, level.originZ = loZ;
+    level.cellsX = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
+    level.cellsZ = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
 
-    spans_.resize(n);
-    uint64_t total = 0;
-    for (;;) {
-        cell_ = cell;
-        inverse_ = 1.0f / cell;
-        cellsX_ = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * inverse_) + 1);
-        cellsZ_ = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * inverse_) + 1);
-        total = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const Aabb& b = boxes[i];
-            Span s{Column(b.lo.x), Row(b.lo.z), Column(b.hi.x), Row(b.hi.z)};
-            spans_[i] = s;
-            total += static_cast<uint64_t>(s.x1 - s.x0 + 1) * static_cast<uint64_t>(s.z1 - s.z0 + 1);
+    // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
+    size_t narrow = 0;
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = box(k);
+        const Aabb& b = boxes[i];
+        if (Width(b) > cell) {
+            cellOf_[i] = UINT32_MAX;
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
         }
-        if (total <= kMaxEntriesPerBox * n + 64) break;
-        cell *= 2;
+        cellOf_[i] = CellId(level.Column(0.5f * (b.lo.x + b.hi.x)), level.Row(0.5f * (b.lo.z + b.hi.z)));
+        ++narrow;
     }
 
-    uint64_t cells = static_cast<uint64_t>(cellsX_) * static_cast<uint64_t>(cellsZ_);
-    dense_ = cells <= 2 * total + 1024;
-    if (dense_) {
-        buckets_ = static_cast<uint32_t>(cells);
+    uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
+    level.dense = cells <= 2 * narrow + 1024;
+    if (level.dense) {
+        level.buckets = static_cast<uint32_t>(cells);
     } else {
-        buckets_ = 1024;
-        while (buckets_ < 2 * total) buckets_ *= 2;
-        mask_ = buckets_ - 1;
+        level.buckets = 1024;
+        while (level.buckets < 2 * narrow) level.buckets *= 2;
+        level.mask = level.buckets - 1;
     }
-
     // Counting sort by bucket: count, running sums to each bucket's end, then fill each
-    // bucket from its end, which leaves starts_[b] at its beginning.
-    starts_.assign(buckets_ + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const Span& s = spans_[i];
-        for (int32_t z = s.z0; z <= s.z1; ++z)
-            for (int32_t x = s.x0; x <= s.x1; ++x) ++starts_[Bucket(x, z)];
+    // bucket from its end, which leaves starts[b] at its beginning.
+    std::vector<uint32_t>& starts = level.starts;
+    starts.assign(level.buckets + 1, 0);
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t c = cellOf_[box(k)];
+        if (c != UINT32_MAX) ++starts[level.Bucket(c & 0xffff, c >> 16)];
     }
     uint32_t sum = 0;
-    for (uint32_t b = 0; b < buckets_; ++b) {
-        sum += starts_[b];
-        starts_[b] = sum;
+    for (uint32_t b = 0; b < level.buckets; ++b) {
+        sum += starts[b];
+        starts[b] = sum;
     }
-    starts_[buckets_] = sum;
-    entries_.resize(total);
-    for (size_t i = 0; i < n; ++i) {
-        const Aabb& box = boxes[i];
-        const Span& s = spans_[i];
-        for (int32_t z = s.z0; z <= s.z1; ++z) {
-            for (int32_t x = s.x0; x <= s.x1; ++x) {
-                uint32_t item = static_cast<uint32_t>(i);
-                if (x == s.x0) item |= kFirstColumn;
-                if (z == s.z0) item |= kFirstRow;
-                uint32_t cellId = static_cast<uint32_t>(x) | static_cast<uint32_t>(z) << 16;
-                entries_[--starts_[Bucket(x, z)]] =
-                    Entry{box.lo.x, box.hi.x, box.lo.z, box.hi.z, box.lo.y, box.hi.y, item, cellId};
-            }
-        }
+    starts[level.buckets] = sum;
+    level.entries.resize(narrow);
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = box(k);
+        uint32_t c = cellOf_[i];
+        if (c == UINT32_MAX) continue;
+        level.entries[--starts[level.Bucket(c & 0xffff, c >> 16)]] =
+            MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
     }
 }
 

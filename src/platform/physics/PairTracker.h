@@ -27,10 +27,10 @@ public:
 private:
     struct Slot {
         uint64_t key;
-        uint32_t last;   // the step it was last marked in; 0 for an empty slot
-        uint32_t since;  // the step it began in
+        uint32_t mark;  // last step marked << 1 | whether it began then; 0 for an empty slot
         uint32_t data;
     };
+    static uint32_t Step(const Slot& s) { return s.mark >> 1; }
     void Rehash();
     size_t Home(uint64_t key) const {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);

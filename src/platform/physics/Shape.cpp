@@ -97,14 +97,6 @@ float BoxBox(const Shape& a, const Shape& b, Vec3* normal) {
 
 }  // namespace
 
-Shape Shape::Sphere(Vec3 center, float radius) {
-    Shape s;
-    s.kind = kSphere;
-    s.center = center;
-    s.radius = std::abs(radius);
-    return s;
-}
-
 Shape Shape::Capsule(Vec3 center, float radius, float height) {
     Shape s;
     s.kind = kCapsule;
@@ -124,21 +116,6 @@ Shape Shape::Box(Vec3 center, Vec3 size, float yawDegrees) {
     return s;
 }
 
-Aabb Shape::Bounds() const {
-    Vec3 e;
-    switch (kind) {
-        case kBox: {
-            Vec2 az = AxisZ();
-            e = Vec3(std::abs(axisX.x) * half.x + std::abs(az.x) * half.z, half.y,
-                     std::abs(axisX.y) * half.x + std::abs(az.y) * half.z);
-            break;
-        }
-        case kCapsule: e = Vec3(radius, halfSegment + radius, radius); break;
-        default: e = Vec3(radius); break;
-    }
-    return {center - e, center + e};
-}
-
 float Shape::InnerRadius() const {
     if (kind == kBox) return std::min({half.x, half.y, half.z});
     return radius;
@@ -154,15 +131,6 @@ float Shape::Separation(const Shape& other, Vec3* normal) const {
     return sep;
 }
 
-bool Shape::Touches(const Shape& other, float skin) const {
-    if (kind != kBox && other.kind != kBox) {
-        Vec3 d = center - other.center;
-        float gap = std::abs(d.y) - (halfSegment + other.halfSegment);
-        float vy = gap > 0 ? gap : 0.0f;
-        float reach = radius + other.radius + skin;
-        return reach > 0 && d.x * d.x + d.z * d.z + vy * vy < reach * reach;
-    }
-    return Separation(other) < skin;
-}
+float Shape::BoxSeparation(const Shape& other) const { return Separation(other); }
 
 }  // namespace ca

@@ -7,6 +7,7 @@
 // pitched object would be the one shape in the world that is not upright. Keeping it upright
 // makes every pair test a closed form: in a box's own frame an upright capsule is still an
 // upright segment, and two yawed boxes are separated on one of five axes.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/math/Math.h"
@@ -62,6 +63,40 @@ struct Shape {
     bool Touches(const Shape& other, float skin = 0) const;
 
     Vec2 AxisZ() const { return {-axisX.y, axisX.x}; }
+
+private:
+    float BoxSeparation(const Shape& other) const;
 };
+
+// The few calls made for every collider in every step are inline.
+
+inline Shape Shape::Sphere(Vec3 center, float radius) {
+    Shape s;
+    s.center = center;
+    s.radius = std::abs(radius);
+    return s;
+}
+
+inline Aabb Shape::Bounds() const {
+    Vec3 e;
+    if (kind == kBox) {
+        Vec2 az = AxisZ();
+        e = Vec3(std::abs(axisX.x) * half.x + std::abs(az.x) * half.z, half.y,
+                 std::abs(axisX.y) * half.x + std::abs(az.y) * half.z);
+    } else {
+        e = Vec3(radius, halfSegment + radius, radius);
+    }
+    return {center - e, center + e};
+}
+
+inline bool Shape::Touches(const Shape& other, float skin) const {
+    if (kind == kBox || other.kind == kBox) return BoxSeparation(other) < skin;
+    // Two upright segments (a sphere is one of length zero).
+    Vec3 d = center - other.center;
+    float gap = std::abs(d.y) - (halfSegment + other.halfSegment);
+    float vy = gap > 0 ? gap : 0.0f;
+    float reach = radius + other.radius + skin;
+    return reach > 0 && d.x * d.x + d.z * d.z + vy * vy < reach * reach;
+}
 
 }  // namespace ca

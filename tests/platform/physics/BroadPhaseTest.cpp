@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Layout{"empty", 9, 0, 10, 1.0f, 1.0f, 0}),
     [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
-TEST(BroadPhase, ScatteredBoxesUseAHashedGridAndCrowdsADenseOne) {
+TEST(BroadPhase, PicksItsGridsByHowTheBoxesLie) {
     BroadPhase grid;
     std::vector<Aabb> far = MakeBoxes({"", 1, 300, 50000, 0.5f, 1.0f, 0});
     grid.Build(far.data(), static_cast<int>(far.size()));
@@ -103,7 +103,10 @@ TEST(BroadPhase, ScatteredBoxesUseAHashedGridAndCrowdsADenseOne) {
     std::vector<Aabb> crowd = MakeBoxes({"", 1, 600, 30, 0.4f, 0.8f, 0});
     grid.Build(crowd.data(), static_cast<int>(crowd.size()));
     EXPECT_TRUE(grid.Dense());
-    EXPECT_LE(grid.EntryCount(), 8 * 600 + 64);
+    EXPECT_EQ(grid.Levels(), 1) << "boxes of one size share one grid";
+    std::vector<Aabb> walled = MakeBoxes({"", 1, 600, 30, 0.4f, 0.8f, 4});
+    grid.Build(walled.data(), static_cast<int>(walled.size()));
+    EXPECT_EQ(grid.Levels(), 2) << "walls go to a coarser grid";
 }
 
 }  // namespace
