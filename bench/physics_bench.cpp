@@ -81,22 +81,29 @@ public:
         for (int i = 0; i < n; ++i) boxes_[i] = ca::Shape::Sphere(at[i], kRadius).Bounds();
         grid_.Build(boxes_.data(), n);
         sorted_.resize(at.size());
-        for (int k = 0; k < n; ++k) sorted_[k] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
-        tracker_.BeginStep();
+        for (int k = 0; k < n; ++k) {
+            if (k + 8 < n) __builtin_prefetch(&at[grid_.Item(k + 8)]);
+            sorted_[k] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
+        }
         pairs.clear();
-        began = 0;
         grid_.ForEachEntryPair([&](int a, int b) {
             if (!sorted_[a].Touches(sorted_[b])) return;
             int x = grid_.Item(a), y = grid_.Item(b);
-            if (x > y) std::swap(x, y);
-            pairs.emplace_back(x, y);
-            if (tracker_.Touch(uint64_t(x) << 32 | uint64_t(y)).begins) ++began;
+            pairs.emplace_back(std::min(x, y), std::max(x, y));
         });
+        // Then which of them began, fetching each pair's slot a few pairs ahead.
+        tracker_.BeginStep();
+        began = 0;
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            if (k + 8 < pairs.size()) tracker_.Prefetch(Key(pairs[k + 8]));
+            if (tracker_.Touch(Key(pairs[k])).begins) ++began;
+        }
     }
     Pairs pairs;
     int began = 0;
 
 private:
+    static uint64_t Key(std::pair<int, int> p) { return uint64_t(p.first) << 32 | uint64_t(p.second); }
     std::vector<ca::Aabb> boxes_;
     std::vector<ca::Shape> sorted_;
     ca::BroadPhase grid_;
@@ -231,20 +238,23 @@ void BM_WorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // Seconds per step of `run`: the median over `steps` steps, so that the few steps in which
 // the machine ran something else do not count.
 template <class F>
 double TimePerStep(Walk& walk, int steps, F&& run) {
     std::vector<double> times;
-    times.reserve(static_cast<size_t>(steps));
     for (int s = 0; s < steps; ++s) {
         walk.Step();
         auto t0 = Clock::now();
         run();
         times.push_back(Seconds(t0, Clock::now()));
     }
-    std::nth_element(times.begin(), times.begin() + steps / 2, times.end());
-    return times[static_cast<size_t>(steps / 2)];
+    return Median(times);
 }
 
 }  // namespace
@@ -271,27 +281,50 @@ int main(int argc, char** argv) {
     std::printf("began_per_step: %.1f\n", static_cast<double>(began) / 200);
     std::printf("pair_disagreements: %d\n", disagreements);
 
-    double bulletStep = TimePerStep(walk, 1000, [&] { bullet.Run(walk.positions); });
-    double oursStep = TimePerStep(walk, 1000, [&] { ours.Run(walk.positions); });
+    // Bullet and ours take turns on the same steps, so both meet the same machine.
+    std::vector<double> bulletTimes, oursTimes;
+    for (int s = 0; s < 1000; ++s) {
+        walk.Step();
+        auto t0 = Clock::now();
+        bullet.Run(walk.positions);
+        auto t1 = Clock::now();
+        ours.Run(walk.positions);
+        auto t2 = Clock::now();
+        bulletTimes.push_back(Seconds(t0, t1));
+        oursTimes.push_back(Seconds(t1, t2));
+    }
+    double bulletStep = Median(bulletTimes), oursStep = Median(oursTimes);
     std::printf("bullet_us_per_step_1000: %.1f\n", bulletStep * 1e6);
     std::printf("ours_us_per_step_1000: %.1f\n", oursStep * 1e6);
 
-    double perSphere[3] = {oursStep / 1000, 0, 0};
-    const int sizes[2] = {10000, 100000};
-    for (int k = 0; k < 2; ++k) {
-        Walk big(sizes[k], 99);
-        Ours pass;
-        for (int s = 0; s < 3; ++s) pass.Run(big.positions);  // buffers grow once
-        int steps = k == 0 ? 200 : 40;
-        perSphere[k + 1] = TimePerStep(big, steps, [&] { pass.Run(big.positions); }) / sizes[k];
-        std::printf("ours_us_per_step_%d: %.1f\n", sizes[k], perSphere[k + 1] * sizes[k] * 1e6);
+    // The cost per sphere by crowd size, in rounds that take turns; each size keeps its
+    // best round, which is the one least disturbed by the rest of the machine.
+    const int sizes[3] = {1000, 10000, 100000};
+    const int steps[3] = {200, 40, 8};
+    std::vector<std::unique_ptr<Walk>> walks;
+    std::vector<std::unique_ptr<Ours>> passes;
+    double perSphere[3] = {1e30, 1e30, 1e30};
+    for (int k = 0; k < 3; ++k) {
+        walks.push_back(std::make_unique<Walk>(sizes[k], 99));
+        passes.push_back(std::make_unique<Ours>());
+        for (int s = 0; s < 3; ++s) passes[k]->Run(walks[k]->positions);  // buffers grow once
     }
+    for (int round = 0; round < 5; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            Ours& pass = *passes[k];
+            Walk& w = *walks[k];
+            double t = TimePerStep(w, steps[k], [&] { pass.Run(w.positions); }) / sizes[k];
+            perSphere[k] = std::min(perSphere[k], t);
+        }
+    }
+    for (int k = 1; k < 3; ++k)
+        std::printf("ours_us_per_step_%d: %.1f\n", sizes[k], perSphere[k] * sizes[k] * 1e6);
     std::printf("ours_ns_per_sphere_1000: %.1f\n", perSphere[0] * 1e9);
     std::printf("ours_ns_per_sphere_100000: %.1f\n", perSphere[2] * 1e9);
 
     // The whole world step and what it allocates once warm.
     WorldRun world(1000);
-    for (int s = 0; s < 50; ++s) {
+    for (int s = 0; s < 200; ++s) {
         world.walk.Step();
         world.Place();
         world.Step();

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ca {
 
 namespace {
 // Cell edge over the mean box width. Larger cells put more boxes that do not touch side by
-// side; smaller ones make more boxes wide. Measured best near 1.5 for even crowds.
-static float kCellOverMeanWidth =
-    std::getenv("CA_CELL") ? static_cast<float>(std::atof(std::getenv("CA_CELL"))) : 1.5f;
+// side; smaller ones make more boxes wide. Measured best between 1.25 and 1.5 for crowds.
+constexpr float kCellOverMeanWidth = 1.5f;
 
 float Width(const Aabb& b) { return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z); }
 }  // namespace
@@ -75,7 +73,24 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
     level.cellsX = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
     level.cellsZ = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
 
+    // The buckets: dense when the cells are not many more than the boxes could fill.
+    uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
+    level.dense = cells <= 4 * count + 1024;
+    if (level.dense) {
+        level.buckets = static_cast<uint32_t>(cells);
+    } else {
+        level.buckets = 1024;
+        while (level.buckets < 2 * count) level.buckets *= 2;
+        level.mask = level.buckets - 1;
+    }
+    std::vector<uint32_t>& starts = level.starts;
+    starts.assign(level.buckets + 1, 0);
+
     // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
+    // Dense grids are sorted a row at a time (rows first, then the cells of each row), so
+    // that in a large world every pass writes to a few places at once rather than all over;
+    // hashed ones by a plain counting sort on the bucket.
+    if (level.dense) rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
     size_t narrow = 0;
     for (size_t k = 0; k < count; ++k) {
         size_t i = box(k);
@@ -85,39 +100,71 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
             wider_.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        cellOf_[i] = CellId(level.Column(0.5f * (b.lo.x + b.hi.x)), level.Row(0.5f * (b.lo.z + b.hi.z)));
+        int32_t x = level.Column(0.5f * (b.lo.x + b.hi.x)), z = level.Row(0.5f * (b.lo.z + b.hi.z));
+        cellOf_[i] = CellId(x, z);
+        if (level.dense) {
+            ++rows_[static_cast<size_t>(z) + 1];
+        } else {
+            ++starts[level.Bucket(x, z)];
+        }
         ++narrow;
     }
+    level.entries.resize(narrow);
+    Entry* out = level.entries.data();
+    constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
 
-    uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
-    level.dense = cells <= 2 * narrow + 1024;
     if (level.dense) {
-        level.buckets = static_cast<uint32_t>(cells);
-    } else {
-        level.buckets = 1024;
-        while (level.buckets < 2 * narrow) level.buckets *= 2;
-        level.mask = level.buckets - 1;
+        // The boxes of each row, in box order.
+        for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
+        inRow_.resize(narrow);
+        cursor_.assign(rows_.begin(), rows_.end() - 1);
+        for (size_t k = 0; k < count; ++k) {
+            size_t i = box(k);
+            uint32_t c = cellOf_[i];
+            if (c != UINT32_MAX) inRow_[cursor_[c >> 16]++] = static_cast<uint32_t>(i);
+        }
+        // Then each row by column, into its own stretch of entries.
+        cursor_.resize(static_cast<size_t>(level.cellsX) + 1);
+        for (int32_t z = 0; z < level.cellsZ; ++z) {
+            uint32_t begin = rows_[z], end = rows_[z + 1];
+            uint32_t* rowStarts = &starts[static_cast<size_t>(z) * level.cellsX];
+            std::fill(cursor_.begin(), cursor_.end(), 0);
+            for (uint32_t k = begin; k < end; ++k) ++cursor_[(cellOf_[inRow_[k]] & 0xffff) + 1];
+            uint32_t sum = begin;
+            for (int32_t x = 0; x < level.cellsX; ++x) {
+                sum += cursor_[x + 1];
+                cursor_[x] = sum - cursor_[x + 1];
+                rowStarts[x] = cursor_[x];
+            }
+            for (uint32_t k = begin; k < end; ++k) {
+                if (k + kAhead < end) __builtin_prefetch(&boxes[inRow_[k + kAhead]]);
+                uint32_t i = inRow_[k];
+                uint32_t c = cellOf_[i];
+                out[cursor_[c & 0xffff]++] = MakeEntry(boxes[i], i, c);
+            }
+        }
+        starts[level.buckets] = static_cast<uint32_t>(narrow);
+        return;
     }
-    // Counting sort by bucket: count, running sums to each bucket's end, then fill each
-    // bucket from its end, which leaves starts[b] at its beginning.
-    std::vector<uint32_t>& starts = level.starts;
-    starts.assign(level.buckets + 1, 0);
-    for (size_t k = 0; k < count; ++k) {
-        uint32_t c = cellOf_[box(k)];
-        if (c != UINT32_MAX) ++starts[level.Bucket(c & 0xffff, c >> 16)];
-    }
+
+    // Hashed: running sums to each bucket's end, then each bucket filled from its end,
+    // which leaves starts[b] at its beginning.
     uint32_t sum = 0;
     for (uint32_t b = 0; b < level.buckets; ++b) {
         sum += starts[b];
         starts[b] = sum;
     }
     starts[level.buckets] = sum;
-    level.entries.resize(narrow);
     for (size_t k = 0; k < count; ++k) {
         size_t i = box(k);
+        if (k + kAhead < count) {
+            uint32_t next = cellOf_[box(k + kAhead)];
+            if (next != UINT32_MAX)
+                __builtin_prefetch(out + starts[level.Bucket(next & 0xffff, next >> 16)] - 1, 1);
+        }
         uint32_t c = cellOf_[i];
         if (c == UINT32_MAX) continue;
-        level.entries[--starts[level.Bucket(c & 0xffff, c >> 16)]] =
+        out[--starts[level.Bucket(c & 0xffff, c >> 16)]] =
             MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
     }
 }

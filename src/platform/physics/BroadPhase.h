@@ -92,9 +92,10 @@ private:
     static uint32_t CellId(int32_t column, int32_t row) {
         return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
     }
+    // Without short cuts, so that the test costs one branch rather than up to six.
     static bool Overlap(const Entry& a, const Entry& b) {
-        return a.loX <= b.hiX && b.loX <= a.hiX && a.loZ <= b.hiZ && b.loZ <= a.hiZ &&
-               a.loY <= b.hiY && b.loY <= a.hiY;
+        return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
+               (a.loY <= b.hiY) & (b.loY <= a.hiY);
     }
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
         return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
@@ -116,6 +117,9 @@ private:
     std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> wider_;
+    std::vector<uint32_t> rows_;    // per row of the level being built: its first box
+    std::vector<uint32_t> inRow_;   // its boxes, row by row
+    std::vector<uint32_t> cursor_;
     std::vector<uint32_t> items_;  // per entry, its box
 };
 
@@ -133,29 +137,31 @@ template <class F>
 void BroadPhase::Level::ForEachPair(F&& f) const {
     // Each cell with itself, then with the cell to its right and the three in the row above.
     if (dense) {
-        // Those neighbours are two runs of buckets, so two runs of entries.
+        // Those neighbours are two runs of buckets, so two runs of entries, found once per
+        // cell as the walk over the entries enters it.
         const Entry* e = entries.data();
-        for (int32_t z = 0; z < cellsZ; ++z) {
-            for (int32_t x = 0; x < cellsX; ++x) {
+        uint32_t count = static_cast<uint32_t>(entries.size());
+        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Entry& a = e[i];
+            if (a.cell != cellNow) {
+                cellNow = a.cell;
+                int32_t x = static_cast<int32_t>(a.cell & 0xffff);
+                int32_t z = static_cast<int32_t>(a.cell >> 16);
                 uint32_t b = static_cast<uint32_t>(x + z * cellsX);
-                uint32_t begin = starts[b], end = starts[b + 1];
-                if (begin == end) continue;
-                uint32_t rightEnd = x + 1 < cellsX ? starts[b + 2] : end;
-                uint32_t aboveBegin = 0, aboveEnd = 0;
+                rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
+                aboveBegin = aboveEnd = 0;
                 if (z + 1 < cellsZ) {
                     uint32_t above = b + static_cast<uint32_t>(cellsX);
                     aboveBegin = starts[x > 0 ? above - 1 : above];
                     aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
                 }
-                for (uint32_t i = begin; i < end; ++i) {
-                    const Entry& a = e[i];
-                    int self = static_cast<int>(offset + i);
-                    for (uint32_t j = i + 1; j < rightEnd; ++j)
-                        if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
-                    for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
-                        if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
-                }
             }
+            int self = static_cast<int>(offset + i);
+            for (uint32_t j = i + 1; j < rightEnd; ++j)
+                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
+            for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
+                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
         }
         return;
     }

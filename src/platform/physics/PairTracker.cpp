@@ -48,6 +48,7 @@ void PairTracker::Rehash() {
         spare_[i] = s;
     }
     slots_.swap(spare_);
+    spare_.reserve(size);  // so that later cleanings at this size allocate nothing
     used_ = live;
 }
 

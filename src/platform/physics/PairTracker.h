@@ -21,6 +21,11 @@ public:
 
     void BeginStep();
     Mark Touch(uint64_t key);
+    // A hint that `key` will be touched soon: in a large world its slot is then on its way
+    // from memory while other pairs are handled.
+    void Prefetch(uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key)], 1);
+    }
     // Forgets every pair.
     void Clear();
 

@@ -327,18 +327,27 @@ void PhysicsWorld::FindTouching() {
         boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
     }
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
+    // What the exact tests need, in the grid's order, so that they read memory in order.
+    near_.resize(live_.size());
+    for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
+        int index = live_[grid_.Item(k)];
+        const Proxy& p = proxies_[index];
+        near_[k] = Near{p.shape, index, p.body, p.trigger};
+    }
 
     touching_.clear();
     entries_.clear();
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
-    grid_.ForEachPair([&](int i, int j) {
-        int ia = live_[i], ib = live_[j];
+    grid_.ForEachEntryPair([&](int i, int j) {
+        const Near& na = near_[i];
+        const Near& nb = near_[j];
+        if (na.body == nb.body) return;
+        bool trigger = na.trigger || nb.trigger;
+        if (!na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) return;
+        int ia = na.proxy, ib = nb.proxy;
         const Proxy& a = proxies_[ia];
         const Proxy& b = proxies_[ib];
-        if (a.body == b.body) return;
-        bool trigger = a.trigger || b.trigger;
-        if (!a.shape.Touches(b.shape, trigger ? 0.0f : kContactSkin)) return;
         const Body& ba = bodies_[a.body];
         const Body& bb = bodies_[b.body];
         if (Related(ba.object, bb.object)) return;

@@ -92,6 +92,12 @@ private:
     struct Touch {
         int a, b;
     };
+    struct Near {
+        Shape shape;
+        int proxy;
+        int body;
+        bool trigger;
+    };
     struct Entry {
         int a, b;         // proxies: the representative collider pair
         uint32_t lo, hi;  // their registration orders, lower first
@@ -126,6 +132,7 @@ private:
     // Per-step scratch, kept to avoid allocating.
     std::vector<int> live_;  // proxies taking part, in slot order
     std::vector<Aabb> boxes_;
+    std::vector<Near> near_;
     std::vector<int> solids_;
     std::vector<int> candidates_;
     std::vector<Touch> touching_;

@@ -67,6 +67,20 @@ TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
         << l.what << ": a pair was reported twice";
     EXPECT_EQ(found, BruteForce(boxes)) << l.what;
 
+    // Entries are the boxes in another order, and pair up the same way.
+    ASSERT_EQ(grid.EntryCount(), static_cast<int>(boxes.size()));
+    std::vector<int> items;
+    for (int k = 0; k < grid.EntryCount(); ++k) items.push_back(grid.Item(k));
+    std::sort(items.begin(), items.end());
+    for (int k = 0; k < static_cast<int>(items.size()); ++k) ASSERT_EQ(items[k], k);
+    Pairs byEntry;
+    grid.ForEachEntryPair([&](int a, int b) {
+        int x = grid.Item(a), y = grid.Item(b);
+        byEntry.emplace_back(std::min(x, y), std::max(x, y));
+    });
+    std::sort(byEntry.begin(), byEntry.end());
+    EXPECT_EQ(byEntry, found) << l.what;
+
     Random r(l.seed + 99);
     for (int q = 0; q < 20; ++q) {
         Vec3 c(r.Range(-2.0f, l.area + 2), 0, r.Range(-2.0f, l.area + 2));
