@@ -35,8 +35,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }  // NOLINT
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}  // NOLINT
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -47,7 +51,9 @@ constexpr float kRadius = 0.3f;
 constexpr float kSideAt1000 = 40.0f;
 constexpr float kStride = 0.1f;  // 5 units/s over a 0.02 s step
 
-float SideFor(int n) { return kSideAt1000 * std::sqrt(static_cast<float>(n) / 1000.0f); }
+float SideFor(int n) {
+    return kSideAt1000 * std::sqrt(static_cast<float>(n) / 1000.0f);
+}
 
 // Spheres on a seeded random walk inside a square, bouncing off its edges.
 class Walk {
@@ -103,7 +109,9 @@ public:
     int began = 0;
 
 private:
-    static uint64_t Key(std::pair<int, int> p) { return uint64_t(p.first) << 32 | uint64_t(p.second); }
+    static uint64_t Key(std::pair<int, int> p) {
+        return uint64_t(p.first) << 32 | uint64_t(p.second);
+    }
     std::vector<ca::Aabb> boxes_;
     std::vector<ca::Shape> sorted_;
     ca::BroadPhase grid_;
@@ -186,7 +194,8 @@ void BM_Ours(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 
 void BM_Bullet(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));

@@ -10,7 +10,9 @@ namespace {
 // side; smaller ones make more boxes wide. Measured best between 1.25 and 1.5 for crowds.
 constexpr float kCellOverMeanWidth = 1.5f;
 
-float Width(const Aabb& b) { return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z); }
+float Width(const Aabb& b) {
+    return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+}
 }  // namespace
 
 int32_t BroadPhase::Level::Column(float x) const {
@@ -70,8 +72,10 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
     level.cell = cell;
     level.inverse = 1.0f / cell;
     level.originX = loX, level.originZ = loZ;
-    level.cellsX = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
-    level.cellsZ = std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
+    level.cellsX =
+        std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
+    level.cellsZ =
+        std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
 
     // The buckets: dense when the cells are not many more than the boxes could fill.
     uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);

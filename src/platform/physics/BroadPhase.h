@@ -65,7 +65,7 @@ private:
         bool dense = true;
         uint32_t mask = 0;
         uint32_t buckets = 0;
-        uint32_t offset = 0;  // number of its first entry
+        uint32_t offset = 0;           // number of its first entry
         std::vector<uint32_t> starts;  // per bucket: its first entry; one more at the end
         std::vector<Entry> entries;
 
@@ -117,8 +117,8 @@ private:
     std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> wider_;
-    std::vector<uint32_t> rows_;    // per row of the level being built: its first box
-    std::vector<uint32_t> inRow_;   // its boxes, row by row
+    std::vector<uint32_t> rows_;   // per row of the level being built: its first box
+    std::vector<uint32_t> inRow_;  // its boxes, row by row
     std::vector<uint32_t> cursor_;
     std::vector<uint32_t> items_;  // per entry, its box
 };

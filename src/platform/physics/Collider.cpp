@@ -20,7 +20,9 @@ Collider::~Collider() {
     if (world_) world_->Remove(*this);
 }
 
-void Collider::Created() { Engine::Get().physics.Add(*this); }
+void Collider::Created() {
+    Engine::Get().physics.Add(*this);
+}
 
 void Collider::Fields(FieldVisitor& v) {
     v.Field("shape", shape);
@@ -31,7 +33,9 @@ void Collider::Fields(FieldVisitor& v) {
     v.Field("size", size);
 }
 
-Shape Collider::WorldShape() const { return WorldShape(GetTransform()); }
+Shape Collider::WorldShape() const {
+    return WorldShape(GetTransform());
+}
 
 Shape Collider::WorldShape(const Transform& t) const {
     Vec3 c = t.TransformPoint(center);

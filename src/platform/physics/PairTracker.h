@@ -14,8 +14,8 @@ namespace ca {
 class PairTracker {
 public:
     struct Mark {
-        bool begins;  // not marked in the previous step: it starts touching in this one
-        bool first;   // the first mark of this pair in this step
+        bool begins;     // not marked in the previous step: it starts touching in this one
+        bool first;      // the first mark of this pair in this step
         uint32_t& data;  // the caller's own word for this pair; valid until the next Mark
     };
 

@@ -35,7 +35,9 @@ uint64_t PairKey(uint32_t x, uint32_t y) {
 
 }  // namespace
 
-PhysicsWorld::~PhysicsWorld() { Clear(); }
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
 
 // ---- Registration ----------------------------------------------------------------------
 
@@ -101,8 +103,7 @@ void PhysicsWorld::Remove(Collider& c) {
     int index = c.proxy_;
     c.world_ = nullptr;
     c.proxy_ = -1;
-    if (index < 0 || index >= static_cast<int>(proxies_.size()) ||
-        proxies_[index].collider != &c)
+    if (index < 0 || index >= static_cast<int>(proxies_.size()) || proxies_[index].collider != &c)
         return;
     int body = proxies_[index].body;
     for (int* link = &bodies_[body].firstProxy; *link >= 0; link = &proxies_[*link].nextInBody) {
@@ -272,8 +273,8 @@ void PhysicsWorld::MoveBody(int index, float dt) {
                 for (int q : candidates_) {
                     const Proxy& other = proxies_[q];
                     Shape wall = other.moving
-                                     ? other.shape.Moved((other.previous.center - other.shape.center) *
-                                                         behind)
+                                     ? other.shape.Moved(
+                                           (other.previous.center - other.shape.center) * behind)
                                      : other.shape;
                     for (int p : solids_) {
                         Vec3 n;
@@ -353,12 +354,19 @@ void PhysicsWorld::FindTouching() {
         if (Related(ba.object, bb.object)) return;
         touching_.push_back({ia, ib});
 
-        PairTracker::Mark mark = (trigger ? triggerPairs_ : contactPairs_).Touch(PairKey(ba.token, bb.token));
+        PairTracker::Mark mark =
+            (trigger ? triggerPairs_ : contactPairs_).Touch(PairKey(ba.token, bb.token));
         if (!mark.begins) return;
         bool deliver = trigger || ba.rigid || bb.rigid || a.moving || b.moving;
         bool aFirst = a.order < b.order;
-        Entry e{aFirst ? ia : ib, aFirst ? ib : ia, std::min(a.order, b.order),
-                std::max(a.order, b.order), trigger, deliver, {}, {}};
+        Entry e{aFirst ? ia : ib,
+                aFirst ? ib : ia,
+                std::min(a.order, b.order),
+                std::max(a.order, b.order),
+                trigger,
+                deliver,
+                {},
+                {}};
         if (mark.first) {
             mark.data = static_cast<uint32_t>(entries_.size());
             entries_.push_back(e);

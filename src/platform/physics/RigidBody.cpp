@@ -8,6 +8,8 @@ RigidBody::~RigidBody() {
     if (world_) world_->Remove(*this);
 }
 
-void RigidBody::Created() { Engine::Get().physics.Add(*this); }
+void RigidBody::Created() {
+    Engine::Get().physics.Add(*this);
+}
 
 }  // namespace ca

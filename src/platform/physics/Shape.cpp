@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTiny = 1e-6f;
 
-float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 
 // A sphere is an upright segment of length zero, so both round shapes share these tests.
 // Two upright segments: the horizontal offset is fixed, and vertically they are as close as
@@ -80,10 +82,10 @@ float BoxBox(const Shape& a, const Shape& b, Vec3* normal) {
     Vec2 dxz(d.x, d.z);
     const Vec2 axes[6] = {a.axisX, a.AxisZ(), b.axisX, b.AxisZ(), Vec2(1, 0), Vec2(0, 1)};
     for (const Vec2& u : axes) {
-        float ra = std::abs(glm::dot(u, a.axisX)) * a.half.x +
-                   std::abs(glm::dot(u, a.AxisZ())) * a.half.z;
-        float rb = std::abs(glm::dot(u, b.axisX)) * b.half.x +
-                   std::abs(glm::dot(u, b.AxisZ())) * b.half.z;
+        float ra =
+            std::abs(glm::dot(u, a.axisX)) * a.half.x + std::abs(glm::dot(u, a.AxisZ())) * a.half.z;
+        float rb =
+            std::abs(glm::dot(u, b.axisX)) * b.half.x + std::abs(glm::dot(u, b.AxisZ())) * b.half.z;
         float p = glm::dot(dxz, u);
         float s = std::abs(p) - ra - rb;
         if (s > best) {
@@ -131,6 +133,8 @@ float Shape::Separation(const Shape& other, Vec3* normal) const {
     return sep;
 }
 
-float Shape::BoxSeparation(const Shape& other) const { return Separation(other); }
+float Shape::BoxSeparation(const Shape& other) const {
+    return Separation(other);
+}
 
 }  // namespace ca

@@ -33,13 +33,13 @@ struct Shape {
 
     Kind kind = kSphere;
     Vec3 center{0};
-    float radius = 0;     // sphere and capsule
+    float radius = 0;       // sphere and capsule
     float halfSegment = 0;  // capsule: half the length of its axis, between the two end centres
-    Vec3 half{0};         // box: half extents along its own axes
-    Vec2 axisX{1, 0};     // box: its own x axis in the world's (x, z) plane; z is at +90 degrees
+    Vec3 half{0};           // box: half extents along its own axes
+    Vec2 axisX{1, 0};       // box: its own x axis in the world's (x, z) plane; z is at +90 degrees
 
     static Shape Sphere(Vec3 center, float radius);
-    static Shape Capsule(Vec3 center, float radius, float height);  // height end to end
+    static Shape Capsule(Vec3 center, float radius, float height);   // height end to end
     static Shape Box(Vec3 center, Vec3 size, float yawDegrees = 0);  // size: full extents
 
     Aabb Bounds() const;

@@ -19,7 +19,7 @@ struct Layout {
     float area;      // boxes are scattered over area x area
     float smallest;  // box sizes range over [smallest, largest]
     float largest;
-    int walls;       // long boxes crossing the area
+    int walls;          // long boxes crossing the area
     float outlier = 0;  // if set, one more box this far away
 };
 

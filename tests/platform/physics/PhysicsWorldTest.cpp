@@ -38,9 +38,7 @@ struct Recorder : BehaviourOf<Recorder> {
 struct Mover : BehaviourOf<Mover> {
     static constexpr const char* kClass = "Mover";
     Vec3 perStep{0};
-    void PhysicsStep() override {
-        GetTransform().SetPosition(GetTransform().Position() + perStep);
-    }
+    void PhysicsStep() override { GetTransform().SetPosition(GetTransform().Position() + perStep); }
 };
 
 // Sets its rigid body's velocity every physics step, as the player's leader does.
@@ -70,7 +68,9 @@ Ref<Object> Make(Engine& e, const char* name, Vec3 at, const char* shape, bool t
     return o;
 }
 
-Recorder& Rec(Ref<Object> o) { return *o->GetRaw<Recorder>(); }
+Recorder& Rec(Ref<Object> o) {
+    return *o->GetRaw<Recorder>();
+}
 
 void Frames(Engine& e, int n) {
     for (int i = 0; i < n; ++i) e.Frame(0.02);
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectPairCase{"flies through the volume into the body", Vec3(3, 0.5f, 0),
                                      Vec3(-0.1f, 0, 0), 1},
                       ObjectPairCase{"flies right through", Vec3(3, 0.5f, 0), Vec3(-0.2f, 0, 0), 1},
-                      ObjectPairCase{"a bullet with two volumes", Vec3(3, 0, 0),
-                                     Vec3(-0.1f, 0, 0), 2}));
+                      ObjectPairCase{"a bullet with two volumes", Vec3(3, 0, 0), Vec3(-0.1f, 0, 0),
+                                     2}));
 
 struct FreshCase {
     const char* what;
@@ -150,35 +150,34 @@ TEST_P(FreshEntry, AtTheNextStepAfter) {
     EXPECT_EQ(Rec(man).triggers.size(), 2u) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreshEntry,
-    ::testing::Values(
-        FreshCase{"a teleport away and back",
-                  [](Engine& e, Ref<Object> o) {
-                      o->transform.SetPosition(Vec3(50, 0, 0));
-                      Frames(e, 1);
-                      o->transform.SetPosition(Vec3(0.5f, 0, 0));
-                  }},
-        FreshCase{"a step spent inactive",
-                  [](Engine& e, Ref<Object> o) {
-                      o->SetActive(false);
-                      Frames(e, 1);
-                      o->SetActive(true);
-                  }},
-        FreshCase{"hidden and shown between two steps",
-                  [](Engine&, Ref<Object> o) {
-                      o->SetActive(false);
-                      o->SetActive(true);
-                  }},
-        FreshCase{"its parent hidden for a step",
-                  [](Engine& e, Ref<Object> o) {
-                      Ref<Object> parent = e.scene().Create("parent");
-                      o->transform.SetParent(parent);
-                      parent->SetActive(false);
-                      Frames(e, 1);
-                      parent->SetActive(true);
-                  }}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreshEntry,
+                         ::testing::Values(FreshCase{"a teleport away and back",
+                                                     [](Engine& e, Ref<Object> o) {
+                                                         o->transform.SetPosition(Vec3(50, 0, 0));
+                                                         Frames(e, 1);
+                                                         o->transform.SetPosition(Vec3(0.5f, 0, 0));
+                                                     }},
+                                           FreshCase{"a step spent inactive",
+                                                     [](Engine& e, Ref<Object> o) {
+                                                         o->SetActive(false);
+                                                         Frames(e, 1);
+                                                         o->SetActive(true);
+                                                     }},
+                                           FreshCase{"hidden and shown between two steps",
+                                                     [](Engine&, Ref<Object> o) {
+                                                         o->SetActive(false);
+                                                         o->SetActive(true);
+                                                     }},
+                                           FreshCase{"its parent hidden for a step",
+                                                     [](Engine& e, Ref<Object> o) {
+                                                         Ref<Object> parent =
+                                                             e.scene().Create("parent");
+                                                         o->transform.SetParent(parent);
+                                                         parent->SetActive(false);
+                                                         Frames(e, 1);
+                                                         parent->SetActive(true);
+                                                     }}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PhysicsEntries, ACloneIntoAnOverlapIsToldAtTheNextStep) {
     Engine e;
@@ -239,8 +238,8 @@ TEST(PhysicsEntries, AHandlerMayHideDestroyAndCloneWithoutHarm) {
     for (Ref<Object> o : {bomb, x, y, z}) Rec(o).log = &log;
     Rec(bomb).onTrigger = [&](const Contact& c) {
         if (c.otherObject != x) return;
-        y->SetActive(false);    // hidden at once: told nothing more in this step
-        e.scene().Destroy(z);   // goes at the end of the frame, so still told in this step
+        y->SetActive(false);   // hidden at once: told nothing more in this step
+        e.scene().Destroy(z);  // goes at the end of the frame, so still told in this step
         // Enough clones that the world's own tables move in memory while it delivers.
         for (int i = 0; i < 64; ++i) e.scene().Clone(crowd, Vec3(0.5f, 0, 0), Identity());
     };
@@ -327,7 +326,8 @@ class StoppedByWall : public ::testing::TestWithParam<WallCase> {};
 TEST_P(StoppedByWall, NeverPassesThrough) {
     const WallCase& c = GetParam();
     Engine e;
-    Ref<Object> wall = Make(e, "wall", Vec3(3, 0, 0), "box", false, 0.5f, Vec3(c.thickness, 4, 2000));
+    Ref<Object> wall =
+        Make(e, "wall", Vec3(3, 0, 0), "box", false, 0.5f, Vec3(c.thickness, 4, 2000));
     wall->transform.SetLocalEuler(Vec3(0, 20, 0));
     Ref<Object> body = Make(e, "body", Vec3(0), c.body, false, 0.4f, Vec3(0.8f));
     body->Add<RigidBody>();
@@ -348,8 +348,9 @@ TEST_P(StoppedByWall, NeverPassesThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedByWall,
-                         ::testing::Values(WallCase{"capsule", 5, 0.2f}, WallCase{"sphere", 5, 0.02f},
-                                           WallCase{"box", 5, 0.2f}, WallCase{"capsule", 40, 0.05f},
+                         ::testing::Values(WallCase{"capsule", 5, 0.2f},
+                                           WallCase{"sphere", 5, 0.02f}, WallCase{"box", 5, 0.2f},
+                                           WallCase{"capsule", 40, 0.05f},
                                            WallCase{"sphere", 200, 0.0f}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -386,7 +387,9 @@ bool Related(const Object& a, const Object& b) {
 using Key = std::tuple<uint32_t, uint32_t, uint16_t>;
 using PairSet = std::vector<std::pair<Key, Key>>;
 
-Key KeyOf(const Ref<Collider>& c) { return {c.id.index, c.id.generation, c.slot}; }
+Key KeyOf(const Ref<Collider>& c) {
+    return {c.id.index, c.id.generation, c.slot};
+}
 
 PairSet Sorted(PairSet s) {
     for (auto& [a, b] : s)
@@ -423,20 +426,24 @@ TEST_P(RandomScenes, TouchingPairsEqualBruteForce) {
     const char* shapes[] = {"sphere", "capsule", "box"};
     std::vector<Ref<Object>> objects;
     for (int i = 0; i < 160; ++i) {
-        Ref<Object> parent = (i > 10 && r.Range(0, 8) == 0) ? objects[r.Range(0, i)] : Ref<Object>();
+        Ref<Object> parent =
+            (i > 10 && r.Range(0, 8) == 0) ? objects[r.Range(0, i)] : Ref<Object>();
         Ref<Object> o = e.scene().Create("o", parent);
-        o->transform.SetPosition(Vec3(r.Range(0.0f, 12.0f), r.Range(-1.0f, 1.0f), r.Range(0.0f, 12.0f)));
+        o->transform.SetPosition(
+            Vec3(r.Range(0.0f, 12.0f), r.Range(-1.0f, 1.0f), r.Range(0.0f, 12.0f)));
         o->transform.SetLocalEuler(Vec3(0, r.Range(0.0f, 360.0f), 0));
         o->transform.SetLocalScale(Vec3(r.Range(0.5f, 1.5f)));
         int colliders = r.Range(1, 3);
         for (int k = 0; k < colliders; ++k) {
-            Collider& c = AddShape(o, shapes[r.Range(0, 3)], r.Range(0, 2) == 0, r.Range(0.1f, 0.8f),
-                                   Vec3(r.Range(0.1f, 2.0f), r.Range(0.1f, 2.0f), r.Range(0.1f, 2.0f)),
-                                   r.Range(0.5f, 3.0f));
+            Collider& c =
+                AddShape(o, shapes[r.Range(0, 3)], r.Range(0, 2) == 0, r.Range(0.1f, 0.8f),
+                         Vec3(r.Range(0.1f, 2.0f), r.Range(0.1f, 2.0f), r.Range(0.1f, 2.0f)),
+                         r.Range(0.5f, 3.0f));
             c.center = Vec3(r.Range(-0.3f, 0.3f), r.Range(-0.3f, 0.3f), r.Range(-0.3f, 0.3f));
         }
         if (r.Range(0, 10) == 0) o->SetActive(false);
-        if (r.Range(0, 20) == 0) o->Add<RigidBody>().velocity = Vec3(r.Range(-5.0f, 5.0f), 0, r.Range(-5.0f, 5.0f));
+        if (r.Range(0, 20) == 0)
+            o->Add<RigidBody>().velocity = Vec3(r.Range(-5.0f, 5.0f), 0, r.Range(-5.0f, 5.0f));
         objects.push_back(o);
     }
     // One long wall across the middle, as the arena has.
