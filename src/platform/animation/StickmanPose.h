@@ -28,8 +28,8 @@ struct StickmanPartShape {
 };
 
 inline constexpr StickmanPartShape kStickmanRig[kStickmanParts] = {
-    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},   // torso: hips up to the neck
-    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},   // head: a sphere on the neck
+    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},    // torso: hips up to the neck
+    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},    // head: a sphere on the neck
     {{-0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},  // left arm from the shoulder
     {{0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},   // right arm
     {{-0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},  // left leg from the hip
@@ -49,6 +49,9 @@ struct StickmanPose {
 static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4 per instance");
 
 // The rig-space matrix of every part for a pose: the reference the shader mirrors.
+// Each matrix maps the part's own space (origin at its pivot, limbs running down -y,
+// torso and head up +y) to rig space, so at rest it is a translation to the pivot.
+// StickmanPose.cpp writes out the chain of transforms and the packing into four vec4.
 void PoseMatrices(const StickmanPose& pose, Mat4 (&out)[kStickmanParts]);
 
 }  // namespace ca
