@@ -28,8 +28,8 @@ struct StickmanPartShape {
 };
 
 inline constexpr StickmanPartShape kStickmanRig[kStickmanParts] = {
-    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},    // torso: hips up to the neck
-    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},    // head: a sphere on the neck
+    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},   // torso: hips up to the neck
+    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},   // head: a sphere on the neck
     {{-0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},  // left arm from the shoulder
     {{0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},   // right arm
     {{-0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},  // left leg from the hip
