@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -190,6 +191,20 @@ TEST(Animator, CloneCarriesParametersAndScenePoseIsReadyAtCreation) {
     EXPECT_TRUE(a->GetBool("IsRunning"));
     EXPECT_EQ(a->BodyClip(), AnimClip::Run);
     EXPECT_TRUE(SamePose(a->Pose(), BodyClipPose(AnimClip::Run, 0)));
+}
+
+TEST(Animator, SceneDataGivesStartingParameters) {
+    Engine e;
+    std::string path = ::testing::TempDir() + "/animator_scene.json";
+    std::ofstream(path) << R"({"objects": [{"name": "Leader", "behaviours": [
+        {"class": "Animator", "speed": 2, "IsRunning": true, "blendTime": 0.1}]}]})";
+    ASSERT_EQ(e.LoadSceneFile(path, "Test"), "");
+    Ref<Animator> a = e.scene().Find("Leader")->Get<Animator>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->speed, 2);
+    EXPECT_FLOAT_EQ(a->blendTime, 0.1f);
+    EXPECT_TRUE(a->GetBool("IsRunning"));
+    EXPECT_EQ(a->BodyClip(), AnimClip::Run);
 }
 
 }  // namespace
