@@ -138,6 +138,7 @@ TEST_P(NeutralManBullets, OnlyOtherTeamsHarmAndTheShooterIsRewarded) {
     bullet->Add<Bullet>().ComandTag = c.team;
     Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
     Ref<TestLeader> owner = std::string(c.owner) == "Player" ? player : botA;
+    bullet->GetRaw<Bullet>()->Destination = member;  // a bullet with nowhere to go is returned
     w.Step();
     CrowdWorld::Recruit(*owner, member, owner == player);
 

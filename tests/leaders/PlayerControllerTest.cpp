@@ -329,8 +329,7 @@ TEST(PlayerController, NearestEnemyAndRangeRule) {
     w.P().TriggerEntered(CrowdWorld::Touch(pistol));
     w.Step();
     EXPECT_TRUE(w.P().Shooted) << "exactly at the range is in range";
-    EXPECT_TRUE(w.P().Weapon->_target == a) << "an empty enemy crowd: aim at its leader";
-    EXPECT_TRUE(CrowdWorld::Man(men[0]).Weapon->_target == a);
+    EXPECT_EQ(w.BulletsAt(a), 2) << "an empty enemy crowd: leader and member aim at its leader";
 
     for (auto& o : {a, b, tail}) o->transform.SetPosition(o->transform.Position() * 2.0f);
     w.Step();
@@ -352,19 +351,16 @@ TEST(PlayerController, ShootingLoopAimsAtTheEnemyCrowdOneMemberPerFrame) {
 
     w.Step();  // the range rule starts the loop
     ASSERT_TRUE(w.P().Shooted);
-    Ref<Object> aim = w.P().Weapon->_target;
-    EXPECT_TRUE(aim == theirs[0] || aim == theirs[1]) << "the leader aims at a member";
-    EXPECT_TRUE(w.P().Weapon->_fallbackTarget == w.P()._nearestEnemy);
-    auto told = [&] {
-        int n = 0;
-        for (auto& o : men) n += static_cast<bool>(CrowdWorld::Man(o).Weapon->_target);
-        return n;
-    };
-    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(w.BulletsAt(theirs[0]) + w.BulletsAt(theirs[1]), 1)
+        << "the leader aims at a member of the enemy crowd";
+    // Its members aim at the target, one more each frame.
+    EXPECT_EQ(w.BulletsAt(bot), 1);
     w.Step();
-    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(w.BulletsAt(bot), 2);
     w.Step();
-    EXPECT_EQ(told(), 3);
+    EXPECT_EQ(w.BulletsAt(bot), 3);
+    w.Step(3);
+    EXPECT_EQ(w.BulletsAt(bot), 3) << "one shot per second each";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "../crowd/CrowdWorld.h"
+#include "combat/Bullet.h"
+#include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
 #include "leaders/PlayerController.h"
 #include "match/GameManager.h"
@@ -19,6 +21,7 @@ public:
     Ref<Object> dead = scene.CreateTemplate("DeadObject");
     Ref<Object> joystick = scene.Create("Joystick");
     Ref<Object> manager = scene.Create("GameManager");
+    Ref<BulletPool> pool = MakeBulletPool();
     Ref<Object> label, light;
     Ref<PlayerController> player;
 
@@ -71,7 +74,29 @@ public:
         return o;
     }
 
+    // Bullets in flight towards `target`.
+    int BulletsAt(Ref<Object> target) {
+        int n = 0;
+        for (const Ref<Object>& b : pool->Bullets())
+            if (b->ActiveSelf() && b->GetRaw<Bullet>()->Destination == target) ++n;
+        return n;
+    }
+
 private:
+    Ref<BulletPool> MakeBulletPool() {
+        Ref<Object> bullet = scene.CreateTemplate("Bullet");
+        bullet->tag = "Bullet";
+        bullet->Add<Bullet>();
+        // The pool fills itself when it is created, once its template is set.
+        scene.BeginBuild();
+        Ref<Object> o = scene.Create("BulletPool");
+        BulletPool& p = o->Add<BulletPool>();
+        p.bulletTemplate = bullet;
+        p.initialPoolSize = 20;
+        scene.EndBuild();
+        return o->Get<BulletPool>();
+    }
+
     Ref<Object> MakePopupTemplate() {
         Ref<Object> t = scene.CreateTemplate("PlusOne");
         scene.CreateTemplate("Label", t)->Add<UIText>().text = "?";
