@@ -68,12 +68,14 @@ void CrowdLeader::UpdateCountText() {
 void CrowdLeader::UpdateCrowdMarkers() {
     if (snakeLists.empty() || snakeLists[0].empty()) return;
     if (NeutralMan* m = LastMan ? LastMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = false;
-    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = false;
+    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr)
+        m->CanSearch = false;
     const std::vector<Ref<Object>>& column = snakeLists[0];
     LastMan = column.back();
     CentralMan = column[(column.size() - 1) / 2];
     if (NeutralMan* m = LastMan ? LastMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = true;
-    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = true;
+    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr)
+        m->CanSearch = true;
 }
 
 void CrowdLeader::OrientCountLabel() {

@@ -165,7 +165,8 @@ void NeutralMan::HoldWeapon() {
     if (!type) return;  // an unknown type changes nothing, the pose included
     if (_animator) {
         _animator->SetBool("IsRunning", false);
-        for (std::string_view p : {"Pistol", "Ak", "Rocket"}) _animator->SetBool(p, p == type->pose);
+        for (std::string_view p : {"Pistol", "Ak", "Rocket"})
+            _animator->SetBool(p, p == type->pose);
     }
     // A member's hand sits lower and closer than a leader's: these override Equip's.
     Transform& w = Weapon->GetTransform();

@@ -29,7 +29,9 @@ const Color kGain{0, 1, 0, 1};
 const Color kLoss{1, 0, 0, 1};
 const char* const kTeam = "Player";
 
-NeutralMan* ManOf(Ref<Object> obj) { return obj ? obj->GetRaw<NeutralMan>() : nullptr; }
+NeutralMan* ManOf(Ref<Object> obj) {
+    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
+}
 
 }  // namespace
 
@@ -179,7 +181,8 @@ Routine PlayerController::RecruitRoutine(Contact contact) {
 void PlayerController::ApplyWeaponType(int type) {
     const WeaponType* t = WeaponType::Of(type);
     if (!_animator || !t) return;
-    for (std::string_view pose : {"Pistol", "Ak", "Rocket"}) _animator->SetBool(pose, pose == t->pose);
+    for (std::string_view pose : {"Pistol", "Ak", "Rocket"})
+        _animator->SetBool(pose, pose == t->pose);
 }
 
 void PlayerController::TakeHit() {

@@ -9,7 +9,9 @@
 namespace ca::test {
 namespace {
 
-float Yaw(Ref<Object> o) { return o->transform.Euler().y; }
+float Yaw(Ref<Object> o) {
+    return o->transform.Euler().y;
+}
 
 Ref<Object> MakeBullet(CrowdWorld& w, const char* team) {
     Ref<Object> b = w.scene.Create("Bullet");
@@ -86,7 +88,7 @@ TEST(PlayerController, RecruitsATouchedStickmanOneFrameLaterWithAGreenPlusOne) {
     EXPECT_TRUE(w.P().ManGo.empty()) << "the recruit waits one frame";
     w.Step();
     ASSERT_EQ(w.P().ManGo.size(), 1u);
-    NeutralMan& man = CrowdWorld::Man(men[0]);
+    NeutralMan& man = Man(men[0]);
     EXPECT_TRUE(man.Player == w.player);
     EXPECT_TRUE(man._targetToFollow == w.Leader());
     EXPECT_TRUE(men[0]->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
@@ -134,7 +136,7 @@ TEST(PlayerController, StickmanTouchedByLeaderAndMemberInOneFrameJoinsOnce) {
     auto free = w.AddStickmen(1, Vec3(0, 0, 1));
     w.Step();
     w.P().TriggerEntered(CrowdWorld::Touch(free[0]));
-    CrowdWorld::Man(member[0]).TriggerEntered(CrowdWorld::Touch(free[0]));
+    Man(member[0]).TriggerEntered(CrowdWorld::Touch(free[0]));
     w.Step(2);
     EXPECT_EQ(w.P().ManGo.size(), 2u);
     ASSERT_EQ(w.P().snakeLists.size(), 1u);
@@ -209,7 +211,7 @@ TEST(PlayerController, MemberLeavingShowsOneRedPopupAndChecksDeath) {
     PlayerWorld w;
     auto men = w.RecruitNew(1);
     w.Step(60);
-    CrowdWorld::Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd("Player", {});
     EXPECT_EQ(w.Popups("-1"), 1);
     EXPECT_EQ(w.Label(), "0");
     EXPECT_TRUE(w.P().isDead);
@@ -228,7 +230,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
     EXPECT_NEAR(w.light->transform.LocalScale().x, 5.9f, 1e-5);
     EXPECT_TRUE(w.P()._animator->GetBool("Ak"));
     for (auto& o : men) {
-        NeutralMan& m = CrowdWorld::Man(o);
+        NeutralMan& m = Man(o);
         ASSERT_TRUE(m.Weapon);
         EXPECT_TRUE(m.Weapon.ObjectRef()->transform.Parent() == o);
         EXPECT_EQ(m.Weapon->ParentObj, "Player");
@@ -240,18 +242,18 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
 
     // A recruit of an armed crowd gets its own clone of the leader's weapon.
     auto recruit = w.RecruitNew(1, Vec3(9, 0, 9));
-    ASSERT_TRUE(CrowdWorld::Man(recruit[0]).Weapon);
-    EXPECT_FALSE(CrowdWorld::Man(recruit[0]).Weapon == w.P().Weapon);
-    EXPECT_EQ(CrowdWorld::Man(recruit[0]).Weapon->Type, 2);
+    ASSERT_TRUE(Man(recruit[0]).Weapon);
+    EXPECT_FALSE(Man(recruit[0]).Weapon == w.P().Weapon);
+    EXPECT_EQ(Man(recruit[0]).Weapon->Type, 2);
 
-    Ref<WeaponController> oldMember = CrowdWorld::Man(men[0]).Weapon;
+    Ref<WeaponController> oldMember = Man(men[0]).Weapon;
     Ref<Object> rocket = w.AddPickup(4, 8);
     w.P().TriggerEntered(CrowdWorld::Touch(rocket));
     w.Step();
     EXPECT_FALSE(held);
     EXPECT_FALSE(oldMember);
     EXPECT_EQ(w.P().Weapon->Type, 4);
-    EXPECT_EQ(CrowdWorld::Man(men[0]).Weapon->Type, 4);
+    EXPECT_EQ(Man(men[0]).Weapon->Type, 4);
     EXPECT_TRUE(w.P()._animator->GetBool("Rocket"));
     EXPECT_FALSE(w.P()._animator->GetBool("Ak"));
 }
@@ -261,9 +263,9 @@ TEST(PlayerController, WeaponTypeSetsThePose) {
         int type;
         bool pistol, ak, rocket;
     };
-    for (Case c : {Case{0, true, false, false}, Case{1, false, true, false},
-                   Case{2, false, true, false}, Case{3, false, false, true},
-                   Case{4, false, false, true}, Case{9, false, true, false}}) {
+    for (Case c :
+         {Case{0, true, false, false}, Case{1, false, true, false}, Case{2, false, true, false},
+          Case{3, false, false, true}, Case{4, false, false, true}, Case{9, false, true, false}}) {
         PlayerWorld w;
         w.P().ApplyWeaponType(1);  // a rifle pose to start from
         w.P().ApplyWeaponType(c.type);
@@ -290,7 +292,7 @@ TEST(PlayerController, SpaceBarClonesOneStickmanAtTheLeaderNextFrame) {
     Ref<Object> spawned = w.scene.Find("Stickman");
     ASSERT_TRUE(spawned);
     EXPECT_EQ(spawned->transform.Position(), w.Leader()->transform.Position());
-    EXPECT_FALSE(CrowdWorld::Man(spawned).IsParented);
+    EXPECT_FALSE(Man(spawned).IsParented);
     w.Step(5);
     EXPECT_EQ(count(), 1) << "one press, one stickman";
 }
