@@ -276,6 +276,19 @@ TEST(PlayerController, WeaponTypeSetsThePose) {
     }
 }
 
+TEST(PlayerController, TutorialHooksFireOnceOnTheFirstTouchAndTheFirstPickup) {
+    PlayerWorld w;
+    auto men = w.RecruitNew(1);
+    w.P().IsTutorialNeutral = true;
+    w.P().IsTutorialWeapon = true;
+    w.P().TriggerEntered(CrowdWorld::Touch(men[0]));
+    EXPECT_TRUE(w.P().IsTutorialNeutral) << "it waits for the recruit's frame";
+    w.Step();
+    EXPECT_FALSE(w.P().IsTutorialNeutral) << "even one of its own members counts";
+    w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));
+    EXPECT_FALSE(w.P().IsTutorialWeapon);
+}
+
 TEST(PlayerController, SpaceBarClonesOneStickmanAtTheLeaderNextFrame) {
     PlayerWorld w;
     w.Leader()->transform.SetPosition(Vec3(3, 0, 4));
