@@ -33,6 +33,8 @@ constexpr float kTurnMinSpeed = 0.05f;
 // Moves of the object larger than this, made by anyone else, are teleports.
 constexpr float kTeleportDistance = 1e-3f;
 constexpr int kMinCrowd = 64;
+// The crowd sizes its neighbour grid by the largest radius, which must not be 0.
+constexpr float kMinRadius = 0.1f;
 // Path following that every agent always has; obstacle avoidance is added when it helps.
 constexpr unsigned char kSteering =
     DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -44,6 +46,20 @@ Vec3 ToVec(const float* p) {
 
 float Flat(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// What the crowd is told about an agent; values out of range in data are clamped.
+dtCrowdAgentParams Params(const NavAgent& a, float maxSpeed, unsigned char flags) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.0f);
+    p.height = std::max(a.height, 0.01f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = std::max(maxSpeed, 0.0f);
+    // How far it looks for others to avoid, and how far ahead it straightens its path.
+    p.collisionQueryRange = std::max(p.radius, 0.05f) * 12;
+    p.pathOptimizationRange = std::max(p.radius, 0.05f) * 30;
+    p.updateFlags = flags;
+    return p;
 }
 
 }  // namespace
@@ -125,12 +141,11 @@ void Navigation::Bake(Scene& scene) {
     const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);
     meshLo_ = ToVec(tile->header->bmin);
     meshHi_ = ToVec(tile->header->bmax);
-    bakedRadius_ = s.agentRadius;
     for (const NavBox& f : floors) {
         if (std::abs(glm::determinant(f.world)) < 1e-12f) continue;
         floors_.push_back({glm::inverse(f.world), glm::abs(f.size) * 0.5f});
     }
-    MakeCrowd(std::max(kMinCrowd, int(agents_.size()) * 2), bakedRadius_);
+    MakeCrowd(std::max(kMinCrowd, int(agents_.size()) * 2), std::max(s.agentRadius, kMinRadius));
 }
 
 void Navigation::MakeCrowd(int capacity, float radius) {
@@ -148,7 +163,8 @@ void Navigation::MakeCrowd(int capacity, float radius) {
     }
     crowdCapacity_ = capacity;
     crowdRadius_ = radius;
-    // Medium sampling: close to the best avoidance at about a third of its cost.
+    // Medium sampling rather than the library's finest: avoidance is most of the cost of a
+    // crowded frame.
     dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
@@ -158,7 +174,7 @@ void Navigation::MakeCrowd(int capacity, float radius) {
 }
 
 bool Navigation::Nearest(Vec3 p, unsigned& ref, Vec3& out) const {
-    if (!query_) return false;
+    if (!query_ || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     // A small search box first; its answer is the true nearest when it lies inside the box,
     // otherwise a box that reaches every polygon settles it.
     const float near[3] = {2, 4, 2};
@@ -219,14 +235,7 @@ void Navigation::Join(NavAgent& a) {
     unsigned ref;
     Vec3 start;
     if (!Nearest(t.Position(), ref, start)) return;
-    dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.0f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = kSteering;
+    dtCrowdAgentParams p = Params(a, a.speed, kSteering);
     int index = crowd_->addAgent(&start.x, &p);
     if (index < 0) return;
     ++crowdSize_;
@@ -292,14 +301,7 @@ void Navigation::Steer(NavAgent& a) {
     if (avoid) cap = std::min(cap, a.speed);
     unsigned char flags = kSteering | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
 
-    dtCrowdAgentParams p = ag->params;
-    p.maxSpeed = std::max(cap, 0.0f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.radius = std::max(a.radius, 0.0f);
-    p.height = std::max(a.height, 0.01f);
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = flags;
+    dtCrowdAgentParams p = Params(a, cap, flags);
     const dtCrowdAgentParams& q = ag->params;
     if (p.maxSpeed != q.maxSpeed || p.maxAcceleration != q.maxAcceleration ||
         p.radius != q.radius || p.height != q.height || p.updateFlags != q.updateFlags)

@@ -81,7 +81,6 @@ private:
     int crowdCapacity_ = 0;
     int crowdSize_ = 0;
     float crowdRadius_ = 0;
-    float bakedRadius_ = 0;
     std::string error_;
 };
 

@@ -95,7 +95,8 @@ TEST(Navigation, AgentWalksRoundAnObstacleToItsGoal) {
         }
         EXPECT_TRUE(a->Arrived());
         EXPECT_LT(FlatDistance(Pos(a), goal), 0.05f);
-        // Its centre keeps about a radius off the box (less a voxel for the mesh's rounding).
+        // Its centre keeps a radius off the box, less what the mesh's outline may cut off a
+        // corner (up to 1.3 cells of 0.15 m).
         EXPECT_GT(closest, a->radius - 0.2f);
         EXPECT_GT(widest, 1.0f) << "it went round, not through";
     }
