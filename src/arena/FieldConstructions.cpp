@@ -17,7 +17,9 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 
 }  // namespace
 
-void FieldConstructions::FirstUpdate() { ClosingRoutine(); }
+void FieldConstructions::FirstUpdate() {
+    ClosingRoutine();
+}
 
 Routine FieldConstructions::ClosingRoutine() {
     int moves = 0;

@@ -15,8 +15,8 @@ public:
     static constexpr float kStepLength = 1;       // units per move
     static constexpr float kArrived = 0.01f;      // a move ends this close to its target
 
-    Ref<Object> centerPoint;   // what the wall closes in on
-    float movementSpeed = 1;   // units per game second while a move runs; must be positive
+    Ref<Object> centerPoint;  // what the wall closes in on
+    float movementSpeed = 1;  // units per game second while a move runs; must be positive
 
     int WarningsShown() const { return _warningsShown; }
 

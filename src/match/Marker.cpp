@@ -13,17 +13,24 @@ namespace {
 
 float EdgeDegrees(int plane) {
     switch (plane) {
-        case 0: return 90;    // left edge: the arrow points left
-        case 1: return -90;   // right
-        case 2: return 180;   // bottom
-        case 3: return 0;     // top
-        default: return 0;
+        case 0:
+            return 90;  // left edge: the arrow points left
+        case 1:
+            return -90;  // right
+        case 2:
+            return 180;  // bottom
+        case 3:
+            return 0;  // top
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-Quat Marker::EdgeRotation(int plane) { return FromEuler(Vec3(0, 0, EdgeDegrees(plane))); }
+Quat Marker::EdgeRotation(int plane) {
+    return FromEuler(Vec3(0, 0, EdgeDegrees(plane)));
+}
 
 void Marker::FirstUpdate() {
     if (Ref<PlayerController> player = Engine::Get().scene().FindFirst<PlayerController>())

@@ -39,8 +39,8 @@ private:
 
     Ref<Object> _playerTransform;  // the first PlayerController's object, found at set-up
     Ref<Camera> _camera;           // the main camera, found at set-up
-    Ref<MeshRenderer> _rend;  // the bot's renderer: its box decides whether the bot shows
-    Ref<Object> _arrowImage;  // inside the icon; active only while the bot is out of view
+    Ref<MeshRenderer> _rend;       // the bot's renderer: its box decides whether the bot shows
+    Ref<Object> _arrowImage;       // inside the icon; active only while the bot is out of view
 };
 
 }  // namespace ca

@@ -4,10 +4,16 @@
 
 namespace ca {
 
-void PosController::FirstUpdate() { _startPos = GetTransform().LocalPosition(); }
+void PosController::FirstUpdate() {
+    _startPos = GetTransform().LocalPosition();
+}
 
-void PosController::Frame() { GetTransform().SetLocalPosition(_startPos); }
+void PosController::Frame() {
+    GetTransform().SetLocalPosition(_startPos);
+}
 
-void PosController::Fields(FieldVisitor& v) { v.Field("_startPos", _startPos); }
+void PosController::Fields(FieldVisitor& v) {
+    v.Field("_startPos", _startPos);
+}
 
 }  // namespace ca

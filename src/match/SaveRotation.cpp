@@ -4,9 +4,13 @@
 
 namespace ca {
 
-void SaveRotation::FirstUpdate() { _startRotation = GetTransform().Rotation(); }
+void SaveRotation::FirstUpdate() {
+    _startRotation = GetTransform().Rotation();
+}
 
-void SaveRotation::Frame() { GetTransform().SetRotation(_startRotation); }
+void SaveRotation::Frame() {
+    GetTransform().SetRotation(_startRotation);
+}
 
 void SaveRotation::Fields(FieldVisitor& v) {
     // Fields carry four floats; the quaternion goes as (x, y, z, w).

@@ -12,6 +12,8 @@ void Soul::PhysicsStep() {
     t.SetPosition(p);
 }
 
-void Soul::Fields(FieldVisitor& v) { v.Field("speed", speed); }
+void Soul::Fields(FieldVisitor& v) {
+    v.Field("speed", speed);
+}
 
 }  // namespace ca

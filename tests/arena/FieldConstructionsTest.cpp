@@ -24,11 +24,12 @@ protected:
     // text, and the given wall objects (JSON, may refer to "c" and "w").
     void Load(Vec3 centre, const std::string& walls) {
         std::string path = ::testing::TempDir() + "/closing_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           ".json";
         std::ofstream(path) << R"({"objects": [
             {"id": "c", "name": "C", "position": [)" +
-                                   std::to_string(centre.x) + "," + std::to_string(centre.y) +
-                                   "," + std::to_string(centre.z) + R"(]},
+                                   std::to_string(centre.x) + "," + std::to_string(centre.y) + "," +
+                                   std::to_string(centre.z) + R"(]},
             {"id": "w", "name": "W", "active": false,
              "behaviours": [{"class": "UIElement"}, {"class": "UIText", "text": ")" +
                                    kSceneText + R"("}]},
@@ -37,8 +38,8 @@ protected:
     }
     static std::string Wall(const std::string& name, Vec3 p, float speed,
                             const std::string& warning = "\"w\"") {
-        return R"({"name": ")" + name + R"(", "tag": "Wall", "position": [)" +
-               std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
+        return R"({"name": ")" + name + R"(", "tag": "Wall", "position": [)" + std::to_string(p.x) +
+               "," + std::to_string(p.y) + "," + std::to_string(p.z) +
                R"(], "behaviours": [{"class": "FieldConstructions", "centerPoint": "c",
                    "movementSpeed": )" +
                std::to_string(speed) + R"(, "_warningGO": )" + warning + "}]}";
@@ -79,11 +80,13 @@ protected:
 
 // Moves start about every 10.22 s (10 s of wait, 0.2 s of a one-unit move at speed 5, one
 // frame); the middle of each rest is a safe moment to look.
-double RestAfterMove(int k) { return 0.02 + k * 10.22 + 5; }
+double RestAfterMove(int k) {
+    return 0.02 + k * 10.22 + 5;
+}
 
 TEST_F(ClosingFieldTest, SevenOneUnitMovesTowardsTheCentreThenStays) {
-    Load(Vec3(0), Wall("Far", Vec3(10, 0, 0), 5) + "," + Wall("Near", Vec3(3.5f, 0, 0), 5) +
-                      "," + Wall("Low", Vec3(0, -40, -30), 5));
+    Load(Vec3(0), Wall("Far", Vec3(10, 0, 0), 5) + "," + Wall("Near", Vec3(3.5f, 0, 0), 5) + "," +
+                      Wall("Low", Vec3(0, -40, -30), 5));
     RunUntil(9.98);
     EXPECT_EQ(Pos("Far"), Vec3(10, 0, 0)) << "the first move waits 10 s";
     // The near wall passes the centre and then steps back and forth across it.
