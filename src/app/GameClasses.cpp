@@ -1,6 +1,9 @@
 #include "app/GameClasses.h"
 
 #include "arena/FieldConstructions.h"
+#include "combat/Bullet.h"
+#include "combat/BulletPool.h"
+#include "combat/WeaponController.h"
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
 #include "match/Marker.h"
@@ -10,14 +13,17 @@
 
 namespace ca {
 
-void RegisterGameClasses(ClassRegistry& c) {
-    c.Add<FieldConstructions>();
-    c.Add<Marker>();
-    c.Add<CameraMove>();
-    c.Add<PosController>();
-    c.Add<SaveRotation>();
-    c.Add<Soul>();
-    c.Add<EnableCameraDepthInForward>();
+void RegisterGameClasses(ClassRegistry& classes) {
+    classes.Add<WeaponController>();
+    classes.Add<Bullet>();
+    classes.Add<BulletPool>();
+    classes.Add<FieldConstructions>();
+    classes.Add<Marker>();
+    classes.Add<CameraMove>();
+    classes.Add<PosController>();
+    classes.Add<SaveRotation>();
+    classes.Add<Soul>();
+    classes.Add<EnableCameraDepthInForward>();
 }
 
 }  // namespace ca
