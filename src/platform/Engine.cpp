@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/data/Json.h"
 #include "platform/data/SceneLoader.h"
 
 namespace ca {
@@ -28,6 +29,24 @@ Engine::~Engine() {
 Engine& Engine::Get() {
     assert(g_engine && "no engine is running");
     return *g_engine;
+}
+
+std::string Engine::LoadBuildList() {
+    std::string path = dataDir + "/build.json", text, error;
+    if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    Json doc;
+    if (!ParseJson(text, doc, error)) return path + ": " + error;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        return path + ": $.scenes: expected a list of scene names";
+    std::vector<std::string> names;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const Json& n = doc["scenes"][i];
+        if (!n.is_string() || n.get<std::string>().empty())
+            return path + ": $.scenes[" + std::to_string(i) + "]: expected a scene name";
+        names.push_back(n.get<std::string>());
+    }
+    buildList = std::move(names);
+    return {};
 }
 
 bool Engine::LoadScene(std::string_view name) {

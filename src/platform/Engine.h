@@ -57,6 +57,8 @@ public:
     // dataDir/scenes/NAME.json and dataDir/templates/NAME.json.
     std::string dataDir = "data";
     std::vector<std::string> buildList;
+    // Reads dataDir/build.json, {"scenes": ["Arena", ...]}. Returns a message on failure.
+    std::string LoadBuildList();
     // Asks for a load at the end of this frame. False for a name not in the build list.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);

@@ -2,11 +2,11 @@
 
 namespace ca {
 
-void Random::Seed(uint64_t seed) {
+void Random::Seed(uint64_t initState, uint64_t stream) {
     state_ = 0;
-    inc_ = (seed << 1u) | 1u;
+    inc_ = (stream << 1u) | 1u;
     NextU32();
-    state_ += 0x853c49e6748fea9bULL ^ seed;
+    state_ += initState;
     NextU32();
 }
 

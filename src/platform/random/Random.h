@@ -8,7 +8,9 @@ namespace ca {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
-    void Seed(uint64_t seed);
+    void Seed(uint64_t seed) { Seed(seed, 0xda3e39cb94b95bdbULL); }
+    // PCG32's own seeding: a start state and a stream.
+    void Seed(uint64_t initState, uint64_t stream);
 
     uint32_t NextU32();
     // An integer in [min, max); min when the range is empty.

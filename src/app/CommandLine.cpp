@@ -1,0 +1,110 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ca {
+
+const char* Usage() {
+    return "usage: crowd-arena [options]\n"
+           "  --headless            run without a window, as fast as the CPU allows\n"
+           "  --scene NAME          start in the scene NAME of the build list (default: index 0)\n"
+           "  --scene-file PATH     start in the scene file PATH\n"
+           "  --seed N              seed of the game's random source (default 1)\n"
+           "  --frames N            headless: run N frames of 1/60 s\n"
+           "  --seconds S           headless: run S seconds (60 frames a second)\n"
+           "  --input FILE          headless: a JSON input script\n"
+           "  --settings FILE       stored settings file (default: the user's data folder;\n"
+           "                        headless runs without it start as a fresh install)\n"
+           "  --dump FILE           headless: write the final state as JSON\n"
+           "  --data DIR            the game's data folder\n"
+           "  --help                this text\n";
+}
+
+uint64_t CommandLine::FrameCount(uint64_t fallback) const {
+    if (frames) return *frames;
+    if (seconds) return static_cast<uint64_t>(std::llround(*seconds * 60.0));
+    return fallback;
+}
+
+namespace {
+bool ToU64(const std::string& s, uint64_t& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+bool ToDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out >= 0;
+}
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--scene-file") {
+            if (!value(c.sceneFile)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(c.inputFile)) return std::nullopt;
+        } else if (a == "--settings") {
+            if (!value(c.settingsFile)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(c.dumpFile)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ToU64(v, c.seed)) {
+                error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
+            uint64_t n;
+            if (!value(v)) return std::nullopt;
+            if (!ToU64(v, n)) {
+                error = "--frames takes a whole number";
+                return std::nullopt;
+            }
+            c.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ToDouble(v, s)) {
+                error = "--seconds takes a number of 0 or more";
+                return std::nullopt;
+            }
+            c.seconds = s;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (!c.scene.empty() && !c.sceneFile.empty()) {
+        error = "--scene and --scene-file exclude each other";
+        return std::nullopt;
+    }
+    if (c.frames && c.seconds) {
+        error = "--frames and --seconds exclude each other";
+        return std::nullopt;
+    }
+    return c;
+}
+
+}  // namespace ca

@@ -1,0 +1,32 @@
+#pragma once
+// The crowd-arena command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ca {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string scene;      // a name from the build list
+    std::string sceneFile;  // or a file path
+    uint64_t seed = 1;
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::string inputFile;
+    std::string settingsFile;
+    std::string dumpFile;
+    std::string dataDir;
+
+    // Frames to run: --frames, or --seconds at 60 frames a second, or `fallback`.
+    uint64_t FrameCount(uint64_t fallback) const;
+};
+
+// Parses argv; on failure returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+const char* Usage();
+
+}  // namespace ca

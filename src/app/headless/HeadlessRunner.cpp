@@ -1,0 +1,48 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "platform/data/Json.h"
+#include "platform/data/StateDump.h"
+#include "platform/input/InputScript.h"
+
+namespace ca {
+
+int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    InputScript script;
+    if (!cl.inputFile.empty()) {
+        std::string text, error;
+        if (!ReadTextFile(cl.inputFile, text)) {
+            err << cl.inputFile << ": cannot be read\n";
+            return 1;
+        }
+        if (!script.Parse(text, error)) {
+            err << cl.inputFile << ": " << error << "\n";
+            return 1;
+        }
+    }
+    const uint64_t frames = cl.FrameCount(600);
+    for (uint64_t f = 0; f < frames; ++f) {
+        script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
+        engine.Frame(1.0 / 60.0);
+    }
+    Json dump = DumpState(engine);
+    if (!cl.dumpFile.empty()) {
+        std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
+        file << dump.dump(1) << "\n";
+        if (!file) {
+            err << cl.dumpFile << ": cannot be written\n";
+            return 1;
+        }
+    }
+    Json summary = Json::object();
+    summary["frames"] = frames;
+    summary["game_seconds"] = engine.clock.GameTime();
+    summary["objects"] = engine.scene().ObjectCount();
+    summary["hash"] = StateHash(dump);
+    out << summary.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace ca

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/time/Routine.h"
+
+namespace ca {
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Recorder : BehaviourOf<Recorder> {
+    static constexpr const char* kClass = "Recorder";
+    std::string id;
+    void Created() override { g_log.push_back(id + ".created"); }
+    void FirstUpdate() override { g_log.push_back(id + ".first"); }
+    void PhysicsStep() override { g_log.push_back(id + ".physics"); }
+    void Frame() override { g_log.push_back(id + ".frame"); }
+    void AfterFrame() override { g_log.push_back(id + ".after"); }
+};
+
+struct Waiter : BehaviourOf<Waiter> {
+    static constexpr const char* kClass = "Waiter";
+    int stage = 0;
+    Routine Run(Wait w, int repeats) {
+        stage = 1;
+        for (int i = 0; i < repeats; ++i) {
+            co_await w;
+            ++stage;
+        }
+    }
+};
+
+TEST(Frame, HooksRunInFrameOrderAndCreationOrder) {
+    Engine e;
+    g_log.clear();
+    auto& a = e.scene().Create("a")->Add<Recorder>();
+    a.id = "a";
+    auto& b = e.scene().Create("b")->Add<Recorder>();
+    b.id = "b";
+    // Created runs inside Add, before the id was set.
+    EXPECT_EQ(g_log, (std::vector<std::string>{".created", ".created"}));
+    g_log.clear();
+    e.Frame(0.02);  // exactly one physics step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.first", "b.first", "a.physics", "b.physics",
+                                               "a.frame", "b.frame", "a.after", "b.after"}));
+    g_log.clear();
+    e.Frame(0.01);  // no physics step this time
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "b.frame", "a.after", "b.after"}));
+}
+
+TEST(Frame, InactiveObjectsGetNoHooksAndStartWhenActivated) {
+    Engine e;
+    g_log.clear();
+    Ref<Object> parent = e.scene().Create("p");
+    Ref<Object> child = e.scene().Create("c", parent);
+    child->Add<Recorder>().id = "c";
+    parent->SetActive(false);
+    EXPECT_FALSE(child->Active());
+    g_log.clear();
+    e.Frame(0.02);
+    EXPECT_TRUE(g_log.empty());
+    parent->SetActive(true);
+    e.Frame(0.02);
+    EXPECT_EQ(g_log.front(), "c.first");
+}
+
+TEST(Frame, TimeScaleZeroStopsPhysicsButNotFrames) {
+    Engine e;
+    g_log.clear();
+    e.scene().Create("a")->Add<Recorder>().id = "a";
+    e.clock.SetTimeScale(0);
+    for (int i = 0; i < 5; ++i) e.Frame(0.02);
+    int physics = 0, frames = 0;
+    for (auto& s : g_log) physics += s == "a.physics", frames += s == "a.frame";
+    EXPECT_EQ(physics, 0);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(e.clock.GameTime(), 0);
+    EXPECT_NEAR(e.clock.RealTime(), 0.1, 1e-9);
+}
+
+TEST(Frame, RealDeltaIsClamped) {
+    Engine e;
+    e.Frame(5.0);
+    EXPECT_NEAR(e.clock.RealTime(), 0.1, 1e-12);
+    EXPECT_NEAR(e.clock.GameTime(), 0.1, 1e-12);
+}
+
+TEST(Routines, FirstPartRunsInsideTheStartCall) {
+    Engine e;
+    auto& w = e.scene().Create("w")->Add<Waiter>();
+    w.Run(NextFrame(), 1);
+    EXPECT_EQ(w.stage, 1);
+    e.Frame(0.016);
+    EXPECT_EQ(w.stage, 2) << "NextFrame resumes in the next frame's routine phase";
+}
+
+TEST(Routines, GameSecondsFreezeAtTimeScaleZeroRealSecondsRun) {
+    Engine e;
+    auto& game = e.scene().Create("g")->Add<Waiter>();
+    auto& real = e.scene().Create("r")->Add<Waiter>();
+    e.clock.SetTimeScale(0);
+    game.Run(Seconds(0.5), 1);
+    real.Run(RealSeconds(0.5), 1);
+    for (int i = 0; i < 40; ++i) e.Frame(0.02);  // 0.8 real seconds
+    EXPECT_EQ(game.stage, 1);
+    EXPECT_EQ(real.stage, 2);
+    e.clock.SetTimeScale(1);
+    for (int i = 0; i < 26; ++i) e.Frame(0.02);
+    EXPECT_EQ(game.stage, 2);
+}
+
+TEST(Routines, EndWithoutResumingOnDeactivateDestroyOrStopAll) {
+    Engine e;
+    struct Case {
+        const char* what;
+        void (*end)(Engine&, Ref<Object>, Waiter&);
+    } cases[] = {
+        {"deactivate", [](Engine&, Ref<Object> o, Waiter&) { o->SetActive(false); }},
+        {"deactivate parent",
+         [](Engine& en, Ref<Object> o, Waiter&) {
+             Ref<Object> p = en.scene().Create("p");
+             o->transform.SetParent(p);
+             p->SetActive(false);
+         }},
+        {"destroy", [](Engine& en, Ref<Object> o, Waiter&) { en.scene().Destroy(o); }},
+        {"stop all", [](Engine&, Ref<Object>, Waiter& w) { w.StopAllRoutines(); }},
+    };
+    for (auto& c : cases) {
+        Ref<Object> o = e.scene().Create("w");
+        auto& w = o->Add<Waiter>();
+        w.Run(NextFrame(), 3);
+        c.end(e, o, w);
+        int stage = w.stage;
+        // Reactivating does not bring the routine back.
+        if (o && !o->ActiveSelf()) o->SetActive(true);
+        for (int i = 0; i < 5; ++i) e.Frame(0.02);
+        if (Waiter* alive = o ? o->GetRaw<Waiter>() : nullptr) {
+            EXPECT_EQ(alive->stage, stage) << c.what;
+        }
+        EXPECT_EQ(e.routines.Waiting(), 0u) << c.what;
+    }
+}
+
+TEST(Routines, NewRoutineAfterReactivationRuns) {
+    Engine e;
+    Ref<Object> o = e.scene().Create("w");
+    auto& w = o->Add<Waiter>();
+    w.Run(Seconds(1), 1);
+    o->SetActive(false);
+    o->SetActive(true);
+    w.Run(NextFrame(), 1);
+    e.Frame(0.02);
+    EXPECT_EQ(w.stage, 2);
+    EXPECT_EQ(e.routines.Waiting(), 0u);
+}
+
+}  // namespace
+}  // namespace ca
