@@ -139,7 +139,7 @@ describe("web page", { timeout: 240000 }, () => {
     assert.deepEqual(pageErrors, []);
   });
 
-  it("takes a touch drag as pointer input with the origin at the bottom left", async () => {
+  it("turns a touch drag into joystick axes, pixels from the bottom left", async () => {
     const cdp = await context.newCDPSession(page);
     const box = await page.evaluate(() => {
       const r = document.getElementById("canvas").getBoundingClientRect();
@@ -167,17 +167,16 @@ describe("web page", { timeout: 240000 }, () => {
     assert.ok(near(held.input.down[1], height - 450 * pixelRatio), `down ${held.input.down}`);
     assert.ok(near(held.input.pointer[0], (150 + 60) * pixelRatio), `at ${held.input.pointer}`);
     assert.ok(near(held.input.pointer[1], height - (450 - 60) * pixelRatio));
-    if (held.joystick === null) {
-      console.log("  note: the scene has no FloatingJoystick; pointer input checked alone");
-    } else {
-      assert.ok(held.joystick[0] > 0 && held.joystick[1] > 0, `axes ${held.joystick}`);
-    }
+    // Right and up on the screen: both axes positive, the same amount of each.
+    const [h, v] = held.joystick.axes;
+    assert.ok(h > 0.5 && v > 0.5 && Math.abs(h - v) < 0.05, `axes ${held.joystick.axes}`);
+    if (!held.joystick.inScene) console.log("  note: no joystick in the scene; default one read");
 
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await waitFrames(2);
     const released = await state();
     assert.equal(released.input.held, false);
-    if (released.joystick !== null) assert.deepEqual(released.joystick, [0, 0]);
+    assert.deepEqual(released.joystick.axes, [0, 0]);
     await cdp.detach();
   });
 

@@ -34,11 +34,13 @@ DebugState::DebugState() {
                     {"pointer", Pair(in.PointerPosition())},
                     {"down", Pair(in.PointerDownPosition())}};
     });
-    // The joystick the scene shows, if it has one: the axes the game steers by.
-    Add("joystick", []() -> Json {
+    // The axes the game steers by: the scene's joystick, or where the scene has none, what
+    // a joystick of the default size would read from the same input.
+    Add("joystick", [] {
+        static const FloatingJoystick kDefault;
         Ref<FloatingJoystick> j = Engine::Get().scene().FindFirst<FloatingJoystick>();
-        if (!j) return nullptr;
-        return Json::array({j->Horizontal(), j->Vertical()});
+        Vec2 axes = j ? j->Axes() : kDefault.AxesFor(Engine::Get().input);
+        return Json{{"axes", Pair(axes)}, {"inScene", static_cast<bool>(j)}};
     });
     // The player's leader is the first object tagged "Player"; heading in degrees about +y,
     // 0 along world +z and 90 along world +x.

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "app/GameClasses.h"
-#include "app/web/BuildList.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/LocalStorageSettings.h"
 
@@ -76,9 +75,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     engine_.SetSettings(std::make_unique<LocalStorageSettings>());
     RegisterGameClasses(engine_.classes);
 
-    BuildList list = BuildList::Read(dataDir);
-    if (!list.error.empty()) notes_.push_back(list.error);
-    engine_.buildList = list.scenes;
+    if (std::string e = engine_.LoadBuildList(); !e.empty()) notes_.push_back(e);
     LaunchOptions options = LaunchOptions::Parse(query, engine_.buildList);
     notes_.insert(notes_.end(), options.notes.begin(), options.notes.end());
     seed_ = options.seed ? *options.seed : static_cast<uint64_t>(ca_random_seed());
@@ -200,8 +197,9 @@ void WebApp::RenderFrame() {
 
 // ---- Input callbacks --------------------------------------------------------------------
 
-// One touch drives the pointer: the first to go down, until it ends. Handled touches keep
-// the browser from scrolling, zooming or sending the mouse events it would copy from them.
+// Every finger goes to the input by its id; the input lets the primary one drive the
+// pointer. Handled touches keep the browser from scrolling, zooming or sending the mouse
+// events it would copy from them.
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
     Input& input = app.engine_.input;
@@ -209,25 +207,18 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         Vec2 at = app.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        int64_t finger = t.identifier;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (app.touchId_ < 0 && !app.mouseHeld_) {
-                app.touchId_ = t.identifier;
-                input.PointerDown(at);
-            }
-        } else if (t.identifier == app.touchId_) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                input.PointerMove(at);
-            } else {  // end or cancel
-                input.PointerMove(at);
-                input.PointerUp();
-                app.touchId_ = -1;
-            }
+            input.TouchDown(finger, at);
+        } else {
+            input.TouchMove(finger, at);
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) input.TouchUp(finger);  // end or cancel
         }
     }
     return EM_TRUE;
 }
 
-// The left button drives the pointer as a touch would.
+// The left button drives the pointer as a finger would; a hovering mouse moves it too.
 EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
     Input& input = app.engine_.input;
@@ -235,17 +226,14 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
                            static_cast<double>(e->clientY) - app.canvasTop_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (e->button != 0 || app.touchId_ >= 0) return EM_FALSE;
-            app.mouseHeld_ = true;
+            if (e->button != 0) return EM_FALSE;
             input.PointerDown(at);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (!app.mouseHeld_) return EM_FALSE;
             input.PointerMove(at);
             return EM_FALSE;  // the page may still want its own hover effects
         case EMSCRIPTEN_EVENT_MOUSEUP:
-            if (e->button != 0 || !app.mouseHeld_) return EM_FALSE;
-            app.mouseHeld_ = false;
+            if (e->button != 0) return EM_FALSE;
             input.PointerMove(at);
             input.PointerUp();
             return EM_FALSE;
@@ -261,12 +249,6 @@ EM_BOOL WebApp::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     return EM_TRUE;  // no page scroll
 }
 
-void WebApp::ReleasePointer() {
-    if (touchId_ >= 0 || mouseHeld_) engine_.input.PointerUp();
-    touchId_ = -1;
-    mouseHeld_ = false;
-}
-
 // ---- Visibility and context -------------------------------------------------------------
 
 // A hidden page runs no frames, and the first frame back measures from the return, so no
@@ -275,7 +257,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     auto& app = *static_cast<WebApp*>(self);
     if (e->hidden && !app.paused_) {
         app.paused_ = true;
-        app.ReleasePointer();
+        app.engine_.input.ReleaseAll();
         emscripten_pause_main_loop();
     } else if (!e->hidden && app.paused_) {
         app.paused_ = false;
@@ -287,7 +269,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
 
 // A window that loses focus may never deliver the release of a drag.
 EM_BOOL WebApp::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebApp*>(self)->ReleasePointer();
+    static_cast<WebApp*>(self)->engine_.input.ReleaseAll();
     return EM_FALSE;
 }
 

@@ -36,7 +36,6 @@ private:
     void FitCanvas();
     void RenderFrame();
     void InitRenderer();
-    void ReleasePointer();
     void LoadFirstScene(const LaunchOptions& options);
     Vec2 ToScreen(double cssX, double cssY) const;
 
@@ -58,8 +57,6 @@ private:
     double canvasLeft_ = 0;  // its place in the viewport, for mouse events on the window
     double canvasTop_ = 0;
     double pixelRatio_ = 1;
-    long touchId_ = -1;  // the touch that drives the pointer; others are ignored
-    bool mouseHeld_ = false;
     uint64_t seed_ = 0;
     std::string loadError_;
     std::vector<std::string> notes_;

@@ -31,7 +31,10 @@ TEST(DebugState, ReportsTheEngineWithNoSceneObjects) {
     EXPECT_EQ(j["input"]["held"], true);
     EXPECT_EQ(j["input"]["down"], Json::array({10.0, 20.0}));
     EXPECT_EQ(j["input"]["pointer"], Json::array({30.0, 25.0}));
-    EXPECT_TRUE(j["joystick"].is_null());
+    // No joystick in the scene: a default one's reading of the same drag, 20 px of 80.
+    EXPECT_EQ(j["joystick"]["inScene"], false);
+    EXPECT_GT(j["joystick"]["axes"][0].get<double>(), 0.0);
+    EXPECT_GT(j["joystick"]["axes"][1].get<double>(), 0.0);
     EXPECT_TRUE(j["player"].is_null());
     EXPECT_EQ(j["settings"]["Seen"], 3);
 }
@@ -46,7 +49,12 @@ TEST(DebugState, FindsTheJoystickAndThePlayersHeading) {
     player->transform.SetEuler(Vec3(0, 90, 0));  // facing world +x
     DebugState d;
     Json j = Read(d);
-    EXPECT_EQ(j["joystick"], Json::array({0.0, 0.0}));
+    EXPECT_EQ(j["joystick"]["inScene"], true);
+    EXPECT_EQ(j["joystick"]["axes"], Json::array({0.0, 0.0}));
+    e.input.PointerDown(Vec2(100, 100));
+    e.input.PointerMove(Vec2(300, 100));  // past the radius, straight right
+    j = Read(d);
+    EXPECT_EQ(j["joystick"]["axes"], Json::array({1.0, 0.0}));
     EXPECT_NEAR(j["player"]["heading"].get<double>(), 90.0, 1e-3);
     EXPECT_EQ(j["player"]["position"], Json::array({1.0, 0.0, 2.0}));
 }
