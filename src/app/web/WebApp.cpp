@@ -115,6 +115,10 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     lastTime_ = emscripten_get_now();
     // 0 fps: the browser's animation frames set the pace; main returns and the loop goes on.
     emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
+    // A page opened in a background tab starts paused, like one hidden later.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, this);
     return true;
 }
 
