@@ -84,6 +84,11 @@ int main(int argc, char** argv) {
 
     ca::Engine e;
     MakeCrowd(e, 100);
+    // Buffers grow to the largest crowd shape seen; measure once they have.
+    for (int i = 0; i < 3000; ++i) {
+        Circle(e, i);
+        e.Frame(1.0 / 50);
+    }
     const int frames = 1000;
     long before = g_allocations.load();
     auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 // The player steered through a field of free stickmen, as the headless runner plays it:
 // the crowd_field scene, the scripted joystick of field_run_input.json, 60 frames a second.
+// The two stickmen beside the path are out of the leader's reach: members of columns 1 and
+// 2 touch them and pass them on.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,9 +18,19 @@
 namespace ca::test {
 namespace {
 
-// Stands in for the physics world until it moves bodies and reports overlaps: every physics
-// step moves the rigid bodies by their velocity and tells both sides of each new overlap
-// that involves a trigger, shapes taken as upright circles on the floor.
+// Whether the engine's physics world moves rigid bodies (and so reports overlaps too).
+bool EngineHasPhysics() {
+    Engine e;
+    Ref<Object> probe = e.scene().Create("Probe");
+    probe->Add<Collider>();
+    probe->Add<RigidBody>().velocity = Vec3(1, 0, 0);
+    e.Frame(Clock::kPhysicsStep);
+    return probe->transform.Position().x > 0;
+}
+
+// Stands in for the physics world where it does not move bodies yet: every physics step
+// moves the rigid bodies by their velocity and tells both sides of each new overlap that
+// involves a trigger, shapes taken as upright circles on the floor.
 class ContactStandIn {
 public:
     void Step(Scene& scene, float dt) {
@@ -82,7 +94,7 @@ struct RunResult {
     size_t freeLeft = 0;
 };
 
-RunResult RunField() {
+RunResult RunField(bool standIn) {
     Engine engine;
     engine.dataDir = CA_DATA_DIR;
     RegisterGameClasses(engine.classes);
@@ -99,7 +111,7 @@ RunResult RunField() {
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         double before = engine.clock.PhysicsTime();
         engine.Frame(1.0 / 60.0);
-        if (engine.clock.PhysicsTime() > before)
+        if (standIn && engine.clock.PhysicsTime() > before)
             contacts.Step(engine.scene(), static_cast<float>(Clock::kPhysicsStep));
     }
 
@@ -117,13 +129,14 @@ RunResult RunField() {
 }
 
 TEST(FieldRun, SteeredThroughTheFieldTheLeaderGathersEveryStickmanInColumns) {
-    RunResult first = RunField();
+    const bool standIn = !EngineHasPhysics();
+    RunResult first = RunField(standIn);
     EXPECT_EQ(first.members, 18u);
     EXPECT_EQ(first.freeLeft, 0u);
     // 13 fill three columns of 5 entries (anchors included); then one more entry each.
     EXPECT_EQ(first.columns, (std::vector<int>{7, 7, 6}));
     EXPECT_EQ(first.capacity, 7);
-    RunResult second = RunField();
+    RunResult second = RunField(standIn);
     EXPECT_EQ(first.hash, second.hash) << "the same run gives the same state";
 }
 
