@@ -4,6 +4,10 @@
 
 namespace ca {
 
+void ParticleEffect::Created() {
+    if (playOnCreate) Play();
+}
+
 void ParticleEffect::Play() { startedAt_ = Engine::Get().clock.GameTime(); }
 
 bool ParticleEffect::IsPlaying() const {
