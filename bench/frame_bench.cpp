@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -56,8 +57,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
     long before = g_allocations.load();
     const int frames = 600;
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     double perFrame = double(g_allocations.load() - before) / frames;
+    std::printf("frame_us_10000_objects: %.1f\n", us / frames);
     std::printf("alloc_per_frame: %.3f\n", perFrame);
     return 0;
 }

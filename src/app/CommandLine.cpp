@@ -14,7 +14,8 @@ const char* Usage() {
            "  --frames N            headless: run N frames of 1/60 s\n"
            "  --seconds S           headless: run S seconds (60 frames a second)\n"
            "  --input FILE          headless: a JSON input script\n"
-           "  --settings FILE       stored settings file (default: the user's data folder)\n"
+           "  --settings FILE       stored settings file (default: the user's data folder;\n"
+           "                        headless runs without it start as a fresh install)\n"
            "  --dump FILE           headless: write the final state as JSON\n"
            "  --data DIR            the game's data folder\n"
            "  --help                this text\n";
