@@ -102,21 +102,19 @@ struct Builder {
     }
 };
 
+// Every part is built in its own space, origin at its pivot, as PoseMatrices expects.
 void BuildStickman(Builder& b) {
     for (int i = 0; i < kStickmanParts; ++i) {
         const StickmanPartShape& s = kStickmanRig[i];
         b.part = float(i);
-        Vec3 base(s.pivot.x, 0, s.pivot.z);
         if (i == kPartHead) {
-            b.Sphere(s.pivot + Vec3(0, s.length, 0), s.radius, 16, 10);
+            b.Sphere(Vec3(0, s.length, 0), s.radius, 16, 10);
         } else if (i == kPartTorso) {
-            b.Capsule(base, s.pivot.y - s.radius * 0.5f, s.pivot.y + s.length, s.radius, s.radius,
-                      14, 4);
+            b.Capsule(Vec3(0), -s.radius * 0.5f, s.length, s.radius, s.radius, 14, 4);
         } else {
             // Limbs hang from their pivot; the shoulder and hip ends start a little above it
             // so a swinging limb stays joined to the body.
-            b.Capsule(base, s.pivot.y - s.length, s.pivot.y + s.radius * 0.5f, s.radius, s.radius,
-                      10, 3);
+            b.Capsule(Vec3(0), -s.length, s.radius * 0.5f, s.radius, s.radius, 10, 3);
         }
     }
 }

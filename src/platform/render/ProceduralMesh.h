@@ -4,9 +4,10 @@
 //
 // Unit shapes fill the box [-0.5, 0.5]^3 (the plane and the ring lie flat in it at y = 0).
 // The capsule's caps are a quarter of its height each, so a size of (1, 2, 1) gives round
-// caps of radius 0.5. The stickman is built in rig space (feet at the origin, about 1.3
-// tall) and carries the index of its rig part in every vertex, so the vertex shader can
-// bend each part by the instance's pose.
+// caps of radius 0.5. The stickman's parts are each built in their own space (origin at the
+// part's pivot, see PoseMatrices) and every vertex carries its part's index, so the vertex
+// shader places and bends each part by the instance's pose; at rest the figure stands on
+// the origin, about 1.3 tall.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -83,7 +83,8 @@ void RenderList::AddRenderer(const MeshRenderer& r) {
     if (r.castShadow && kind != MeshKind::kPlane && kind != MeshKind::kRing) {
         Vec3 c = box.Center(), e = box.Extents();
         float height = box.min.y - groundHeight;
-        if (height < 3.0f && box.max.y > groundHeight) {
+        // Big flat things (floors, walls) cast none: a blob only suits small bodies.
+        if (height < 3.0f && box.max.y > groundHeight && std::max(e.x, e.z) < 2.0f) {
             float radius = std::max(e.x, e.z) * (kind == MeshKind::kStickman ? 1.2f : 1.1f);
             float dark = 0.38f * (1 - Smooth(0.0f, 3.0f, std::max(0.0f, height)));
             shadows.push_back({Vec4(c.x, groundHeight, c.z, radius), Vec4(dark, 0, 0, 0)});

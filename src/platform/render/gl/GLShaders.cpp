@@ -37,15 +37,8 @@ void main() {
 }
 )";
 
-// The rig's math, part by part (angles in degrees, pivots from the rig table):
-//   body  = translate(0, -bodyDrop, 0) * rotateX(-bodyPitch)         about the feet
-//   torso = body  * about(torso pivot, rotateX(-torsoPitch))
-//   head  = torso * about(head pivot,  rotateX(-headPitch))
-//   arm   = torso * about(shoulder,    rotateZ(side * armRoll) * rotateX(armPitch))
-//   leg   = body  * about(hip,         rotateX(legPitch))
-// with rotateX turning +y towards +z, side -1 for the left limbs and +1 for the right.
-// A hanging limb's end swings backwards for a positive pitch, and a standing part's top
-// does the same (the body lies on its back at 90, the torso leans forward when negative).
+// The rig's math is PoseMatrices' (platform/animation/StickmanPose.cpp), step by step:
+// each part's matrix takes the part's own space (origin at its pivot) to rig space.
 const char* const kStickmanVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -79,25 +72,23 @@ mat4 RotateZ(float deg) {
 mat4 Translate(vec3 t) {
     return mat4(1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  t.x, t.y, t.z, 1);
 }
-mat4 About(vec3 pivot, mat4 r) { return Translate(pivot) * r * Translate(-pivot); }
-
 void main() {
     int part = int(aPart + 0.5);
     mat4 body = Translate(vec3(0.0, -aPose0.y, 0.0)) * RotateX(-aPose0.x);
-    mat4 torso = body * About(uPivots[0], RotateX(-aPose0.z));
+    mat4 torso = body * Translate(uPivots[0]) * RotateX(-aPose0.z);
     mat4 m;
     if (part == 0) {
         m = torso;
     } else if (part == 1) {
-        m = torso * About(uPivots[1], RotateX(-aPose0.w));
+        m = torso * Translate(uPivots[1] - uPivots[0]) * RotateX(-aPose0.w);
     } else if (part == 2) {
-        m = torso * About(uPivots[2], RotateZ(-aPose1.z) * RotateX(aPose1.x));
+        m = torso * Translate(uPivots[2] - uPivots[0]) * RotateX(aPose1.x) * RotateZ(-aPose1.z);
     } else if (part == 3) {
-        m = torso * About(uPivots[3], RotateZ(aPose1.w) * RotateX(aPose1.y));
+        m = torso * Translate(uPivots[3] - uPivots[0]) * RotateX(aPose1.y) * RotateZ(aPose1.w);
     } else if (part == 4) {
-        m = body * About(uPivots[4], RotateX(aPose2.x));
+        m = body * Translate(uPivots[4]) * RotateX(aPose2.x);
     } else {
-        m = body * About(uPivots[5], RotateX(aPose2.y));
+        m = body * Translate(uPivots[5]) * RotateX(aPose2.y);
     }
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * (m * vec4(aPosition, 1.0));
@@ -261,8 +252,8 @@ uniform float uDistanceScale;
 out vec4 fragColor;
 
 float Coverage(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: pixels outside the edge
-float Box(vec2 p, vec2 half, float r) {
-    vec2 q = abs(p) - half + r;
+float Box(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
