@@ -24,7 +24,11 @@ struct Builder {
     struct ProfilePoint {
         float r, y, nr, ny;
     };
-    void Lathe(const std::vector<ProfilePoint>& profile, Vec3 centre, int segments) {
+    void Lathe(std::vector<ProfilePoint> profile, Vec3 centre, int segments) {
+        // Poles sit exactly on the axis, and the triangles that would collapse there are
+        // left out.
+        for (ProfilePoint& p : profile)
+            if (std::abs(p.r) < 1e-5f) p.r = 0, p.nr = 0, p.ny = p.ny < 0 ? -1.0f : 1.0f;
         uint16_t first = static_cast<uint16_t>(m.vertices.size());
         for (const ProfilePoint& p : profile)
             for (int j = 0; j <= segments; ++j) {
@@ -37,8 +41,8 @@ struct Builder {
             for (int j = 0; j < segments; ++j) {
                 auto a = uint16_t(first + i * row + j), b = uint16_t(a + 1);
                 auto c = uint16_t(a + row), d = uint16_t(c + 1);
-                Tri(a, c, b);
-                Tri(b, c, d);
+                if (profile[i].r > 0) Tri(a, c, b);
+                if (profile[i + 1].r > 0) Tri(b, c, d);
             }
     }
 
@@ -146,7 +150,7 @@ MeshData BuildMesh(MeshKind kind) {
             b.Sphere(Vec3(0), 0.5f, 20, 12);
             break;
         case MeshKind::kCapsule:
-            b.Capsule(Vec3(0), -0.5f, 0.5f, 0.5f, 0.25f, 18, 5);
+            b.Capsule(Vec3(0), -0.5f, 0.5f, 0.5f, 0.25f, 20, 5);
             break;
         case MeshKind::kCylinder:
             b.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, Vec3(0), 24);

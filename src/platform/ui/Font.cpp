@@ -13,6 +13,23 @@ namespace ca {
 namespace {
 constexpr uint32_t kFirstAscii = 32, kLastAscii = 126;
 constexpr int kAsciiCount = int(kLastAscii - kFirstAscii + 1);
+
+// stb_truetype trusts its input; a file that is not a font, or a cut-off one, must be
+// turned away before it reads past the end. Checks the table directory and that every
+// table lies inside the file.
+bool PlausibleFont(const std::vector<uint8_t>& f, int offset) {
+    auto u16 = [&](size_t at) { return uint32_t(f[at]) << 8 | f[at + 1]; };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (offset < 0 || size_t(offset) + 12 > f.size()) return false;
+    size_t tables = u16(size_t(offset) + 4);
+    if (tables == 0 || size_t(offset) + 12 + tables * 16 > f.size()) return false;
+    for (size_t t = 0; t < tables; ++t) {
+        size_t entry = size_t(offset) + 12 + t * 16;
+        uint64_t start = u32(entry + 8), length = u32(entry + 12);
+        if (start + length > f.size()) return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::string Font::Load(const std::string& path, float bakeSize) {
@@ -21,8 +38,8 @@ std::string Font::Load(const std::string& path, float bakeSize) {
     if (!in) return path + ": cannot be read";
     file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (file_.size() < 12 ||
-        !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
+    int offset = file_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(file_.data(), 0);
+    if (!PlausibleFont(file_, offset) || !stbtt_InitFont(&info, file_.data(), offset))
         return path + ": not a TrueType font";
 
     bakeSize_ = bakeSize;
