@@ -107,18 +107,22 @@ struct Builder {
 };
 
 // Every part is built in its own space, origin at its pivot, as PoseMatrices expects.
-void BuildStickman(Builder& b) {
+// Few segments: a crowd is hundreds of these, small on a phone, and software GL (the
+// browser's SwiftShader, Mesa's llvmpipe) pays for every triangle.
+void BuildStickman(Builder& b, bool low) {
     for (int i = 0; i < kStickmanParts; ++i) {
         const StickmanPartShape& s = kStickmanRig[i];
         b.part = float(i);
         if (i == kPartHead) {
-            b.Sphere(Vec3(0, s.length, 0), s.radius, 16, 10);
+            b.Sphere(Vec3(0, s.length, 0), s.radius, low ? 6 : 10, low ? 4 : 6);
         } else if (i == kPartTorso) {
-            b.Capsule(Vec3(0), -s.radius * 0.5f, s.length, s.radius, s.radius, 14, 4);
+            b.Capsule(Vec3(0), -s.radius * 0.5f, s.length, s.radius, s.radius, low ? 6 : 8,
+                      low ? 1 : 2);
         } else {
             // Limbs hang from their pivot; the shoulder and hip ends start a little above it
             // so a swinging limb stays joined to the body.
-            b.Capsule(Vec3(0), -s.length, s.radius * 0.5f, s.radius, s.radius, 10, 3);
+            b.Capsule(Vec3(0), -s.length, s.radius * 0.5f, s.radius, s.radius, low ? 4 : 6,
+                      low ? 1 : 2);
         }
     }
 }
@@ -133,9 +137,10 @@ MeshKind MeshKindOf(std::string_view name) {
     return MeshKind::kBox;
 }
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
     MeshData m;
     Builder b{m};
+    const bool low = detail == MeshDetail::kLow;
     const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     switch (kind) {
         case MeshKind::kBox:
@@ -147,19 +152,19 @@ MeshData BuildMesh(MeshKind kind) {
             b.Quad(-z * 0.5f, y, x);
             break;
         case MeshKind::kSphere:
-            b.Sphere(Vec3(0), 0.5f, 20, 12);
+            b.Sphere(Vec3(0), 0.5f, low ? 8 : 16, low ? 6 : 10);
             break;
         case MeshKind::kCapsule:
-            b.Capsule(Vec3(0), -0.5f, 0.5f, 0.5f, 0.25f, 20, 5);
+            b.Capsule(Vec3(0), -0.5f, 0.5f, 0.5f, 0.25f, low ? 8 : 16, low ? 2 : 4);
             break;
         case MeshKind::kCylinder:
-            b.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, Vec3(0), 24);
-            b.Disc(Vec3(0, 0.5f, 0), 0.5f, 24, true);
-            b.Disc(Vec3(0, -0.5f, 0), 0.5f, 24, false);
+            b.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, Vec3(0), low ? 8 : 20);
+            b.Disc(Vec3(0, 0.5f, 0), 0.5f, low ? 8 : 20, true);
+            b.Disc(Vec3(0, -0.5f, 0), 0.5f, low ? 8 : 20, false);
             break;
         case MeshKind::kRing: {
             // A thin flat band at the rim: reads as a line on the ground at any range.
-            const int n = 64;
+            const int n = low ? 32 : 64;
             const float inner = 0.46f, outer = 0.5f;
             auto first = uint16_t(m.vertices.size());
             for (int j = 0; j <= n; ++j) {
@@ -181,7 +186,7 @@ MeshData BuildMesh(MeshKind kind) {
             break;
         case MeshKind::kStickman:
         case MeshKind::kCount:
-            BuildStickman(b);
+            BuildStickman(b, low);
             break;
     }
     return m;

@@ -42,8 +42,13 @@ struct MeshData {
     std::vector<uint16_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
+// Two levels of detail: full for things that stand large on the screen, low for the many
+// that are small (a crowd seen from the game's camera), at a third of the triangles.
+enum class MeshDetail : uint8_t { kFull = 0, kLow = 1 };
+constexpr int kMeshDetails = 2;
+
 // The shared geometry of one kind.
-MeshData BuildMesh(MeshKind kind);
+MeshData BuildMesh(MeshKind kind, MeshDetail detail = MeshDetail::kFull);
 
 // The rest-pose box around the stickman rig, in rig space.
 Vec3 StickmanRigMin();

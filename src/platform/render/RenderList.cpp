@@ -38,26 +38,41 @@ float Smooth(float e0, float e1, float x) {
 }  // namespace
 
 size_t RenderList::InstanceCount() const {
-    size_t n = stickmen.size() + shadows.size() + glowParticles.size() + smokeParticles.size();
-    for (int k = 0; k < kMeshKinds; ++k) n += solid[k].size() + seeThrough[k].size();
+    size_t n = StickmanCount() + shadows.size() + glowParticles.size() + smokeParticles.size();
+    for (size_t i = 0; i < solid.size(); ++i) n += solid[i].size() + seeThrough[i].size();
     return n;
+}
+
+size_t RenderList::SolidCount(MeshKind k) const {
+    return solid[Slot(k, MeshDetail::kFull)].size() + solid[Slot(k, MeshDetail::kLow)].size();
+}
+size_t RenderList::SeeThroughCount(MeshKind k) const {
+    return seeThrough[Slot(k, MeshDetail::kFull)].size() +
+           seeThrough[Slot(k, MeshDetail::kLow)].size();
+}
+
+MeshDetail RenderList::DetailFor(const Bounds& box) const {
+    float depth = glm::dot(box.Center() - cameraPosition, cameraForward_);
+    if (depth <= 1e-3f) return MeshDetail::kFull;
+    float pixels = 2 * glm::length(box.Extents()) * pixelsPerUnitAtOne_ / depth;
+    return pixels < lowDetailPixels ? MeshDetail::kLow : MeshDetail::kFull;
 }
 
 bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime, int width,
                        int height) {
-    for (int k = 0; k < kMeshKinds; ++k) {
-        solid[k].clear();
-        seeThrough[k].clear();
-    }
-    stickmen.clear();
+    for (auto& l : solid) l.clear();
+    for (auto& l : seeThrough) l.clear();
+    for (auto& l : stickmen) l.clear();
     shadows.clear();
     glowParticles.clear();
     smokeParticles.clear();
     culled = 0;
     if (!camera) return false;
     (void)width;
-    (void)height;
     view = camera->ViewMatrix();
+    cameraForward_ = camera->GetTransform().Forward();
+    pixelsPerUnitAtOne_ =
+        float(height) * 0.5f / std::tan(std::max(1.0f, camera->fieldOfView) * 0.5f * kDegToRad);
     projection = camera->ProjectionMatrix();
     cameraPosition = camera->GetTransform().Position();
     background = camera->background;
@@ -97,6 +112,7 @@ void RenderList::AddRenderer(const MeshRenderer& r) {
     const Material* m = r.material.Get();
     Color color = m ? m->color : Color(0.85f, 0.85f, 0.85f, 1);
     Mat4 model = r.MeshMatrix();
+    MeshDetail detail = DetailFor(box);
     if (kind == MeshKind::kStickman) {
         StickmanInstance s{model, color, {}};
         // The pose comes from the animator on the object, or on the object it hangs under.
@@ -105,12 +121,12 @@ void RenderList::AddRenderer(const MeshRenderer& r) {
                 s.pose = a->Pose();
                 break;
             }
-        stickmen.push_back(s);
+        stickmen[int(detail)].push_back(s);
         return;
     }
     Vec4 params(m && m->unlit ? 1.0f : 0.0f, m ? m->grid : 0.0f, 0, 0);
     auto& list = color.w < 0.999f ? seeThrough : solid;
-    list[static_cast<int>(kind)].push_back({model, color, params});
+    list[Slot(kind, detail)].push_back({model, color, params});
 }
 
 void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {

@@ -47,9 +47,12 @@ public:
     // is no camera.
     bool Build(const Scene& scene, const Camera* camera, double gameTime, int width, int height);
 
-    std::array<std::vector<MeshInstance>, kMeshKinds> solid;
-    std::array<std::vector<MeshInstance>, kMeshKinds> seeThrough;
-    std::vector<StickmanInstance> stickmen;
+    // One list per mesh kind and detail: index Slot(kind, detail).
+    using MeshLists = std::array<std::vector<MeshInstance>, kMeshKinds * kMeshDetails>;
+    static int Slot(MeshKind k, MeshDetail d) { return int(k) * kMeshDetails + int(d); }
+    MeshLists solid;
+    MeshLists seeThrough;
+    std::array<std::vector<StickmanInstance>, kMeshDetails> stickmen;
     std::vector<ShadowInstance> shadows;
     std::vector<ParticleInstance> glowParticles;   // drawn adding light
     std::vector<ParticleInstance> smokeParticles;  // drawn blended over
@@ -61,11 +64,20 @@ public:
     float groundHeight = 0;  // where blob shadows lie
     int culled = 0;          // renderers outside the view this frame
     size_t InstanceCount() const;
+    // Instances of a kind at both details.
+    size_t SolidCount(MeshKind k) const;
+    size_t SeeThroughCount(MeshKind k) const;
+    size_t StickmanCount() const { return stickmen[0].size() + stickmen[1].size(); }
+    // Below this height on the screen a thing is drawn with the low-detail mesh.
+    float lowDetailPixels = 48;
 
 private:
     void AddRenderer(const MeshRenderer& r);
     void AddEffect(const ParticleEffect& e, double gameTime);
+    MeshDetail DetailFor(const Bounds& box) const;
     std::array<Plane, 6> planes_;
+    Vec3 cameraForward_{0, 0, 1};
+    float pixelsPerUnitAtOne_ = 1;  // screen pixels of one world unit at depth 1
 };
 
 }  // namespace ca

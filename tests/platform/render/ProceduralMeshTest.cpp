@@ -17,10 +17,10 @@ TEST(ProceduralMesh, NamesMapToKindsAndUnknownIsABox) {
 // Every unit shape fills the unit box, has unit normals, and every triangle is wound so that
 // cross(b - a, c - a) points the way its normals do (the renderer culls by that winding).
 TEST(ProceduralMesh, UnitShapesFillTheUnitBoxAndFaceOutwards) {
-    for (int k = 0; k < kMeshKinds; ++k) {
-        auto kind = static_cast<MeshKind>(k);
+    for (int k = 0; k < kMeshKinds * kMeshDetails; ++k) {
+        auto kind = static_cast<MeshKind>(k / kMeshDetails);
         if (kind == MeshKind::kStickman) continue;
-        MeshData m = BuildMesh(kind);
+        MeshData m = BuildMesh(kind, static_cast<MeshDetail>(k % kMeshDetails));
         ASSERT_FALSE(m.indices.empty()) << k;
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Vec3 lo(1e9f), hi(-1e9f);
@@ -47,8 +47,17 @@ TEST(ProceduralMesh, UnitShapesFillTheUnitBoxAndFaceOutwards) {
     }
 }
 
+TEST(ProceduralMesh, LowDetailHasFewerTriangles) {
+    for (auto kind : {MeshKind::kSphere, MeshKind::kCapsule, MeshKind::kCylinder,
+                      MeshKind::kStickman})
+        EXPECT_LT(BuildMesh(kind, MeshDetail::kLow).indices.size() * 2,
+                  BuildMesh(kind).indices.size())
+            << int(kind);
+}
+
 TEST(ProceduralMesh, StickmanAtRestStandsInsideItsRigBox) {
-    MeshData m = BuildMesh(MeshKind::kStickman);
+  for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow}) {
+    MeshData m = BuildMesh(MeshKind::kStickman, detail);
     Mat4 parts[kStickmanParts];
     PoseMatrices(StickmanPose{}, parts);
     Vec3 lo(1e9f), hi(-1e9f);
@@ -70,6 +79,7 @@ TEST(ProceduralMesh, StickmanAtRestStandsInsideItsRigBox) {
         EXPECT_LE(hi[c], StickmanRigMax()[c] + 1e-4f);
     }
     EXPECT_LT(m.vertices.size(), 65536u) << "16-bit indices";
+  }
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ TEST_F(RenderListFixture, ACrowdIsOneListOfInstancesPerKind) {
     for (int i = 0; i < 100; ++i) Add("sphere", Vec3(i % 10 - 5, 1, i / 10 - 5), blue);
     Add("plane", Vec3(0), {});
     Build();
-    EXPECT_EQ(list.stickmen.size(), 400u);
-    EXPECT_EQ(list.solid[int(MeshKind::kSphere)].size(), 100u);
-    EXPECT_EQ(list.solid[int(MeshKind::kPlane)].size(), 1u);
-    EXPECT_EQ(list.stickmen[0].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(list.StickmanCount(), 400u);
+    EXPECT_EQ(list.SolidCount(MeshKind::kSphere), 100u);
+    EXPECT_EQ(list.SolidCount(MeshKind::kPlane), 1u);
+    EXPECT_EQ(list.stickmen[1][0].color, Color(0, 0, 1, 1));
     EXPECT_EQ(list.shadows.size(), 500u) << "every small body, never the plane";
     EXPECT_EQ(list.culled, 0);
 }
@@ -60,13 +60,13 @@ TEST_F(RenderListFixture, MaterialsSwapAndSeeThroughGoesLast) {
     Add("box", Vec3(2, 0.5f, 0), glass);
     Add("box", Vec3(4, 0.5f, 0));  // no material: a neutral grey
     Build();
-    ASSERT_EQ(list.solid[int(MeshKind::kBox)].size(), 2u);
-    ASSERT_EQ(list.seeThrough[int(MeshKind::kBox)].size(), 1u);
-    EXPECT_EQ(list.solid[int(MeshKind::kBox)][0].color, Color(0, 0, 1, 1));
+    ASSERT_EQ(list.SolidCount(MeshKind::kBox), 2u);
+    ASSERT_EQ(list.SeeThroughCount(MeshKind::kBox), 1u);
+    EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kBox, MeshDetail::kLow)][0].color, Color(0, 0, 1, 1));
     a->Get<MeshRenderer>()->SetMaterial(glass);
     Build();
-    EXPECT_EQ(list.solid[int(MeshKind::kBox)].size(), 1u);
-    EXPECT_EQ(list.seeThrough[int(MeshKind::kBox)].size(), 2u);
+    EXPECT_EQ(list.SolidCount(MeshKind::kBox), 1u);
+    EXPECT_EQ(list.SeeThroughCount(MeshKind::kBox), 2u);
 }
 
 TEST_F(RenderListFixture, InactiveAndOutOfViewAreLeftOut) {
@@ -79,7 +79,7 @@ TEST_F(RenderListFixture, InactiveAndOutOfViewAreLeftOut) {
     Add("sphere", Vec3(0, 1, -200), blue);  // far behind the camera
     Add("sphere", Vec3(2, 1, 0), blue);
     Build();
-    EXPECT_EQ(list.solid[int(MeshKind::kSphere)].size(), 1u);
+    EXPECT_EQ(list.SolidCount(MeshKind::kSphere), 1u);
     EXPECT_EQ(list.culled, 1);
 }
 
@@ -88,22 +88,35 @@ TEST_F(RenderListFixture, StickmenCarryTheirAnimatorsPose) {
     man->Get<Animator>()->SetBool("Dead", true);
     for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
     Build();
-    ASSERT_EQ(list.stickmen.size(), 1u);
-    EXPECT_GT(list.stickmen[0].pose.bodyPitch, 45) << "lying down";
+    ASSERT_EQ(list.StickmanCount(), 1u);
+    EXPECT_GT(list.stickmen[1][0].pose.bodyPitch, 45) << "lying down";
     // The model matrix places the rig at the object.
     man->transform.SetPosition(Vec3(3, 0, 4));
     Build();
-    EXPECT_EQ(Vec3(list.stickmen[0].model[3]), Vec3(3, 0, 4));
+    EXPECT_EQ(Vec3(list.stickmen[1][0].model[3]), Vec3(3, 0, 4));
 }
 
 TEST_F(RenderListFixture, ASteadyFrameKeepsItsStorage) {
     for (int i = 0; i < 50; ++i) Add("stickman", Vec3(i % 10 - 5, 0, i / 10), blue);
     Build();
-    const void* before = list.stickmen.data();
-    size_t capacity = list.stickmen.capacity();
+    const void* before = list.stickmen[1].data();
+    size_t capacity = list.stickmen[1].capacity();
     for (int i = 0; i < 5; ++i) Build();
-    EXPECT_EQ(list.stickmen.data(), before);
-    EXPECT_EQ(list.stickmen.capacity(), capacity);
+    EXPECT_EQ(list.stickmen[1].data(), before);
+    EXPECT_EQ(list.stickmen[1].capacity(), capacity);
+}
+
+TEST_F(RenderListFixture, SmallOnTheScreenMeansLowDetail) {
+    Add("sphere", Vec3(0, 1, 0), blue);                          // 1 unit, 30 units away
+    Add("sphere", Vec3(0, 1, 0), blue)->transform.SetLocalScale(Vec3(4));
+    Ref<Object> near = Add("stickman", Vec3(0), blue);
+    near->transform.SetPosition(Vec3(0, 25, -15));                // right under the camera
+    Add("stickman", Vec3(2, 0, 0), blue);
+    Build();
+    EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)].size(), 1u);
+    EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kSphere, MeshDetail::kFull)].size(), 1u);
+    EXPECT_EQ(list.stickmen[int(MeshDetail::kFull)].size(), 1u);
+    EXPECT_EQ(list.stickmen[int(MeshDetail::kLow)].size(), 1u);
 }
 
 TEST_F(RenderListFixture, NoCameraDrawsNothing) {

@@ -50,8 +50,10 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         if (!*s.program) return std::string(s.name) + " program: " + error;
     }
 
-    for (int k = 0; k < kMeshKinds; ++k) {
-        MeshData data = BuildMesh(static_cast<MeshKind>(k));
+    for (int k = 0; k < kSlots; ++k) {
+        auto kind = static_cast<MeshKind>(k / kMeshDetails);
+        auto detail = static_cast<MeshDetail>(k % kMeshDetails);
+        MeshData data = BuildMesh(kind, detail);
         Mesh& m = meshes_[k];
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
@@ -62,9 +64,8 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = GLsizei(data.indices.size());
-        bool stickman = static_cast<MeshKind>(k) == MeshKind::kStickman;
-        if (stickman) {
-            MakeMeshBatch(stickmen_, m, true);
+        if (kind == MeshKind::kStickman) {
+            MakeMeshBatch(stickmen_[int(detail)], m, true);
         } else {
             MakeMeshBatch(solid_[k], m, false);
             MakeMeshBatch(seeThrough_[k], m, false);
@@ -207,11 +208,11 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
 }
 
-void GLRenderer::DrawMeshes(const std::array<std::vector<MeshInstance>, kMeshKinds>& lists,
-                            std::array<Batch, kMeshKinds>& batches) {
-    for (int k = 0; k < kMeshKinds; ++k) {
+void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
+                            std::array<Batch, kSlots>& batches) {
+    for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
-        if (l.empty() || static_cast<MeshKind>(k) == MeshKind::kStickman) continue;
+        if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
         Upload(batches[k], l.data(), l.size() * sizeof(MeshInstance));
         glBindVertexArray(batches[k].vao);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -244,6 +245,8 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
     ui_.Build(scene, font_.Loaded() ? &font_ : nullptr);
     stats_.instances = list_.InstanceCount();
     stats_.uiQuads = ui_.QuadCount();
+    stats_.buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     glViewport(0, 0, width, height);
     const Color& bg = list_.background;
@@ -265,16 +268,20 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         SetSceneUniforms(meshProgram_);
         DrawMeshes(list_.solid, solid_);
 
-        if (!list_.stickmen.empty()) {
+        if (list_.StickmanCount() > 0) {
             glUseProgram(stickmanProgram_);
             SetSceneUniforms(stickmanProgram_);
-            Upload(stickmen_, list_.stickmen.data(),
-                   list_.stickmen.size() * sizeof(StickmanInstance));
-            glBindVertexArray(stickmen_.vao);
-            const Mesh& m = meshes_[static_cast<int>(MeshKind::kStickman)];
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    GLsizei(list_.stickmen.size()));
-            ++stats_.drawCalls;
+            for (int d = 0; d < kMeshDetails; ++d) {
+                const auto& l = list_.stickmen[d];
+                if (l.empty()) continue;
+                Upload(stickmen_[d], l.data(), l.size() * sizeof(StickmanInstance));
+                glBindVertexArray(stickmen_[d].vao);
+                const Mesh& m =
+                    meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                        GLsizei(l.size()));
+                ++stats_.drawCalls;
+            }
         }
 
         glEnable(GL_BLEND);
@@ -352,7 +359,8 @@ void GLRenderer::Shutdown() {
     };
     for (auto& b : solid_) dropBatch(b);
     for (auto& b : seeThrough_) dropBatch(b);
-    for (Batch* b : {&stickmen_, &shadows_, &glow_, &smoke_}) dropBatch(*b);
+    for (auto& b : stickmen_) dropBatch(b);
+    for (Batch* b : {&shadows_, &glow_, &smoke_}) dropBatch(*b);
     for (auto& m : meshes_) {
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
         if (m.indices) glDeleteBuffers(1, &m.indices);

@@ -25,7 +25,9 @@ struct RenderStats {
     int drawCalls = 0;
     size_t instances = 0;
     int uiQuads = 0;
-    double cpuSeconds = 0;  // building the lists and issuing the GL calls, no GPU wait
+    double buildSeconds = 0;  // gathering the instance lists and the HUD from the scene
+    double cpuSeconds = 0;    // all of Render: the lists and issuing the GL calls, with what
+                              // the driver does on this thread, but no wait for the GPU
 };
 
 class GLRenderer {
@@ -58,17 +60,18 @@ private:
     void MakeMeshBatch(Batch& b, const Mesh& m, bool stickman);
     void MakeQuadBatch(Batch& b, int instanceVec4s);
     void Upload(Batch& b, const void* data, size_t bytes);
-    void DrawMeshes(const std::array<std::vector<MeshInstance>, kMeshKinds>& lists,
-                    std::array<Batch, kMeshKinds>& batches);
+    static constexpr int kSlots = kMeshKinds * kMeshDetails;
+    void DrawMeshes(const RenderList::MeshLists& lists, std::array<Batch, kSlots>& batches);
     void DrawParticles(const std::vector<ParticleInstance>& list, Batch& batch, bool additive);
     void SetSceneUniforms(GLuint program);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, stickmanProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
            uiProgram_ = 0;
-    std::array<Mesh, kMeshKinds> meshes_{};
-    std::array<Batch, kMeshKinds> solid_{}, seeThrough_{};
-    Batch stickmen_, shadows_, glow_, smoke_;
+    std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
+    std::array<Batch, kSlots> solid_{}, seeThrough_{};
+    std::array<Batch, kMeshDetails> stickmen_{};
+    Batch shadows_, glow_, smoke_;
     GLuint quadCorners_ = 0;
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;

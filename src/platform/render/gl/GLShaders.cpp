@@ -61,40 +61,51 @@ out vec4 vColor;
 out vec2 vParams;
 
 const float kDeg = 0.017453292519943295;
-mat4 RotateX(float deg) {
+// Rigid transforms as a rotation and a translation (p' = r * p + t): the same chain as
+// PoseMatrices, with a third of the arithmetic of full 4 x 4 products.
+mat3 RotateX(float deg) {
     float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat4(1, 0, 0, 0,  0, c, s, 0,  0, -s, c, 0,  0, 0, 0, 1);
+    return mat3(1, 0, 0,  0, c, s,  0, -s, c);
 }
-mat4 RotateZ(float deg) {
+mat3 RotateZ(float deg) {
     float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat4(c, s, 0, 0,  -s, c, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1);
+    return mat3(c, s, 0,  -s, c, 0,  0, 0, 1);
 }
-mat4 Translate(vec3 t) {
-    return mat4(1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  t.x, t.y, t.z, 1);
-}
+
 void main() {
     int part = int(aPart + 0.5);
-    mat4 body = Translate(vec3(0.0, -aPose0.y, 0.0)) * RotateX(-aPose0.x);
-    mat4 torso = body * Translate(uPivots[0]) * RotateX(-aPose0.z);
-    mat4 m;
-    if (part == 0) {
-        m = torso;
-    } else if (part == 1) {
-        m = torso * Translate(uPivots[1] - uPivots[0]) * RotateX(-aPose0.w);
-    } else if (part == 2) {
-        m = torso * Translate(uPivots[2] - uPivots[0]) * RotateX(aPose1.x) * RotateZ(-aPose1.z);
-    } else if (part == 3) {
-        m = torso * Translate(uPivots[3] - uPivots[0]) * RotateX(aPose1.y) * RotateZ(aPose1.w);
-    } else if (part == 4) {
-        m = body * Translate(uPivots[4]) * RotateX(aPose2.x);
+    // Body = T(0, -bodyDrop, 0) * Rx(-bodyPitch)
+    mat3 bodyR = RotateX(-aPose0.x);
+    vec3 bodyT = vec3(0.0, -aPose0.y, 0.0);
+    mat3 r;
+    vec3 t;
+    if (part == 4 || part == 5) {
+        // Leg = Body * T(P[leg]) * Rx(legPitch)
+        r = bodyR * RotateX(part == 4 ? aPose2.x : aPose2.y);
+        t = bodyT + bodyR * uPivots[part];
     } else {
-        m = body * Translate(uPivots[5]) * RotateX(aPose2.y);
+        // Torso = Body * T(P[torso]) * Rx(-torsoPitch)
+        mat3 torsoR = bodyR * RotateX(-aPose0.z);
+        vec3 torsoT = bodyT + bodyR * uPivots[0];
+        if (part == 0) {
+            r = torsoR;
+        } else if (part == 1) {
+            // Head = Torso * T(P[head] - P[torso]) * Rx(-headPitch)
+            r = torsoR * RotateX(-aPose0.w);
+        } else if (part == 2) {
+            // ArmLeft = Torso * T(P[armL] - P[torso]) * Rx(armPitch[0]) * Rz(-armRoll[0])
+            r = torsoR * RotateX(aPose1.x) * RotateZ(-aPose1.z);
+        } else {
+            // ArmRight = Torso * T(P[armR] - P[torso]) * Rx(armPitch[1]) * Rz(armRoll[1])
+            r = torsoR * RotateX(aPose1.y) * RotateZ(aPose1.w);
+        }
+        t = part == 0 ? torsoT : torsoT + torsoR * (uPivots[part] - uPivots[0]);
     }
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * (m * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(r * aPosition + t, 1.0);
     vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
                   dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * ((mat3(m) * aNormal) / max(s, vec3(1e-8)));
+    vNormal = mat3(model) * ((r * aNormal) / max(s, vec3(1e-8)));
     vWorld = world.xyz;
     vColor = aColor;
     vParams = vec2(0.0);
