@@ -38,7 +38,7 @@ float Smooth(float e0, float e1, float x) {
 }  // namespace
 
 size_t RenderList::InstanceCount() const {
-    size_t n = StickmanCount() + shadows.size() + glowParticles.size() + smokeParticles.size();
+    size_t n = StickmanCount() + shadows.size() + additiveParticles.size() + blendedParticles.size();
     for (size_t i = 0; i < solid.size(); ++i) n += solid[i].size() + seeThrough[i].size();
     return n;
 }
@@ -64,8 +64,8 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
     for (auto& l : seeThrough) l.clear();
     for (auto& l : stickmen) l.clear();
     shadows.clear();
-    glowParticles.clear();
-    smokeParticles.clear();
+    additiveParticles.clear();
+    blendedParticles.clear();
     culled = 0;
     if (!camera) return false;
     (void)width;
@@ -145,35 +145,36 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
         // Muzzle flash: a hot core and a few sparks thrown forward, gone in a blink.
         Vec3 fwd = t.Forward();
         float fade = 1 - u;
-        glowParticles.push_back({Vec4(origin, 0.55f * scale * (0.6f + 0.4f * fade)),
+        additiveParticles.push_back({Vec4(origin, 0.55f * scale * (0.6f + 0.4f * fade)),
                                  Color(1.0f, 0.95f, 0.7f, fade) * tint, Vec4(0, 0, 0, 0)});
         for (uint32_t i = 0; i < 5; ++i) {
             Vec3 d = glm::normalize(fwd + RandomDirection(seed, i) * 0.35f);
             float dist = (0.15f + 0.6f * Hash01(seed, 100 + i)) * u * scale;
-            glowParticles.push_back({Vec4(origin + d * dist, 0.18f * scale * fade),
+            additiveParticles.push_back({Vec4(origin + d * dist, 0.18f * scale * fade),
                                      Color(1.0f, 0.8f, 0.3f, fade) * tint,
                                      Vec4(1, std::atan2(d.y, d.x), 0, 0)});
         }
     } else if (kind == "explosion") {
         // A white flash, an orange fireball that swells and cools, dark smoke that rises,
         // and a shock ring on the ground.
-        float flash = 1 - Smooth(0.0f, 0.25f, u);
-        glowParticles.push_back({Vec4(origin + Vec3(0, 0.5f, 0), 3.5f * scale * (0.5f + u)),
-                                 Color(1.0f, 0.95f, 0.8f, flash), Vec4(0, 0, 0, 0)});
-        glowParticles.push_back({Vec4(origin + Vec3(0, 0.05f, 0), 6.0f * scale * Smooth(0, 0.5f, u)),
-                                 Color(1.0f, 0.7f, 0.3f, 0.8f * (1 - u)) * tint,
-                                 Vec4(2, 0, 0, 0)});
-        for (uint32_t i = 0; i < 18; ++i) {
+        // Fire is blended, not added, so it stays orange over a bright floor.
+        float flash = 1 - Smooth(0.0f, 0.2f, u);
+        additiveParticles.push_back({Vec4(origin + Vec3(0, 0.6f, 0), 2.2f * scale * (0.6f + u)),
+                                     Color(1.0f, 0.85f, 0.5f, 0.8f * flash), Vec4(0, 0, 0, 0)});
+        additiveParticles.push_back({Vec4(origin + Vec3(0, 0.05f, 0), 6.0f * scale * Smooth(0, 0.5f, u)),
+                                     Color(1.0f, 0.6f, 0.25f, 0.7f * (1 - u)) * tint,
+                                     Vec4(2, 0, 0, 0)});
+        for (uint32_t i = 0; i < 24; ++i) {
             Vec3 d = RandomDirection(seed, i);
             d.y = std::abs(d.y) * 0.8f + 0.2f;
-            float speed = 2.0f + 3.0f * Hash01(seed, 50 + i);
+            float speed = 2.5f + 3.0f * Hash01(seed, 50 + i);
             float travel = speed * (1 - (1 - u) * (1 - u)) * scale;
-            float heat = 1 - Smooth(0.1f, 0.7f, u);
-            Color fire = glm::mix(Color(0.9f, 0.3f, 0.1f, 1), Color(1.0f, 0.85f, 0.3f, 1), heat);
-            fire.w = 1 - Smooth(0.4f, 1.0f, u);
-            glowParticles.push_back({Vec4(origin + d * travel + Vec3(0, 0.4f, 0),
-                                          (0.7f + 0.9f * u) * scale * (0.7f + 0.6f * Hash01(seed, 80 + i))),
-                                     fire * tint, Vec4(0, 0, 0, 0)});
+            float heat = 1 - Smooth(0.05f, 0.6f, u);
+            Color fire = glm::mix(Color(0.55f, 0.2f, 0.1f, 1), Color(1.0f, 0.7f, 0.15f, 1), heat);
+            fire.w = 0.95f * (1 - Smooth(0.35f, 1.0f, u));
+            float size = (1.3f + 1.2f * u) * scale * (0.7f + 0.6f * Hash01(seed, 80 + i));
+            blendedParticles.push_back({Vec4(origin + d * travel + Vec3(0, 0.4f, 0), size),
+                                        fire * tint, Vec4(3, 0, 0, 0)});
         }
         for (uint32_t i = 0; i < 10; ++i) {
             Vec3 d = RandomDirection(seed, 200 + i);
@@ -181,8 +182,8 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
             float travel = 2.5f * Smooth(0.0f, 1.0f, u) * scale;
             Vec3 p = origin + d * travel + Vec3(0, 0.6f + 2.0f * u, 0);
             float a = 0.55f * Smooth(0.05f, 0.3f, u) * (1 - Smooth(0.6f, 1.0f, u));
-            smokeParticles.push_back({Vec4(p, (1.0f + 1.5f * u) * scale),
-                                      Color(0.25f, 0.23f, 0.22f, a), Vec4(0, 0, 0, 0)});
+            blendedParticles.push_back({Vec4(p, (1.4f + 1.8f * u) * scale),
+                                        Color(0.3f, 0.28f, 0.27f, a), Vec4(3, 0, 0, 0)});
         }
     } else if (kind == "smoke" || kind == "dust") {
         // Soft puffs kicked up at the feet, drifting out and up as they thin.
@@ -193,21 +194,21 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
             d.y = std::abs(d.y) * 0.5f;
             Vec3 p = origin + d * (0.8f * u * scale) + Vec3(0, (0.1f + 0.6f * u) * scale, 0);
             float a = 0.6f * (1 - u) * Smooth(0.0f, 0.1f, u);
-            smokeParticles.push_back({Vec4(p, (0.35f + 0.6f * u) * scale), base * tint * Color(1, 1, 1, a),
+            blendedParticles.push_back({Vec4(p, (0.35f + 0.6f * u) * scale), base * tint * Color(1, 1, 1, a),
                                       Vec4(0, 0, 0, 0)});
         }
     } else if (kind == "soul") {
         // A glowing wisp that rises and spins up, trailing sparkles.
         float fade = Smooth(0.0f, 0.15f, u) * (1 - Smooth(0.6f, 1.0f, u));
         Vec3 up(0, 1, 0);
-        glowParticles.push_back({Vec4(origin + up * (0.6f + 1.5f * u) * scale, 0.9f * scale),
+        additiveParticles.push_back({Vec4(origin + up * (0.6f + 1.5f * u) * scale, 0.9f * scale),
                                  Color(0.75f, 0.9f, 1.0f, 0.9f * fade) * tint, Vec4(0, 0, 0, 0)});
         for (uint32_t i = 0; i < 10; ++i) {
             float phase = Hash01(seed, i) * 2 * kPi + u * 8.0f;
             float r = (0.2f + 0.3f * Hash01(seed, 20 + i)) * scale;
             float h = (0.3f + 1.8f * u * (0.6f + 0.8f * Hash01(seed, 40 + i))) * scale;
             Vec3 p = origin + Vec3(r * std::cos(phase), h, r * std::sin(phase));
-            glowParticles.push_back({Vec4(p, 0.22f * scale), Color(0.85f, 0.95f, 1.0f, fade) * tint,
+            additiveParticles.push_back({Vec4(p, 0.22f * scale), Color(0.85f, 0.95f, 1.0f, fade) * tint,
                                      Vec4(1, phase, 0, 0)});
         }
     } else {
@@ -218,7 +219,7 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
             float speed = 2.0f + 2.5f * Hash01(seed, 30 + i);
             Vec3 p = origin + (d * speed * age - Vec3(0, 4.9f * age * age, 0)) * scale;
             float a = 1 - Smooth(0.5f, 1.0f, u);
-            glowParticles.push_back({Vec4(p + Vec3(0, 0.4f, 0), 0.25f * scale), tint * Color(1, 1, 1, a),
+            additiveParticles.push_back({Vec4(p + Vec3(0, 0.4f, 0), 0.25f * scale), tint * Color(1, 1, 1, a),
                                      Vec4(0, 0, 0, 0)});
         }
     }

@@ -37,7 +37,7 @@ struct ShadowInstance {
 struct ParticleInstance {
     Vec4 centreSize;  // world centre, size (world units across)
     Color color;      // premultiplied by nothing: rgb and alpha as drawn
-    Vec4 params;      // x: shape (0 soft disc, 1 spark, 2 ring), y: rotation radians
+    Vec4 params;      // x: shape (0 glow, 1 spark, 2 ring, 3 puff), y: rotation radians
 };
 
 class RenderList {
@@ -54,8 +54,8 @@ public:
     MeshLists seeThrough;
     std::array<std::vector<StickmanInstance>, kMeshDetails> stickmen;
     std::vector<ShadowInstance> shadows;
-    std::vector<ParticleInstance> glowParticles;   // drawn adding light
-    std::vector<ParticleInstance> smokeParticles;  // drawn blended over
+    std::vector<ParticleInstance> additiveParticles;  // add light: flashes, sparks, wisps
+    std::vector<ParticleInstance> blendedParticles;   // cover what is behind: fire, smoke
 
     Mat4 view{1};
     Mat4 projection{1};

@@ -135,16 +135,16 @@ TEST_F(RenderListFixture, EffectsDrawOnlyWhilePlaying) {
         effects.push_back(&fx);
     }
     Build();
-    EXPECT_EQ(list.glowParticles.size() + list.smokeParticles.size(), 0u) << "not played yet";
+    EXPECT_EQ(list.additiveParticles.size() + list.blendedParticles.size(), 0u) << "not played yet";
     for (auto* fx : effects) {
         fx->Play();
         e.Frame(0.02);
         Build();
-        EXPECT_GT(list.glowParticles.size() + list.smokeParticles.size(), 0u) << fx->kind;
+        EXPECT_GT(list.additiveParticles.size() + list.blendedParticles.size(), 0u) << fx->kind;
         for (int i = 0; i < 60; ++i) e.Frame(0.02);
         EXPECT_FALSE(fx->IsPlaying()) << fx->kind;
         Build();
-        EXPECT_EQ(list.glowParticles.size() + list.smokeParticles.size(), 0u) << fx->kind;
+        EXPECT_EQ(list.additiveParticles.size() + list.blendedParticles.size(), 0u) << fx->kind;
     }
 }
 

@@ -304,14 +304,14 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         DrawMeshes(list_.seeThrough, seeThrough_);
         glDisable(GL_CULL_FACE);
 
-        if (!list_.smokeParticles.empty() || !list_.glowParticles.empty()) {
+        if (!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) {
             glUseProgram(particleProgram_);
             glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uView"), 1, GL_FALSE,
                                &list_.view[0][0]);
             glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uProjection"), 1, GL_FALSE,
                                &list_.projection[0][0]);
-            DrawParticles(list_.smokeParticles, smoke_, false);
-            DrawParticles(list_.glowParticles, glow_, true);
+            DrawParticles(list_.blendedParticles, smoke_, false);
+            DrawParticles(list_.additiveParticles, glow_, true);
         }
         glDepthMask(GL_TRUE);
     }

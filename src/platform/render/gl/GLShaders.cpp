@@ -223,6 +223,9 @@ void main() {
     } else if (vShape == 2) {
         float d = length(vCorner);
         a = 1.0 - smoothstep(0.0, 0.12, abs(d - 0.85));
+    } else if (vShape == 3) {
+        float d = length(vCorner);
+        a = 1.0 - smoothstep(0.45, 1.0, d);
     } else {
         float d = length(vCorner);
         a = 1.0 - smoothstep(0.0, 1.0, d);
