@@ -33,8 +33,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }  // NOLINT
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}  // NOLINT
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -61,8 +65,8 @@ Ref<Object> MeshObject(Engine& e, const char* mesh, Vec3 at, Vec3 size, Ref<Mate
     return o;
 }
 
-Ref<Object> Label(Engine& e, Ref<Object> parent, Vec2 anchor, Vec2 at, Vec2 size,
-                  const char* text, Color panel) {
+Ref<Object> Label(Engine& e, Ref<Object> parent, Vec2 anchor, Vec2 at, Vec2 size, const char* text,
+                  Color panel) {
     Ref<Object> o = e.scene().Create("label", parent);
     auto& el = o->Add<UIElement>();
     el.anchor = anchor;
@@ -85,8 +89,10 @@ void BuildArena(Engine& e, int stickmen, int bullets) {
     cam->Add<Camera>();
     Ref<Material> floor = MakeMaterial(e, "floor", Color(0.8f, 0.86f, 0.9f, 1), 2);
     Ref<Material> wall = MakeMaterial(e, "wall", Color(0.95f, 0.62f, 0.3f, 1));
-    const Color team[4] = {{0.2f, 0.52f, 0.98f, 1}, {0.95f, 0.26f, 0.26f, 1},
-                           {1, 0.8f, 0.15f, 1}, {0.25f, 0.8f, 0.35f, 1}};
+    const Color team[4] = {{0.2f, 0.52f, 0.98f, 1},
+                           {0.95f, 0.26f, 0.26f, 1},
+                           {1, 0.8f, 0.15f, 1},
+                           {0.25f, 0.8f, 0.35f, 1}};
     Ref<Material> crowd[4];
     for (int i = 0; i < 4; ++i) crowd[i] = MakeMaterial(e, "crowd", team[i]);
     Ref<Material> bullet = MakeMaterial(e, "bullet", Color(1, 0.9f, 0.3f, 1));
@@ -159,12 +165,15 @@ void RenderScene(benchmark::State& state, int stickmen, int bullets) {
     }
     state.counters["draw_calls"] = rig.renderer.Stats().drawCalls;
     state.counters["instances"] = double(rig.renderer.Stats().instances);
-    state.counters["gpu_wait_ms"] =
-        benchmark::Counter(gpuTotal * 1e3 / double(state.iterations()));
+    state.counters["gpu_wait_ms"] = benchmark::Counter(gpuTotal * 1e3 / double(state.iterations()));
 }
 
-void BM_RenderEmptyArena(benchmark::State& state) { RenderScene(state, 0, 0); }
-void BM_RenderCrowd400Bullets100(benchmark::State& state) { RenderScene(state, 400, 100); }
+void BM_RenderEmptyArena(benchmark::State& state) {
+    RenderScene(state, 0, 0);
+}
+void BM_RenderCrowd400Bullets100(benchmark::State& state) {
+    RenderScene(state, 400, 100);
+}
 BENCHMARK(BM_RenderEmptyArena)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderCrowd400Bullets100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -15,7 +15,9 @@
 
 namespace ca {
 
-std::string DefaultFontPath() { return CA_FONT_PATH; }
+std::string DefaultFontPath() {
+    return CA_FONT_PATH;
+}
 
 namespace {
 
@@ -150,10 +152,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        std::max(64, options.width), std::max(64, options.height),
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(64, options.width), std::max(64, options.height),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "crowd-arena: no window: " << SDL_GetError() << "\n";
         SDL_Quit();

@@ -8,7 +8,9 @@ void ParticleEffect::Created() {
     if (playOnCreate) Play();
 }
 
-void ParticleEffect::Play() { startedAt_ = Engine::Get().clock.GameTime(); }
+void ParticleEffect::Play() {
+    startedAt_ = Engine::Get().clock.GameTime();
+}
 
 bool ParticleEffect::IsPlaying() const {
     return startedAt_ >= 0 && Engine::Get().clock.GameTime() < startedAt_ + duration;

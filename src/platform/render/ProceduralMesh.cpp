@@ -77,20 +77,20 @@ struct Builder {
 
     // A capsule standing on the y axis from yBottom to yTop (caps included), whose caps are
     // `capHeight` tall; capHeight == radius gives round caps.
-    void Capsule(Vec3 base, float yBottom, float yTop, float radius, float capHeight,
-                 int segments, int capRings) {
+    void Capsule(Vec3 base, float yBottom, float yTop, float radius, float capHeight, int segments,
+                 int capRings) {
         std::vector<ProfilePoint> profile;
         for (int k = 0; k <= capRings; ++k) {  // bottom cap, pole to equator
             float phi = -kPi / 2 + (kPi / 2) * float(k) / float(capRings);
             Vec2 n = glm::normalize(Vec2(std::cos(phi) / radius, std::sin(phi) / capHeight));
-            profile.push_back({radius * std::cos(phi), yBottom + capHeight + capHeight * std::sin(phi),
-                               n.x, n.y});
+            profile.push_back({radius * std::cos(phi),
+                               yBottom + capHeight + capHeight * std::sin(phi), n.x, n.y});
         }
         for (int k = 0; k <= capRings; ++k) {  // top cap, equator to pole
             float phi = (kPi / 2) * float(k) / float(capRings);
             Vec2 n = glm::normalize(Vec2(std::cos(phi) / radius, std::sin(phi) / capHeight));
-            profile.push_back({radius * std::cos(phi), yTop - capHeight + capHeight * std::sin(phi),
-                               n.x, n.y});
+            profile.push_back(
+                {radius * std::cos(phi), yTop - capHeight + capHeight * std::sin(phi), n.x, n.y});
         }
         Lathe(profile, base, segments);
     }
@@ -99,8 +99,8 @@ struct Builder {
         std::vector<ProfilePoint> profile;
         for (int k = 0; k <= rings; ++k) {
             float phi = -kPi / 2 + kPi * float(k) / float(rings);
-            profile.push_back({radius * std::cos(phi), radius * std::sin(phi), std::cos(phi),
-                               std::sin(phi)});
+            profile.push_back(
+                {radius * std::cos(phi), radius * std::sin(phi), std::cos(phi), std::sin(phi)});
         }
         Lathe(profile, centre, segments);
     }
@@ -192,7 +192,11 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
     return m;
 }
 
-Vec3 StickmanRigMin() { return Vec3(-0.25f, 0.0f, -0.2f); }
-Vec3 StickmanRigMax() { return Vec3(0.25f, 1.3f, 0.2f); }
+Vec3 StickmanRigMin() {
+    return Vec3(-0.25f, 0.0f, -0.2f);
+}
+Vec3 StickmanRigMax() {
+    return Vec3(0.25f, 1.3f, 0.2f);
+}
 
 }  // namespace ca

@@ -38,7 +38,8 @@ float Smooth(float e0, float e1, float x) {
 }  // namespace
 
 size_t RenderList::InstanceCount() const {
-    size_t n = StickmanCount() + shadows.size() + additiveParticles.size() + blendedParticles.size();
+    size_t n =
+        StickmanCount() + shadows.size() + additiveParticles.size() + blendedParticles.size();
     for (size_t i = 0; i < solid.size(); ++i) n += solid[i].size() + seeThrough[i].size();
     return n;
 }
@@ -146,13 +147,13 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
         Vec3 fwd = t.Forward();
         float fade = 1 - u;
         additiveParticles.push_back({Vec4(origin, 0.55f * scale * (0.6f + 0.4f * fade)),
-                                 Color(1.0f, 0.95f, 0.7f, fade) * tint, Vec4(0, 0, 0, 0)});
+                                     Color(1.0f, 0.95f, 0.7f, fade) * tint, Vec4(0, 0, 0, 0)});
         for (uint32_t i = 0; i < 5; ++i) {
             Vec3 d = glm::normalize(fwd + RandomDirection(seed, i) * 0.35f);
             float dist = (0.15f + 0.6f * Hash01(seed, 100 + i)) * u * scale;
             additiveParticles.push_back({Vec4(origin + d * dist, 0.18f * scale * fade),
-                                     Color(1.0f, 0.8f, 0.3f, fade) * tint,
-                                     Vec4(1, std::atan2(d.y, d.x), 0, 0)});
+                                         Color(1.0f, 0.8f, 0.3f, fade) * tint,
+                                         Vec4(1, std::atan2(d.y, d.x), 0, 0)});
         }
     } else if (kind == "explosion") {
         // A white flash, an orange fireball that swells and cools, dark smoke that rises,
@@ -161,9 +162,9 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
         float flash = 1 - Smooth(0.0f, 0.2f, u);
         additiveParticles.push_back({Vec4(origin + Vec3(0, 0.6f, 0), 2.2f * scale * (0.6f + u)),
                                      Color(1.0f, 0.85f, 0.5f, 0.8f * flash), Vec4(0, 0, 0, 0)});
-        additiveParticles.push_back({Vec4(origin + Vec3(0, 0.05f, 0), 6.0f * scale * Smooth(0, 0.5f, u)),
-                                     Color(1.0f, 0.6f, 0.25f, 0.7f * (1 - u)) * tint,
-                                     Vec4(2, 0, 0, 0)});
+        additiveParticles.push_back(
+            {Vec4(origin + Vec3(0, 0.05f, 0), 6.0f * scale * Smooth(0, 0.5f, u)),
+             Color(1.0f, 0.6f, 0.25f, 0.7f * (1 - u)) * tint, Vec4(2, 0, 0, 0)});
         for (uint32_t i = 0; i < 24; ++i) {
             Vec3 d = RandomDirection(seed, i);
             d.y = std::abs(d.y) * 0.8f + 0.2f;
@@ -194,22 +195,24 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
             d.y = std::abs(d.y) * 0.5f;
             Vec3 p = origin + d * (0.8f * u * scale) + Vec3(0, (0.1f + 0.6f * u) * scale, 0);
             float a = 0.6f * (1 - u) * Smooth(0.0f, 0.1f, u);
-            blendedParticles.push_back({Vec4(p, (0.35f + 0.6f * u) * scale), base * tint * Color(1, 1, 1, a),
-                                      Vec4(0, 0, 0, 0)});
+            blendedParticles.push_back({Vec4(p, (0.35f + 0.6f * u) * scale),
+                                        base * tint * Color(1, 1, 1, a), Vec4(0, 0, 0, 0)});
         }
     } else if (kind == "soul") {
         // A glowing wisp that rises and spins up, trailing sparkles.
         float fade = Smooth(0.0f, 0.15f, u) * (1 - Smooth(0.6f, 1.0f, u));
         Vec3 up(0, 1, 0);
         additiveParticles.push_back({Vec4(origin + up * (0.6f + 1.5f * u) * scale, 0.9f * scale),
-                                 Color(0.75f, 0.9f, 1.0f, 0.9f * fade) * tint, Vec4(0, 0, 0, 0)});
+                                     Color(0.75f, 0.9f, 1.0f, 0.9f * fade) * tint,
+                                     Vec4(0, 0, 0, 0)});
         for (uint32_t i = 0; i < 10; ++i) {
             float phase = Hash01(seed, i) * 2 * kPi + u * 8.0f;
             float r = (0.2f + 0.3f * Hash01(seed, 20 + i)) * scale;
             float h = (0.3f + 1.8f * u * (0.6f + 0.8f * Hash01(seed, 40 + i))) * scale;
             Vec3 p = origin + Vec3(r * std::cos(phase), h, r * std::sin(phase));
-            additiveParticles.push_back({Vec4(p, 0.22f * scale), Color(0.85f, 0.95f, 1.0f, fade) * tint,
-                                     Vec4(1, phase, 0, 0)});
+            additiveParticles.push_back({Vec4(p, 0.22f * scale),
+                                         Color(0.85f, 0.95f, 1.0f, fade) * tint,
+                                         Vec4(1, phase, 0, 0)});
         }
     } else {
         // "burst": a handful of bright bits flying out and falling, in the effect's colour.
@@ -219,8 +222,8 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
             float speed = 2.0f + 2.5f * Hash01(seed, 30 + i);
             Vec3 p = origin + (d * speed * age - Vec3(0, 4.9f * age * age, 0)) * scale;
             float a = 1 - Smooth(0.5f, 1.0f, u);
-            additiveParticles.push_back({Vec4(p + Vec3(0, 0.4f, 0), 0.25f * scale), tint * Color(1, 1, 1, a),
-                                     Vec4(0, 0, 0, 0)});
+            additiveParticles.push_back({Vec4(p + Vec3(0, 0.4f, 0), 0.25f * scale),
+                                         tint * Color(1, 1, 1, a), Vec4(0, 0, 0, 0)});
         }
     }
 }

@@ -98,7 +98,8 @@ std::string Font::Load(const std::string& path, float bakeSize) {
         g.advance = float(adv) * scale;
         if (b.pixels && y + b.h <= atlasHeight_) {
             for (int r = 0; r < b.h; ++r)
-                std::copy_n(b.pixels + r * b.w, b.w, atlas_.data() + size_t(y + r) * atlasWidth_ + x);
+                std::copy_n(b.pixels + r * b.w, b.w,
+                            atlas_.data() + size_t(y + r) * atlasWidth_ + x);
             g.uv0 = Vec2(float(x) / atlasWidth_, float(y) / atlasHeight_);
             g.uv1 = Vec2(float(x + b.w) / atlasWidth_, float(y + b.h) / atlasHeight_);
             g.offset = Vec2(float(b.xoff), float(b.yoff));
@@ -115,7 +116,8 @@ std::string Font::Load(const std::string& path, float bakeSize) {
         for (int b = 0; b < kAsciiCount; ++b)
             kerning_[size_t(a) * kAsciiCount + b] =
                 float(stbtt_GetCodepointKernAdvance(&info, int(kFirstAscii + a),
-                                                    int(kFirstAscii + b))) * scale;
+                                                    int(kFirstAscii + b))) *
+                scale;
     file_.clear();
     file_.shrink_to_fit();
     return glyphs_.empty() ? path + ": no glyphs" : std::string();
@@ -148,7 +150,11 @@ float Font::Measure(std::string_view text, float pixelSize) const {
 uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
         ++i;
         return extra == 0 ? c : '?';

@@ -50,8 +50,8 @@ public:
 
 private:
     std::vector<uint8_t> file_;
-    std::vector<Glyph> glyphs_;        // sorted by codepoint
-    std::vector<float> kerning_;       // printable ASCII pairs, bake pixels
+    std::vector<Glyph> glyphs_;   // sorted by codepoint
+    std::vector<float> kerning_;  // printable ASCII pairs, bake pixels
     float bakeSize_ = 0;
     float ascent_ = 0, descent_ = 0;
     int atlasWidth_ = 0, atlasHeight_ = 0;

@@ -71,8 +71,8 @@ void UIDrawList::AddShape(const UIRect& rect, UIShape shape, Color color, float 
     AddQuad(c, uv, Pack(color), Vec4(float(shape), r.size.x, r.size.y, radius));
 }
 
-void UIDrawList::AddText(const UIRect& r, const Font& font, std::string_view text,
-                         float pixelSize, Color color, int align, bool outlined) {
+void UIDrawList::AddText(const UIRect& r, const Font& font, std::string_view text, float pixelSize,
+                         Color color, int align, bool outlined) {
     if (!font.Loaded() || text.empty() || pixelSize <= 0 || color.w <= 0) return;
     float k = pixelSize / font.BakeSize();
     float outline = outlined ? std::clamp(pixelSize * 0.12f, 1.5f, Font::kSpread * k * 0.9f) : 0;
@@ -104,7 +104,9 @@ void UIDrawList::AddText(const UIRect& r, const Font& font, std::string_view tex
                 const Vec2 local[4] = {{x0, bottom}, {x1, bottom}, {x1, top}, {x0, top}};
                 Vec2 c[4];
                 for (int q = 0; q < 4; ++q) c[q] = r.position + Rotate(local[q] - origin, r.angle);
-                const Vec2 uv[4] = {{g->uv0.x, g->uv1.y}, {g->uv1.x, g->uv1.y}, {g->uv1.x, g->uv0.y},
+                const Vec2 uv[4] = {{g->uv0.x, g->uv1.y},
+                                    {g->uv1.x, g->uv1.y},
+                                    {g->uv1.x, g->uv0.y},
                                     {g->uv0.x, g->uv0.y}};
                 AddQuad(c, uv, packed, params);
             }

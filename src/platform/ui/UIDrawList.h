@@ -26,18 +26,18 @@ enum class UIShape : uint8_t {
     kRect,    // plain rectangle
     kCircle,  // disc with a rim
     kRing,
-    kArrow,   // points up at rotation 0
+    kArrow,  // points up at rotation 0
     kSkull,
 };
 // The shape a UIImage's sprite name asks for; unknown names draw as a panel.
 UIShape UIShapeOf(std::string_view sprite);
 
 struct UIVertex {
-    Vec2 position;  // pixels, bottom left origin
-    Vec2 uv;        // atlas coordinates (glyphs) or 0..1 across the quad (shapes)
-    uint32_t color; // RGBA8, red in the low byte
-    Vec4 params;    // x: shape; glyphs: y pixels per bake pixel, z outline width in pixels;
-                    // shapes: y, z the quad's size in pixels, w corner radius
+    Vec2 position;   // pixels, bottom left origin
+    Vec2 uv;         // atlas coordinates (glyphs) or 0..1 across the quad (shapes)
+    uint32_t color;  // RGBA8, red in the low byte
+    Vec4 params;     // x: shape; glyphs: y pixels per bake pixel, z outline width in pixels;
+                     // shapes: y, z the quad's size in pixels, w corner radius
 };
 
 class UIDrawList {

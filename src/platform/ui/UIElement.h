@@ -21,11 +21,11 @@ namespace ca {
 
 // Where an element stands on the screen this frame.
 struct UIRect {
-    Vec2 position{0};    // the pivot point, pixels, bottom left origin
-    Vec2 size{0};        // pixels
-    Vec2 pivot{0.5f};    // the pivot within the rectangle
-    Vec2 scale{1};       // the transforms' scales multiplied down the UI tree
-    float angle = 0;     // radians, counter-clockwise on the screen
+    Vec2 position{0};  // the pivot point, pixels, bottom left origin
+    Vec2 size{0};      // pixels
+    Vec2 pivot{0.5f};  // the pivot within the rectangle
+    Vec2 scale{1};     // the transforms' scales multiplied down the UI tree
+    float angle = 0;   // radians, counter-clockwise on the screen
     bool visible = false;
     bool world = false;  // placed from the 3D world
     float depth = 0;     // world elements: distance in front of the camera

@@ -32,11 +32,11 @@ TEST_F(CameraFixture, ProjectsWithBottomLeftOriginAndSignedDepth) {
     };
     const Case cases[] = {
         {{0, 0, 10}, true, 10, 0, 0},
-        {{2, 0, 10}, true, 10, 1, 0},   // +x is right on the screen
-        {{0, 2, 10}, true, 10, 0, 1},   // +y is up: pixel y grows upwards
+        {{2, 0, 10}, true, 10, 1, 0},  // +x is right on the screen
+        {{0, 2, 10}, true, 10, 0, 1},  // +y is up: pixel y grows upwards
         {{-2, -1, 5}, true, 5, -1, -1},
-        {{40, 0, 10}, false, 10, 1, 0},  // far to the right: beyond the screen's edge
-        {{0, 0, -10}, false, -10, 0, 0}, // behind: negative depth
+        {{40, 0, 10}, false, 10, 1, 0},   // far to the right: beyond the screen's edge
+        {{0, 0, -10}, false, -10, 0, 0},  // behind: negative depth
     };
     for (const Case& c : cases) {
         Vec3 s = cam->WorldToScreenPoint(c.world);
@@ -44,7 +44,9 @@ TEST_F(CameraFixture, ProjectsWithBottomLeftOriginAndSignedDepth) {
         if (c.depth > 0) {
             bool inside = s.x >= 0 && s.x <= 1280 && s.y >= 0 && s.y <= 720;
             EXPECT_EQ(inside, c.onScreen) << c.world.x << " " << c.world.y;
-            auto side = [](float v, float mid) { return v < mid - 0.5f ? -1 : v > mid + 0.5f ? 1 : 0; };
+            auto side = [](float v, float mid) {
+                return v < mid - 0.5f ? -1 : v > mid + 0.5f ? 1 : 0;
+            };
             EXPECT_EQ(side(s.x, 640), c.sideX);
             EXPECT_EQ(side(s.y, 360), c.sideY);
         }
@@ -73,7 +75,8 @@ TEST_F(CameraFixture, SixPlanesInOrderWithNormalsInside) {
                              {0, 100, 10},  {0, 0, 0.1f}, {0, 0, 600}};
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
-            EXPECT_EQ(planes[j].SignedDistance(outside[i]) < 0, i == j) << "point " << i << " plane " << j;
+            EXPECT_EQ(planes[j].SignedDistance(outside[i]) < 0, i == j)
+                << "point " << i << " plane " << j;
     EXPECT_NEAR(-planes[4].distance, cam->nearClip, 1e-3f);  // near plane: z = near
     EXPECT_NEAR(planes[5].distance, cam->farClip, 0.5f);     // far plane: z = far
 }
@@ -85,15 +88,16 @@ TEST_F(CameraFixture, BoxAgainstPlanes) {
         bool visible;
     };
     const Case cases[] = {
-        {{{-1, -1, 9}, {1, 1, 11}}, true},       // in front
-        {{{-80, -1, 9}, {-60, 1, 11}}, false},   // far to the left
-        {{{-30, -1, 9}, {0, 1, 11}}, true},      // straddles the left edge
-        {{{-1, -1, -11}, {1, 1, -9}}, false},    // behind
-        {{{-1, -1, -5}, {1, 1, 5}}, true},       // around the camera
-        {{{-1, -1, 900}, {1, 1, 901}}, false},   // beyond the far plane
+        {{{-1, -1, 9}, {1, 1, 11}}, true},      // in front
+        {{{-80, -1, 9}, {-60, 1, 11}}, false},  // far to the left
+        {{{-30, -1, 9}, {0, 1, 11}}, true},     // straddles the left edge
+        {{{-1, -1, -11}, {1, 1, -9}}, false},   // behind
+        {{{-1, -1, -5}, {1, 1, 5}}, true},      // around the camera
+        {{{-1, -1, 900}, {1, 1, 901}}, false},  // beyond the far plane
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Camera::TestPlanesAABB(planes, c.box), c.visible) << c.box.min.x << " " << c.box.min.z;
+        EXPECT_EQ(Camera::TestPlanesAABB(planes, c.box), c.visible)
+            << c.box.min.x << " " << c.box.min.z;
 }
 
 TEST(Plane, RaycastHitsOnlyAheadAndNeverWhenParallel) {

@@ -48,38 +48,38 @@ TEST(ProceduralMesh, UnitShapesFillTheUnitBoxAndFaceOutwards) {
 }
 
 TEST(ProceduralMesh, LowDetailHasFewerTriangles) {
-    for (auto kind : {MeshKind::kSphere, MeshKind::kCapsule, MeshKind::kCylinder,
-                      MeshKind::kStickman})
+    for (auto kind :
+         {MeshKind::kSphere, MeshKind::kCapsule, MeshKind::kCylinder, MeshKind::kStickman})
         EXPECT_LT(BuildMesh(kind, MeshDetail::kLow).indices.size() * 2,
                   BuildMesh(kind).indices.size())
             << int(kind);
 }
 
 TEST(ProceduralMesh, StickmanAtRestStandsInsideItsRigBox) {
-  for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow}) {
-    MeshData m = BuildMesh(MeshKind::kStickman, detail);
-    Mat4 parts[kStickmanParts];
-    PoseMatrices(StickmanPose{}, parts);
-    Vec3 lo(1e9f), hi(-1e9f);
-    bool seen[kStickmanParts] = {};
-    for (const MeshVertex& v : m.vertices) {
-        int part = int(v.part + 0.5f);
-        ASSERT_GE(part, 0);
-        ASSERT_LT(part, kStickmanParts);
-        seen[part] = true;
-        Vec3 p = Vec3(parts[part] * Vec4(v.position, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+    for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kLow}) {
+        MeshData m = BuildMesh(MeshKind::kStickman, detail);
+        Mat4 parts[kStickmanParts];
+        PoseMatrices(StickmanPose{}, parts);
+        Vec3 lo(1e9f), hi(-1e9f);
+        bool seen[kStickmanParts] = {};
+        for (const MeshVertex& v : m.vertices) {
+            int part = int(v.part + 0.5f);
+            ASSERT_GE(part, 0);
+            ASSERT_LT(part, kStickmanParts);
+            seen[part] = true;
+            Vec3 p = Vec3(parts[part] * Vec4(v.position, 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (bool s : seen) EXPECT_TRUE(s);
+        EXPECT_NEAR(lo.y, 0, 1e-3f) << "feet on the ground";
+        EXPECT_GT(hi.y, 1.2f);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GE(lo[c], StickmanRigMin()[c] - 1e-4f);
+            EXPECT_LE(hi[c], StickmanRigMax()[c] + 1e-4f);
+        }
+        EXPECT_LT(m.vertices.size(), 65536u) << "16-bit indices";
     }
-    for (bool s : seen) EXPECT_TRUE(s);
-    EXPECT_NEAR(lo.y, 0, 1e-3f) << "feet on the ground";
-    EXPECT_GT(hi.y, 1.2f);
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_GE(lo[c], StickmanRigMin()[c] - 1e-4f);
-        EXPECT_LE(hi[c], StickmanRigMax()[c] + 1e-4f);
-    }
-    EXPECT_LT(m.vertices.size(), 65536u) << "16-bit indices";
-  }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(RenderListFixture, MaterialsSwapAndSeeThroughGoesLast) {
     Build();
     ASSERT_EQ(list.SolidCount(MeshKind::kBox), 2u);
     ASSERT_EQ(list.SeeThroughCount(MeshKind::kBox), 1u);
-    EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kBox, MeshDetail::kLow)][0].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kBox, MeshDetail::kLow)][0].color,
+              Color(0, 0, 1, 1));
     a->Get<MeshRenderer>()->SetMaterial(glass);
     Build();
     EXPECT_EQ(list.SolidCount(MeshKind::kBox), 1u);
@@ -107,10 +108,10 @@ TEST_F(RenderListFixture, ASteadyFrameKeepsItsStorage) {
 }
 
 TEST_F(RenderListFixture, SmallOnTheScreenMeansLowDetail) {
-    Add("sphere", Vec3(0, 1, 0), blue);                          // 1 unit, 30 units away
+    Add("sphere", Vec3(0, 1, 0), blue);  // 1 unit, 30 units away
     Add("sphere", Vec3(0, 1, 0), blue)->transform.SetLocalScale(Vec3(4));
     Ref<Object> near = Add("stickman", Vec3(0), blue);
-    near->transform.SetPosition(Vec3(0, 25, -15));                // right under the camera
+    near->transform.SetPosition(Vec3(0, 25, -15));  // right under the camera
     Add("stickman", Vec3(2, 0, 0), blue);
     Build();
     EXPECT_EQ(list.solid[RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)].size(), 1u);

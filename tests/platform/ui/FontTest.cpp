@@ -45,12 +45,14 @@ TEST(Font, DecodesUtf8AndReplacesBadBytes) {
     };
     const Case cases[] = {
         {"Ab", {'A', 'b'}},
-        {"\xC3\x9C", {0xDC}},                 // Ü
-        {"\xE2\x80\xA6", {0x2026}},           // …
-        {"\xF0\x9F\x98\x80", {0x1F600}},      // four bytes
-        {"\xC3", {'?'}},                      // cut short
-        {"\xFF" "a", {'?', 'a'}},             // never valid
-        {"\xE2\x28\xA1", {'?', '(', '?'}},    // a bad continuation byte
+        {"\xC3\x9C", {0xDC}},             // Ü
+        {"\xE2\x80\xA6", {0x2026}},       // …
+        {"\xF0\x9F\x98\x80", {0x1F600}},  // four bytes
+        {"\xC3", {'?'}},                  // cut short
+        {"\xFF"
+         "a",
+         {'?', 'a'}},                       // never valid
+        {"\xE2\x28\xA1", {'?', '(', '?'}},  // a bad continuation byte
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;

@@ -27,7 +27,9 @@ void InstanceAttribute(GLuint location, GLint components, GLsizei stride, size_t
 
 }  // namespace
 
-GLRenderer::~GLRenderer() { Shutdown(); }
+GLRenderer::~GLRenderer() {
+    Shutdown();
+}
 
 std::string GLRenderer::Init(const std::string& fontPath) {
     Shutdown();
@@ -291,8 +293,8 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         if (!list_.shadows.empty()) {
             glUseProgram(shadowProgram_);
             Mat4 vp = list_.projection * list_.view;
-            glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1,
-                               GL_FALSE, &vp[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
+                               &vp[0][0]);
             Upload(shadows_, list_.shadows.data(), list_.shadows.size() * sizeof(ShadowInstance));
             glBindVertexArray(shadows_.vao);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list_.shadows.size()));
