@@ -11,7 +11,7 @@
 #define STBIW_WINDOWS_UTF8
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include "stb_image_write.h"
+#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace ca {
