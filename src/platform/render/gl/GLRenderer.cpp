@@ -14,8 +14,8 @@ namespace {
 // The look: a bright sky light, a warm ground bounce and a soft sun from behind the
 // camera's left shoulder, so the flat crowd colours stay strong on a small screen.
 constexpr Vec3 kSkyColor(0.58f, 0.61f, 0.68f);
-constexpr Vec3 kGroundColor(0.40f, 0.36f, 0.34f);
-constexpr Vec3 kLightColor(0.44f, 0.42f, 0.38f);
+constexpr Vec3 kGroundColor(0.46f, 0.43f, 0.41f);
+constexpr Vec3 kLightColor(0.46f, 0.44f, 0.40f);
 const Vec3 kLightDirection = glm::normalize(Vec3(0.45f, -1.0f, 0.55f));
 
 void InstanceAttribute(GLuint location, GLint components, GLsizei stride, size_t offset) {

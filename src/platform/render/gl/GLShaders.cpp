@@ -135,7 +135,7 @@ void main() {
         // Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a
         // faint rim so figures stand out from the floor.
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float sun = max((dot(n, -uLightDirection) + 0.3) / 1.3, 0.0);
+        float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);
         color = base * (ambient + uLightColor * sun);
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
