@@ -23,27 +23,6 @@ Vec2 Rotate(Vec2 v, float a) {
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
-// Where the joystick stands and where its knob is. Read from the input state as the
-// joystick reads it: it sits where the pointer went down, for as long as it is held.
-struct JoystickLook {
-    bool visible = false;
-    Vec2 centre{0}, knob{0};
-    float radius = 0;
-};
-
-JoystickLook LookOf(const FloatingJoystick& j, const Input& in) {
-    JoystickLook look;
-    if (!in.PointerHeld() || in.ScriptedAxes()) return look;
-    look.visible = true;
-    look.radius = j.radius;
-    look.centre = in.PointerDownPosition();
-    Vec2 d = in.PointerPosition() - look.centre;
-    float len = glm::length(d);
-    if (len > j.radius) d *= j.radius / len;
-    look.knob = look.centre + d;
-    return look;
-}
-
 }  // namespace
 
 UIShape UIShapeOf(std::string_view sprite) {
@@ -117,19 +96,18 @@ void UIDrawList::AddText(const UIRect& r, const Font& font, std::string_view tex
 }
 
 void UIDrawList::AddJoystick(const Scene& scene) {
+    // Drawn at the joystick's own radius in pixels, so what is seen is what the axes use.
     Ref<FloatingJoystick> j = scene.FindFirst<FloatingJoystick>();
-    if (!j) return;
-    JoystickLook look = LookOf(*j, Engine::Get().input);
-    if (!look.visible) return;
+    if (!j || !j->Visible() || j->radius <= 0) return;
     UIRect base;
     base.visible = true;
-    base.position = look.centre;
-    base.size = Vec2(look.radius * 2);
+    base.position = j->Centre();
+    base.size = Vec2(j->radius * 2);
     AddShape(base, UIShape::kCircle, Color(1, 1, 1, 0.22f));
     AddShape(base, UIShape::kRing, Color(1, 1, 1, 0.85f));
     UIRect knob = base;
-    knob.position = look.knob;
-    knob.size = Vec2(look.radius * 0.9f);
+    knob.position = j->KnobPosition();
+    knob.size = Vec2(j->radius * 0.9f);
     AddShape(knob, UIShape::kCircle, Color(1, 1, 1, 0.9f));
 }
 
