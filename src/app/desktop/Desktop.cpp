@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/gl/GLRenderer.h"
@@ -145,6 +146,16 @@ private:
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "crowd-arena: no window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    // With no display SDL falls back to its offscreen driver: a window nobody can see.
+    // Say so instead, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "crowd-arena: no display to open a window on (try --headless, or "
+                     "--screenshot FILE --at SECONDS)\n";
+        SDL_Quit();
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
