@@ -220,12 +220,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Figures empty = Measure(0, 0);
+    Figures small = Measure(40, 10);
     Figures full = Measure(400, 100);
     std::printf("render_lists_us_empty: %.1f\n", empty.buildMicros);
     std::printf("render_lists_us_full: %.1f\n", full.buildMicros);
     std::printf("render_cpu_us_empty: %.1f\n", empty.cpuMicros);
     std::printf("render_cpu_us_full: %.1f\n", full.cpuMicros);
     std::printf("render_alloc_per_frame_full: %.3f\n", full.allocsPerFrame);
+    std::printf("draw_calls_crowd40_bullets10: %d\n", small.drawCalls);
     std::printf("draw_calls_empty: %d\n", empty.drawCalls);
     std::printf("draw_calls_full: %d\n", full.drawCalls);
     return SharedRig().ok ? 0 : 1;

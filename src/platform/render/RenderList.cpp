@@ -199,20 +199,21 @@ void RenderList::AddEffect(const ParticleEffect& e, double gameTime) {
                                         base * tint * Color(1, 1, 1, a), Vec4(0, 0, 0, 0)});
         }
     } else if (kind == "soul") {
-        // A glowing wisp that rises and spins up, trailing sparkles.
+        // A pale blue wisp that rises and spins up, trailing sparkles. The wisp is blended
+        // so it shows over a bright floor, where added light would wash out.
         float fade = Smooth(0.0f, 0.15f, u) * (1 - Smooth(0.6f, 1.0f, u));
         Vec3 up(0, 1, 0);
-        additiveParticles.push_back({Vec4(origin + up * (0.6f + 1.5f * u) * scale, 0.9f * scale),
-                                     Color(0.75f, 0.9f, 1.0f, 0.9f * fade) * tint,
-                                     Vec4(0, 0, 0, 0)});
+        blendedParticles.push_back({Vec4(origin + up * (0.6f + 1.5f * u) * scale, 0.8f * scale),
+                                    Color(0.55f, 0.82f, 1.0f, 0.75f * fade) * tint,
+                                    Vec4(3, 0, 0, 0)});
         for (uint32_t i = 0; i < 10; ++i) {
             float phase = Hash01(seed, i) * 2 * kPi + u * 8.0f;
             float r = (0.2f + 0.3f * Hash01(seed, 20 + i)) * scale;
             float h = (0.3f + 1.8f * u * (0.6f + 0.8f * Hash01(seed, 40 + i))) * scale;
             Vec3 p = origin + Vec3(r * std::cos(phase), h, r * std::sin(phase));
-            additiveParticles.push_back({Vec4(p, 0.22f * scale),
-                                         Color(0.85f, 0.95f, 1.0f, fade) * tint,
-                                         Vec4(1, phase, 0, 0)});
+            blendedParticles.push_back({Vec4(p, 0.2f * scale),
+                                        Color(0.6f, 0.86f, 1.0f, 0.9f * fade) * tint,
+                                        Vec4(0, 0, 0, 0)});
         }
     } else {
         // "burst": a handful of bright bits flying out and falling, in the effect's colour.
