@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "platform/Engine.h"
+#include "platform/time/Routine.h"
 
 // Counts every heap allocation of the process.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -32,8 +34,23 @@ struct Spinner : ca::BehaviourOf<Spinner> {
     void PhysicsStep() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + ca::Vec3(0, 0, 0.01f)); }
 };
 
+// Starts a short timed routine every frame, as recruits, popups and shots do in play.
+struct Pulser : ca::BehaviourOf<Pulser> {
+    static constexpr const char* kClass = "Pulser";
+    int pulses = 0;
+    void Frame() override { Pulse(); }
+    ca::Routine Pulse() {
+        co_await ca::NextFrame();
+        ++pulses;
+    }
+};
+
 void MakeObjects(ca::Engine& e, int n) {
-    for (int i = 0; i < n; ++i) e.scene().Create("o")->Add<Spinner>();
+    for (int i = 0; i < n; ++i) {
+        auto o = e.scene().Create("o");
+        o->Add<Spinner>();
+        if (i % 10 == 0) o->Add<Pulser>();
+    }
 }
 
 void BM_Frame10k(benchmark::State& state) {
@@ -56,8 +73,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
     long before = g_allocations.load();
     const int frames = 600;
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     double perFrame = double(g_allocations.load() - before) / frames;
+    std::printf("frame_us_10000_objects: %.1f\n", us / frames);
     std::printf("alloc_per_frame: %.3f\n", perFrame);
     return 0;
 }

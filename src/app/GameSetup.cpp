@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/GameClasses.h"
+#include "platform/storage/FileSettings.h"
 
 #ifndef CA_DATA_DIR
 #define CA_DATA_DIR "data"
@@ -13,6 +14,12 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
     if (std::string e = engine.LoadBuildList(); !e.empty()) return e;
     RegisterGameClasses(engine.classes);
     engine.random.Seed(cl.seed);
+    // A headless run starts as a fresh install unless it is given a file, so runs repeat.
+    if (!cl.settingsFile.empty()) {
+        engine.SetSettings(std::make_unique<FileSettings>(cl.settingsFile));
+    } else if (!cl.headless) {
+        engine.SetSettings(std::make_unique<FileSettings>());
+    }
     if (!cl.sceneFile.empty()) return engine.LoadSceneFile(cl.sceneFile, cl.sceneFile);
     std::string name = cl.scene;
     if (name.empty()) {

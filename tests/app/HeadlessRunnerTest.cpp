@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -85,6 +86,33 @@ TEST(HeadlessRunner, UnknownSceneIsRefused) {
     CommandLine cl;
     cl.scene = "Nowhere";
     EXPECT_NE(SetUpGame(e, cl).find("Nowhere"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ca
+
+namespace ca {
+namespace {
+
+TEST(HeadlessRunner, SettingsFileIsReadAndShownInTheDump) {
+    std::string settings = ::testing::TempDir() + "/runner_settings.txt";
+    std::string dump = ::testing::TempDir() + "/runner_dump.json";
+    std::ofstream(settings) << "Tutorial=1\n";
+    Engine e;
+    CommandLine cl;
+    cl.headless = true;
+    cl.frames = 1;
+    cl.settingsFile = settings;
+    cl.dumpFile = dump;
+    ASSERT_EQ(SetUpGame(e, cl), "");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(e, cl, out, err), 0);
+    std::string text, perr;
+    ASSERT_TRUE(ReadTextFile(dump, text));
+    Json d;
+    ASSERT_TRUE(ParseJson(text, d, perr));
+    EXPECT_EQ(d["settings"]["Tutorial"], 1);
+    EXPECT_EQ(d["frame"], 1);
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 
 namespace ca {
 
+// Stored values by key; std::less<> lets string_view keys find std::string ones.
+using SettingsValues = std::map<std::string, int, std::less<>>;
+
 class Settings {
 public:
     virtual ~Settings() = default;
     int GetInt(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     bool Has(std::string_view key) const;
-    const std::map<std::string, int, std::less<>>& All() const { return values_; }
+    const SettingsValues& All() const { return values_; }
 
 protected:
     // Called after every change; a backend writes the values out here.
     virtual void Persist() {}
-    std::map<std::string, int, std::less<>> values_;
+    SettingsValues values_;
 };
 
 // Settings that live only as long as the process: tests and runs without a file.

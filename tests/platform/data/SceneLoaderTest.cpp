@@ -43,7 +43,9 @@ protected:
         e.dataDir = CA_TEST_DIR "/data/loader";
     }
     std::string Load(const std::string& text) {
-        std::string path = ::testing::TempDir() + "/scene.json";
+        // ctest runs tests in parallel, so each test writes a file of its own.
+        std::string path = ::testing::TempDir() + "/scene_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
         std::ofstream(path) << text;
         return e.LoadSceneFile(path, "Test");
     }
@@ -129,7 +131,7 @@ TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
     };
     for (const Case& c : cases) {
         std::string err = Load(c.text);
-        EXPECT_NE(err.find("scene.json: "), std::string::npos) << err;
+        EXPECT_NE(err.find(".json: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
         EXPECT_TRUE(e.scene().Find("Keep")) << c.text;
     }
