@@ -105,10 +105,18 @@ let context;
 let page;
 const pageErrors = [];
 
+// The canvas's CSS box in the page, and its drawing buffer's size in pixels.
 function canvasBox(p = page) {
   return p.evaluate(() => {
-    const r = document.getElementById("canvas").getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
+    const canvas = document.getElementById("canvas");
+    const r = canvas.getBoundingClientRect();
+    return {
+      left: r.left,
+      top: r.top,
+      width: r.width,
+      height: r.height,
+      buffer: [canvas.width, canvas.height],
+    };
   });
 }
 
@@ -211,14 +219,12 @@ describe("web page", { timeout: 240000 }, () => {
     if (s.loadError) console.log(`  note: ${s.loadError}`);
     else assert.equal(s.scene, "Arena");
     // The drawing buffer is the canvas's CSS box times the device pixel ratio.
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { width: r.width, height: r.height };
-    });
+    const box = await canvasBox();
     assert.deepEqual(s.screen, [
       Math.round(box.width * pixelRatio),
       Math.round(box.height * pixelRatio),
     ]);
+    assert.deepEqual(box.buffer, s.screen);
     assert.equal(s.pixelRatio, pixelRatio);
     // The loading indicator fades out once the first frame is there.
     await page.waitForFunction(
@@ -396,6 +402,7 @@ describe("web page", { timeout: 240000 }, () => {
       return [r.width, r.height];
     });
     assert.deepEqual(full.screen, size.map((v) => Math.round(v * pixelRatio)));
+    assert.deepEqual((await canvasBox()).buffer, full.screen);
     assert.ok(full.screen[1] >= before.screen[1], "the canvas is at least as tall");
     await page.click("#fullscreen");
     await page.waitForFunction(
@@ -415,6 +422,7 @@ describe("web page", { timeout: 240000 }, () => {
     await waitFrames(2);
     const filled = await state();
     assert.deepEqual(filled.screen, [viewport.width * pixelRatio, viewport.height * pixelRatio]);
+    assert.deepEqual((await canvasBox()).buffer, filled.screen);
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => !document.body.classList.contains("filled"));
     await waitFrames(2);
@@ -480,10 +488,12 @@ describe("web page", { timeout: 240000 }, () => {
       const box = await canvasBox(p);
       const ratio = Math.min(phone.ratio, 2);
       assert.deepEqual(s.screen, [Math.round(box.width * ratio), Math.round(box.height * ratio)]);
+      assert.deepEqual(box.buffer, s.screen, `${phone.name}: the drawing buffer`);
       // The phone's short side is all canvas (the title gives way on a phone on its side),
       // so the HUD is drawn at its full size.
       const short = Math.min(phone.width, phone.height);
-      assert.ok(Math.min(box.width, box.height) >= short - 40, `${phone.name}: canvas ${box.width} x ${box.height}`);
+      assert.ok(Math.min(box.width, box.height) >= short - 40,
+        `${phone.name}: canvas ${box.width} x ${box.height}`);
       if (phone.height < phone.width) assert.equal(box.height, phone.height);
       assert.ok(s.uiScale >= 0.9, `${phone.name}: HUD scale ${s.uiScale}`);
       assert.equal(s.render.error, "");

@@ -184,8 +184,11 @@ void WebApp::FitCanvas() {
     pixelRatio_ = std::fmin(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * pixelRatio_)));
     int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * pixelRatio_)));
-    if (w == engine_.screenWidth && h == engine_.screenHeight) return;
-    emscripten_set_canvas_element_size(kCanvas, w, h);
+    // Compared with the canvas itself, not with the engine's screen: the engine starts at a
+    // size of its own, which a canvas of just that size would otherwise never be given.
+    int bufferW = 0, bufferH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &bufferW, &bufferH);
+    if (w != bufferW || h != bufferH) emscripten_set_canvas_element_size(kCanvas, w, h);
     engine_.screenWidth = w;
     engine_.screenHeight = h;
 }
