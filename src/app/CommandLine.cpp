@@ -21,6 +21,14 @@ const char* Usage() {
            "  --screenshot FILE     run headless up to --at, then save one frame as a PNG\n"
            "  --at SECONDS          the moment of the screenshot (default 0)\n"
            "  --size WxH            window or screenshot size in pixels (default 1280x720)\n"
+           "  --monkey              headless: a random player of joystick swings, taps and\n"
+           "                        space presses, drawn from the seed\n"
+           "  --check-invariants    headless: check the crowds, the free list and the bullets\n"
+           "                        after every physics step (exit code 3 when one breaks)\n"
+           "  --record FILE         headless: write seed, input and a state hash every 60\n"
+           "                        frames to FILE\n"
+           "  --replay FILE         headless: play a recording again and compare its hashes\n"
+           "                        (exit code 4 when they differ)\n"
            "  --help                this text\n";
 }
 
@@ -56,6 +64,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error) {
     CommandLine c;
     bool atGiven = false;
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -83,6 +92,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(c.dumpFile)) return std::nullopt;
         } else if (a == "--data") {
             if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--monkey") {
+            c.monkey = true;
+        } else if (a == "--check-invariants") {
+            c.checkInvariants = true;
+        } else if (a == "--record") {
+            if (!value(c.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(c.replayFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(c.screenshotFile)) return std::nullopt;
         } else if (a == "--at") {
@@ -104,6 +121,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--seed takes a whole number";
                 return std::nullopt;
             }
+            seedGiven = true;
         } else if (a == "--frames") {
             uint64_t n;
             if (!value(v)) return std::nullopt;
@@ -135,6 +153,23 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!c.screenshotFile.empty() && (c.frames || c.seconds)) {
         error = "--screenshot runs up to --at; --frames and --seconds do not apply";
+        return std::nullopt;
+    }
+    if (c.monkey && !c.inputFile.empty()) {
+        error = "--monkey and --input exclude each other";
+        return std::nullopt;
+    }
+    if (!c.replayFile.empty() &&
+        (c.monkey || seedGiven || c.frames || c.seconds || !c.inputFile.empty() ||
+         !c.scene.empty() || !c.sceneFile.empty())) {
+        error = "--replay plays the recording's own scene, seed, frames and input";
+        return std::nullopt;
+    }
+    // Soak and replay runs exist only headless.
+    if (c.monkey || c.checkInvariants || !c.recordFile.empty() || !c.replayFile.empty())
+        c.headless = true;
+    if (!c.recordFile.empty() && !c.sceneFile.empty()) {
+        error = "--record plays a scene of the build list, not --scene-file";
         return std::nullopt;
     }
     if (c.frames && c.seconds) {

@@ -25,6 +25,11 @@ struct CommandLine {
     double screenshotAt = 0;
     int width = 1280;  // --size: the screen (window or screenshot) in pixels
     int height = 720;
+    // Soaks and replays (headless).
+    bool monkey = false;           // --monkey: a seeded random player instead of --input
+    bool checkInvariants = false;  // --check-invariants: after every physics step
+    std::string recordFile;        // --record FILE: write the match as a recording
+    std::string replayFile;        // --replay FILE: play a recording and compare its hashes
 
     // Frames to run: --frames, or --seconds at 60 frames a second, or `fallback`.
     uint64_t FrameCount(uint64_t fallback) const;

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         cl->headless = true;
         cl->seconds = cl->screenshotAt;
     }
+    if (!ca::PrepareReplay(*cl, error)) {
+        std::cerr << "crowd-arena: " << error << "\n";
+        return 1;
+    }
     ca::Engine engine;
     engine.screenWidth = cl->width;
     engine.screenHeight = cl->height;

@@ -101,6 +101,7 @@ void Engine::Frame(double realDelta) {
         scene_->RunHook(kHookPhysicsStep);
         physics.Step(*scene_, static_cast<float>(Clock::kPhysicsStep));
         clock.AdvancePhysics();
+        if (onPhysicsStep) onPhysicsStep();
     }
     scene_->RunFirstUpdates();
     scene_->RunHook(kHookFrame);

@@ -71,6 +71,9 @@ public:
     // Runs one frame of `realDelta` seconds of real time.
     void Frame(double realDelta);
     std::function<void()> onRender;
+    // Called after every physics step, once the physics world has moved the bodies and
+    // delivered its events: where a soak checks the game's promises.
+    std::function<void()> onPhysicsStep;
 
 private:
     std::unique_ptr<Scene> scene_;

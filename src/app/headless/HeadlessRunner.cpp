@@ -3,46 +3,151 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/headless/InvariantCheck.h"
+#include "app/headless/MatchRecording.h"
+#include "app/headless/MonkeyInput.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
 
 namespace ca {
 
-int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    InputScript script;
-    if (!cl.inputFile.empty()) {
-        std::string text, error;
+namespace {
+
+constexpr uint64_t kHashEvery = 60;  // frames between two hashes of a recording
+
+// The input events of the run: the replayed recording's, the monkey's or the script file's.
+bool GatherInput(const Engine& engine, const CommandLine& cl, uint64_t frames,
+                 const MatchRecording& replay, Json& input, std::string& error) {
+    if (!cl.replayFile.empty()) {
+        input = replay.input;
+    } else if (cl.monkey) {
+        input = MonkeyInput::Script(cl.seed, frames, engine.screenWidth, engine.screenHeight);
+    } else if (!cl.inputFile.empty()) {
+        std::string text;
         if (!ReadTextFile(cl.inputFile, text)) {
-            err << cl.inputFile << ": cannot be read\n";
-            return 1;
+            error = cl.inputFile + ": cannot be read";
+            return false;
         }
-        if (!script.Parse(text, error)) {
-            err << cl.inputFile << ": " << error << "\n";
-            return 1;
+        InputScript check;  // for its messages, which name the event
+        if (!check.Parse(text, error) || !ParseJson(text, input, error)) {
+            error = cl.inputFile + ": " + error;
+            return false;
         }
     }
+    return true;
+}
+
+// The physics-step hook lives only as long as the run's checker.
+struct StepHook {
+    Engine& engine;
+    ~StepHook() { engine.onPhysicsStep = nullptr; }
+};
+
+}  // namespace
+
+bool PrepareReplay(CommandLine& cl, std::string& error) {
+    if (cl.replayFile.empty()) return true;
+    MatchRecording r;
+    if (!MatchRecording::Load(cl.replayFile, r, error)) return false;
+    cl.scene = r.scene;
+    cl.seed = r.seed;
+    cl.frames = r.frames;
+    return true;
+}
+
+int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     const uint64_t frames = cl.FrameCount(600);
+    MatchRecording replay;
+    std::string error;
+    if (!cl.replayFile.empty() && !MatchRecording::Load(cl.replayFile, replay, error)) {
+        err << error << "\n";
+        return kHeadlessRefusedFile;
+    }
+    Json input = Json::array();
+    InputScript script;
+    if (!GatherInput(engine, cl, frames, replay, input, error) ||
+        !script.Parse(input.dump(), error)) {
+        err << error << "\n";
+        return kHeadlessRefusedFile;
+    }
+    const std::string startScene = engine.ActiveSceneName();
+
+    InvariantCheck check;
+    StepHook hook{engine};
+    if (cl.checkInvariants)
+        engine.onPhysicsStep = [&] { check.Run(engine.scene(), engine.clock.FrameCount()); };
+
+    const bool replaying = !cl.replayFile.empty();
+    const bool hashing = replaying || !cl.recordFile.empty();
+    const uint64_t hashEvery = replaying ? replay.hashEvery : kHashEvery;
+    std::vector<std::string> hashes;
+    uint64_t firstDifference = 0;  // the frame after which the hashes first differ; 0: none
     for (uint64_t f = 0; f < frames; ++f) {
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         engine.Frame(1.0 / 60.0);
+        if (!hashing || (f + 1) % hashEvery != 0) continue;
+        hashes.push_back(StateHash(DumpState(engine)));
+        size_t i = hashes.size() - 1;
+        if (replaying && !firstDifference &&
+            (i >= replay.hashes.size() || hashes[i] != replay.hashes[i])) {
+            firstDifference = f + 1;
+            err << "replay: after frame " << f + 1 << " the state hashes " << hashes[i]
+                << ", the recording has "
+                << (i < replay.hashes.size() ? replay.hashes[i] : std::string("none")) << "\n";
+        }
     }
+    engine.onPhysicsStep = nullptr;
+    if (replaying && !firstDifference && hashes.size() != replay.hashes.size()) {
+        firstDifference = frames;
+        err << "replay: " << hashes.size() << " hashes, the recording has "
+            << replay.hashes.size() << "\n";
+    }
+
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
         file << dump.dump(1) << "\n";
         if (!file) {
             err << cl.dumpFile << ": cannot be written\n";
-            return 1;
+            return kHeadlessRefusedFile;
         }
     }
+    if (!cl.recordFile.empty()) {
+        MatchRecording r;
+        r.scene = startScene;
+        r.seed = cl.seed;
+        r.frames = frames;
+        r.input = input;
+        r.hashEvery = hashEvery;
+        r.hashes = hashes;
+        if (!r.Save(cl.recordFile, error)) {
+            err << error << "\n";
+            return kHeadlessRefusedFile;
+        }
+    }
+
     Json summary = Json::object();
     summary["frames"] = frames;
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
+    if (cl.checkInvariants) {
+        summary["invariant_checks"] = check.Runs();
+        summary["invariant_breaks"] = check.Breaks();
+        for (const std::string& r : check.Reports()) err << "invariant: " << r << "\n";
+        if (check.Breaks() > check.Reports().size())
+            err << "invariant: ... and " << check.Breaks() - check.Reports().size()
+                << " more\n";
+    }
+    if (replaying) {
+        summary["replay"] = firstDifference ? "differs" : "same";
+        if (firstDifference) summary["replay_frame"] = firstDifference;
+    }
     out << summary.dump() << std::endl;
-    return 0;
+    if (replaying && firstDifference) return kHeadlessReplayDiffers;
+    if (check.Breaks() > 0) return kHeadlessInvariantBroke;
+    return kHeadlessDone;
 }
 
 }  // namespace ca
