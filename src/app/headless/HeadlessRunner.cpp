@@ -6,11 +6,14 @@
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
+#include "platform/ui/UIButton.h"
 
 namespace ca {
 
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     InputScript script;
+    // Taps press the scene's buttons first, as on the desktop and the web.
+    script.buttons = [](Vec2 at) { return UIButton::TapAt(at); };
     if (!cl.inputFile.empty()) {
         std::string text, error;
         if (!ReadTextFile(cl.inputFile, text)) {

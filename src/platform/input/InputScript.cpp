@@ -79,10 +79,13 @@ void InputScript::Apply(uint64_t frame, Input& input, int w, int h) {
         switch (e.kind) {
             case Event::kJoystick: input.SetScriptedAxes(e.value); break;
             case Event::kSpace: input.PressSpace(); break;
-            case Event::kTap:
-                input.PointerDown(e.atCentre ? Vec2(w * 0.5f, h * 0.5f) : e.value);
+            case Event::kTap: {
+                Vec2 at = e.atCentre ? Vec2(w * 0.5f, h * 0.5f) : e.value;
+                if (buttons && buttons(at)) break;
+                input.PointerDown(at);
                 tapHeld_ = true;
                 break;
+            }
         }
     }
 }
