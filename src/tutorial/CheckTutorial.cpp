@@ -14,8 +14,7 @@ void CheckTutorial::Created() {
     _hints.clear();
     for (const Ref<Object>& man : startNeutrals) {
         Transform* t = man ? &man->transform : nullptr;
-        _hints.push_back(t && t->ChildCount() > 0 ? t->Child(t->ChildCount() - 1)
-                                                  : Ref<Object>());
+        _hints.push_back(t && t->ChildCount() > 0 ? t->Child(t->ChildCount() - 1) : Ref<Object>());
     }
     if (Engine::Get().settings().GetInt("TutorialNew") != 0) {
         RemoveNeutralHints();

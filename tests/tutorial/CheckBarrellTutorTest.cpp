@@ -23,7 +23,9 @@ protected:
         barrel = m->Get("Barrel");
         player = m->scene().FindFirst<PlayerController>();
     }
-    void Enter(Ref<Object> who) { zone->Get<CheckBarrellTutor>()->TriggerEntered(ContactWith(who)); }
+    void Enter(Ref<Object> who) {
+        zone->Get<CheckBarrellTutor>()->TriggerEntered(ContactWith(who));
+    }
     bool HintShown() { return hint && hint->ActiveSelf(); }
 
     SettingsFile file;

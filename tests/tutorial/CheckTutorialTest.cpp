@@ -34,8 +34,9 @@ public:
         Player().TriggerEntered(ContactWith(man));
     }
     void EnterBarrelZone() {
-        Get("BarrelHintZone")->Get<CheckBarrellTutor>()->TriggerEntered(
-            ContactWith(Player().ObjectRef()));
+        Get("BarrelHintZone")
+            ->Get<CheckBarrellTutor>()
+            ->TriggerEntered(ContactWith(Player().ObjectRef()));
     }
 };
 

@@ -23,7 +23,8 @@ protected:
     Ref<Object> panel2 = Hidden("Panel2"), arrow2 = Hidden("Arrow2");
     Ref<Object> panel3 = Hidden("Panel3"), arrow3 = Hidden("Arrow3");
     Ref<Object> panel4 = Hidden("Panel4"), finish = Hidden("Finish");
-    Ref<Object> obstacleArrow1 = Hidden("ObstacleArrow1"), obstacleArrow2 = Hidden("ObstacleArrow2");
+    Ref<Object> obstacleArrow1 = Hidden("ObstacleArrow1"),
+                obstacleArrow2 = Hidden("ObstacleArrow2");
     Ref<Object> wall1 = scene.Create("Wall1"), wall2 = scene.Create("Wall2");
     Ref<Object> blast = scene.CreateTemplate("Blast");
     Ref<Object> barrel = scene.Create("Barrel"), dynamite = scene.Create("Dynamite");

@@ -1,0 +1,218 @@
+// The tutorial level as the headless runner plays it: data/scenes/Tutorial.json with a
+// fresh settings file, the taps and steering of tutorial_run_input.json, 60 frames a
+// second, taps offered to the scene's buttons first. The script:
+//   frame   30  tap: stage 1 runs; the leader runs into the stickmen, the first wall opens
+//   frame  215  tap: stage 2 runs; steer right to the weapon, the second wall opens
+//   frame  420  tap: stage 3 runs; steer at the red leader, the crowd fires by itself
+//   frame 1530  tap on the screen: stage 4 stays frozen
+//   frame 1560  tap on GOT IT: too early, nothing
+//   frame 1650  tap on GOT IT: the finish panel
+//   frame 1680  tap on PLAY: "Tutorial" is stored and the arena loads
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "RouteContacts.h"
+#include "TutorialWorld.h"
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "app/headless/HeadlessRunner.h"
+#include "arena/Spawner.h"
+#include "combat/Bullet.h"
+#include "combat/WeaponController.h"
+#include "leaders/BotController.h"
+#include "leaders/PlayerController.h"
+#include "platform/data/Json.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/UIButton.h"
+#include "tutorial/Tutorial.h"
+
+namespace ca::test {
+namespace {
+
+constexpr int kFightUntil = 1500;  // the red leader is down by then
+
+// Whether the bot leaders fight yet: a tutorial bot with an empty crowd that a player's
+// bullet reaches dies and reports the third condition.
+bool BotsFight() {
+    Engine e;
+    Scene& scene = e.scene();
+    Ref<Object> bot = scene.Create("Red");
+    bot->tag = "Bot";
+    bot->Add<BotController>().IsTutorial = true;
+    scene.Create("Spawner")->Add<Spawner>().Bots = {bot};
+    Ref<Tutorial> tutorial = scene.Create("Tutorial")->Add<Tutorial>().Self<Tutorial>();
+    Ref<Object> bullet = scene.Create("Bullet");
+    bullet->tag = "Bullet";
+    bullet->Add<Bullet>().ComandTag = "Player";
+    e.Frame(1.0 / 60.0);
+    bot->Get<BotController>()->TriggerEntered(Contact{{}, bullet});
+    return tutorial->_finalStage;
+}
+
+class LevelRun {
+public:
+    Match m;
+    LevelRun(const std::string& settings, bool standIn)
+        : m(settings, "Tutorial"), standIn_(standIn) {
+        std::string text, error;
+        EXPECT_TRUE(
+            ReadTextFile(std::string(CA_TEST_DIR) + "/tutorial/tutorial_run_input.json", text));
+        EXPECT_TRUE(script_.Parse(text, error)) << error;
+        script_.buttons = [](Vec2 at) { return UIButton::TapAt(at); };
+    }
+    // Runs up to (not including) frame `until`.
+    void To(int until) {
+        for (; frame_ < until; ++frame_) {
+            script_.Apply(frame_, m.engine.input, m.engine.screenWidth, m.engine.screenHeight);
+            double before = m.engine.clock.PhysicsTime();
+            m.engine.Frame(1.0 / 60.0);
+            if (standIn_ && m.engine.clock.PhysicsTime() > before)
+                contacts_.Step(m.scene(), static_cast<float>(Clock::kPhysicsStep));
+        }
+    }
+    bool Shown(const char* name) {
+        Ref<Object> o = m.Get(name);
+        return o && o->ActiveSelf();
+    }
+    PlayerController& Player() { return *m.scene().FindFirst<PlayerController>(); }
+    Tutorial& Script() { return *m.scene().FindFirst<Tutorial>(); }
+
+private:
+    bool standIn_;
+    InputScript script_;
+    RouteContacts contacts_;
+    int frame_ = 0;
+};
+
+TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
+    const bool standIn = !EngineMovesBodies();
+    const bool botsFight = BotsFight();
+    SettingsFile file;
+    LevelRun run(file.path(), standIn);
+
+    run.To(30);
+    EXPECT_EQ(run.m.TimeScale(), 0) << "frozen behind the first panel";
+    EXPECT_TRUE(run.Shown("PanelFirstCondition"));
+    EXPECT_TRUE(run.Shown("ArrowFirst"));
+
+    // Stage 1: the stickmen ahead join and the first wall opens.
+    run.To(210);
+    EXPECT_FALSE(run.Shown("PanelFirstCondition"));
+    EXPECT_GE(run.Player().ManGo.size(), 1u);
+    EXPECT_FALSE(run.Shown("Wall1"));
+    EXPECT_FALSE(run.Shown("ArrowFirst"));
+    EXPECT_FALSE(run.Player().IsTutorialNeutral);
+
+    // Stage 2: announced past the first wall.
+    EXPECT_TRUE(run.Shown("PanelSecondCondition"));
+    EXPECT_TRUE(run.Shown("ArrowSecond"));
+    EXPECT_EQ(run.m.TimeScale(), 0);
+    run.To(400);
+    EXPECT_TRUE(run.Player().Weapon) << "the leader took the weapon";
+    EXPECT_FALSE(run.Shown("Wall2"));
+    EXPECT_FALSE(run.Shown("ArrowSecond"));
+
+    // Stage 3: announced past the second wall.
+    EXPECT_TRUE(run.Shown("PanelThirdCondition"));
+    EXPECT_TRUE(run.Shown("ArrowThird"));
+    EXPECT_EQ(run.m.TimeScale(), 0);
+    EXPECT_FALSE(run.Player().IsTutorial) << "the fight is not a hint";
+    run.To(430);
+    EXPECT_EQ(run.m.TimeScale(), 1);
+    EXPECT_FALSE(run.Shown("PanelThirdCondition"));
+    run.To(kFightUntil);
+    if (!botsFight) {
+        // The bot leaders cannot fight yet: report the red leader's death as its own death
+        // check will.
+        ASSERT_FALSE(run.Script()._finalStage);
+        run.Script().ThirdConditionDone();
+    }
+
+    // Stage 4: frozen for good while the obstacles go off.
+    EXPECT_TRUE(run.Script()._finalStage);
+    EXPECT_TRUE(run.Shown("PanelForthCondition"));
+    EXPECT_FALSE(run.Shown("ArrowThird"));
+    EXPECT_TRUE(run.Player().IsTutorial);
+    run.To(1531);
+    EXPECT_EQ(run.m.TimeScale(), 0) << "a tap does not resume stage 4";
+    run.To(1561);
+    EXPECT_FALSE(run.Shown("Finish")) << "GOT IT before two real seconds does nothing";
+    EXPECT_FALSE(run.m.Get("Barrel")) << "the barrel went off";
+    run.To(1651);
+    EXPECT_FALSE(run.m.Get("Dynamite")) << "and the dynamite";
+    EXPECT_TRUE(run.Shown("Finish"));
+    EXPECT_FALSE(run.Shown("PanelForthCondition"));
+    EXPECT_EQ(run.m.Stored("Tutorial"), 0);
+
+    // PLAY: the flag is stored and the scene at build index 0 loads.
+    run.To(1681);
+    EXPECT_EQ(run.m.Stored("Tutorial"), 1);
+    EXPECT_EQ(run.m.engine.ActiveSceneName(), "Arena");
+    EXPECT_EQ(run.m.engine.ActiveSceneName(), run.m.engine.buildList[0]);
+}
+
+// The same level through the game's own command line and headless runner.
+TEST(TutorialLevel, TheRunnerStartsItByNameFrozenUntilATap) {
+    SettingsFile file;
+    for (bool tap : {false, true}) {
+        Engine e;
+        CommandLine cl;
+        cl.headless = true;
+        cl.scene = "Tutorial";
+        cl.settingsFile = file.path();
+        cl.frames = 120;
+        std::string input = file.path() + ".input.json";
+        std::ofstream(input) << (tap ? R"([{"frame": 10, "tap": true}])" : "[]");
+        cl.inputFile = input;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(SetUpGame(e, cl), "");
+        ::testing::internal::GetCapturedStderr();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunHeadless(e, cl, out, err), 0) << err.str();
+        EXPECT_EQ(e.ActiveSceneName(), "Tutorial");
+        EXPECT_EQ(e.clock.TimeScale(), tap ? 1 : 0);
+        // The first frame's game time counts before the freeze; the tap's own frame was
+        // frozen when it began, so 109 frames run after it.
+        EXPECT_NEAR(e.clock.GameTime(), tap ? 110.0 / 60 : 1.0 / 60, 1e-9);
+    }
+}
+
+TEST(TutorialLevel, OnlyNamesOfTheBuildListAreStarted) {
+    for (const char* name : {"tutorial", "Tutorial.json", "../scenes/Tutorial", "scenes/Arena"}) {
+        Engine e;
+        CommandLine cl;
+        cl.headless = true;
+        cl.scene = name;
+        EXPECT_NE(SetUpGame(e, cl), "") << name;
+    }
+    Engine e;
+    e.dataDir = CA_DATA_DIR;
+    ASSERT_EQ(e.LoadBuildList(), "");
+    EXPECT_EQ(e.buildList[1], "Tutorial");
+    EXPECT_FALSE(e.LoadScene("../Tutorial"));
+    EXPECT_TRUE(e.LoadScene("Tutorial"));
+}
+
+TEST(TutorialLevel, ATapOnAButtonGoesToTheButtonAlone) {
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(
+        s.Parse(R"([{"frame": 0, "tap": [10, 10]}, {"frame": 1, "tap": [500, 500]}])", err));
+    std::vector<Vec2> offered;
+    s.buttons = [&](Vec2 at) {
+        offered.push_back(at);
+        return at.x < 100;  // a button in the corner
+    };
+    Input in;
+    s.Apply(0, in, 1000, 1000);
+    EXPECT_FALSE(in.PointerPressed());
+    in.EndFrame();
+    s.Apply(1, in, 1000, 1000);
+    EXPECT_TRUE(in.PointerPressed());
+    EXPECT_EQ(offered.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ca::test
