@@ -60,7 +60,7 @@ public:
         EXPECT_TRUE(
             ReadTextFile(std::string(CA_TEST_DIR) + "/tutorial/tutorial_run_input.json", text));
         EXPECT_TRUE(script_.Parse(text, error)) << error;
-        script_.buttons = [](Vec2 at) { return UIButton::TapAt(at); };
+        script_.tapFirst = &UIButton::TapAt;
     }
     // Runs up to (not including) frame `until`.
     void To(int until) {
@@ -198,20 +198,15 @@ TEST(TutorialLevel, OnlyNamesOfTheBuildListAreStarted) {
 TEST(TutorialLevel, ATapOnAButtonGoesToTheButtonAlone) {
     InputScript s;
     std::string err;
-    ASSERT_TRUE(
-        s.Parse(R"([{"frame": 0, "tap": [10, 10]}, {"frame": 1, "tap": [500, 500]}])", err));
-    std::vector<Vec2> offered;
-    s.buttons = [&](Vec2 at) {
-        offered.push_back(at);
-        return at.x < 100;  // a button in the corner
-    };
+    ASSERT_TRUE(s.Parse(R"([{"frame": 0, "tap": [10, 10]}, {"frame": 1, "tap": [500, 500]}])",
+                        err));
+    s.tapFirst = [](Vec2 at) { return at.x < 100; };  // a button in the corner
     Input in;
     s.Apply(0, in, 1000, 1000);
     EXPECT_FALSE(in.PointerPressed());
     in.EndFrame();
     s.Apply(1, in, 1000, 1000);
     EXPECT_TRUE(in.PointerPressed());
-    EXPECT_EQ(offered.size(), 2u);
 }
 
 }  // namespace

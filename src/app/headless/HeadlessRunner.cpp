@@ -12,8 +12,7 @@ namespace ca {
 
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     InputScript script;
-    // Taps press the scene's buttons first, as on the desktop and the web.
-    script.buttons = [](Vec2 at) { return UIButton::TapAt(at); };
+    script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
     if (!cl.inputFile.empty()) {
         std::string text, error;
         if (!ReadTextFile(cl.inputFile, text)) {

@@ -5,7 +5,6 @@
 //   {"frame": N, "tap": true}          primary pointer pressed in frame N (screen centre)
 //   {"frame": N, "tap": [x, y]}        ... at pixel (x, y), bottom-left origin
 // Frames count from 0, the first frame run.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,9 @@ public:
     // Feeds the events of `frame` into the input state before that frame runs.
     void Apply(uint64_t frame, Input& input, int screenWidth, int screenHeight);
     size_t EventCount() const { return events_.size(); }
-
-    // Where set, a tap is first offered to it, as front ends offer presses to the UI
-    // buttons; a tap it takes (returns true for) does not reach the input state.
-    std::function<bool(Vec2)> buttons;
+    // Offered every tap first, as a front end offers presses to the UI's buttons; a tap
+    // it takes (returns true for) does not reach the input state.
+    bool (*tapFirst)(Vec2 pixel) = nullptr;
 
 private:
     struct Event {
