@@ -4,10 +4,10 @@
 //   frame   30  tap: stage 1 runs; the leader runs into the stickmen, the first wall opens
 //   frame  215  tap: stage 2 runs; steer right to the weapon, the second wall opens
 //   frame  420  tap: stage 3 runs; steer at the red leader, the crowd fires by itself
-//   frame 1530  tap on the screen: stage 4 stays frozen
-//   frame 1560  tap on GOT IT: too early, nothing
-//   frame 1650  tap on GOT IT: the finish panel
-//   frame 1680  tap on PLAY: "Tutorial" is stored and the arena loads
+//   frame 1510  tap on the screen: stage 4 stays frozen
+//   frames 1540 to 1660, every half second, tap on GOT IT: the finish panel once two real
+//               seconds of stage 4 have passed
+//   frame 1690  tap on PLAY: "Tutorial" is stored and the arena loads
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,32 +122,40 @@ TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
     run.To(430);
     EXPECT_EQ(run.m.TimeScale(), 1);
     EXPECT_FALSE(run.Shown("PanelThirdCondition"));
-    run.To(kFightUntil);
-    if (!botsFight) {
-        // The bot leaders cannot fight yet: report the red leader's death as its own death
-        // check will.
-        ASSERT_FALSE(run.Script()._finalStage);
+    // The red leader goes down in the fight; where the bot leaders cannot fight yet, its
+    // death is reported at the end of the fight window, as its own death check will.
+    int stageFour = -1;
+    for (int f = 430; f < kFightUntil && stageFour < 0; ++f) {
+        run.To(f + 1);
+        if (run.Script()._finalStage) stageFour = f;
+    }
+    if (stageFour < 0) {
+        ASSERT_FALSE(botsFight) << "the red leader survived the fight";
         run.Script().ThirdConditionDone();
+        stageFour = kFightUntil;
     }
 
     // Stage 4: frozen for good while the obstacles go off.
-    EXPECT_TRUE(run.Script()._finalStage);
     EXPECT_TRUE(run.Shown("PanelForthCondition"));
     EXPECT_FALSE(run.Shown("ArrowThird"));
     EXPECT_TRUE(run.Player().IsTutorial);
-    run.To(1531);
+    run.To(1511);
     EXPECT_EQ(run.m.TimeScale(), 0) << "a tap does not resume stage 4";
-    run.To(1561);
-    EXPECT_FALSE(run.Shown("Finish")) << "GOT IT before two real seconds does nothing";
+    // GOT IT every half second: it shows the finish panel only once two real seconds of
+    // stage 4 have passed.
+    for (int tap = 1540; tap <= 1660; tap += 30) {
+        run.To(tap + 1);
+        const bool due = tap - stageFour > 2 * 60;
+        EXPECT_EQ(run.Shown("Finish"), due) << "GOT IT at frame " << tap;
+        EXPECT_EQ(run.Shown("PanelForthCondition"), !due);
+    }
     EXPECT_FALSE(run.m.Get("Barrel")) << "the barrel went off";
-    run.To(1651);
     EXPECT_FALSE(run.m.Get("Dynamite")) << "and the dynamite";
-    EXPECT_TRUE(run.Shown("Finish"));
-    EXPECT_FALSE(run.Shown("PanelForthCondition"));
+    EXPECT_EQ(run.m.TimeScale(), 0);
     EXPECT_EQ(run.m.Stored("Tutorial"), 0);
 
     // PLAY: the flag is stored and the scene at build index 0 loads.
-    run.To(1681);
+    run.To(1691);
     EXPECT_EQ(run.m.Stored("Tutorial"), 1);
     EXPECT_EQ(run.m.engine.ActiveSceneName(), "Arena");
     EXPECT_EQ(run.m.engine.ActiveSceneName(), run.m.engine.buildList[0]);
@@ -198,8 +206,8 @@ TEST(TutorialLevel, OnlyNamesOfTheBuildListAreStarted) {
 TEST(TutorialLevel, ATapOnAButtonGoesToTheButtonAlone) {
     InputScript s;
     std::string err;
-    ASSERT_TRUE(s.Parse(R"([{"frame": 0, "tap": [10, 10]}, {"frame": 1, "tap": [500, 500]}])",
-                        err));
+    ASSERT_TRUE(
+        s.Parse(R"([{"frame": 0, "tap": [10, 10]}, {"frame": 1, "tap": [500, 500]}])", err));
     s.tapFirst = [](Vec2 at) { return at.x < 100; };  // a button in the corner
     Input in;
     s.Apply(0, in, 1000, 1000);
