@@ -9,6 +9,7 @@
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
+#include "platform/ui/UIButton.h"
 
 namespace ca {
 
@@ -66,6 +67,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     }
     Json input = Json::array();
     InputScript script;
+    script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
     if (!GatherInput(engine, cl, frames, replay, input, error) ||
         !script.Parse(input.dump(), error)) {
         err << error << "\n";
