@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
+#include "platform/math/Trig.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
@@ -64,7 +65,7 @@ void PlayerController::PhysicsStep() {
 
 void PlayerController::Steer(float h, float v) {
     if (h * h + v * v < 1e-10f) return;
-    float yaw = std::atan2(h, v) * kRadToDeg;  // joystick right is +x, up is +z
+    float yaw = Atan2(h, v) * kRadToDeg;  // joystick right is +x, up is +z
     GetTransform().SetEuler(Vec3(0, yaw, 0));
 }
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "platform/math/Trig.h"
+
 namespace ca {
 
 Quat FromEuler(Vec3 d) {
-    Quat yaw = glm::angleAxis(d.y * kDegToRad, Vec3(0, 1, 0));
-    Quat pitch = glm::angleAxis(d.x * kDegToRad, Vec3(1, 0, 0));
-    Quat roll = glm::angleAxis(d.z * kDegToRad, Vec3(0, 0, 1));
+    Quat yaw = AngleAxis(d.y * kDegToRad, Vec3(0, 1, 0));
+    Quat pitch = AngleAxis(d.x * kDegToRad, Vec3(1, 0, 0));
+    Quat roll = AngleAxis(d.z * kDegToRad, Vec3(0, 0, 1));
     return yaw * pitch * roll;
 }
 
@@ -24,14 +26,14 @@ Vec3 ToEuler(Quat q) {
     // m[col][row]; for YXZ: m[2][1] = -sin(pitch)
     float sp = -m[2][1];
     sp = sp > 1 ? 1 : (sp < -1 ? -1 : sp);
-    float pitch = std::asin(sp);
+    float pitch = Asin(sp);
     float yaw, roll;
     if (std::fabs(sp) < 0.9999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        yaw = Atan2(m[2][0], m[2][2]);
+        roll = Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put all the turn into yaw.
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = Atan2(-m[0][2], m[0][0]);
         roll = 0;
     }
     return Vec3(Wrap360(pitch * kRadToDeg), Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Trig.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavFloor.h"
 #include "platform/navigation/NavObstacle.h"
@@ -45,7 +46,8 @@ Vec3 ToVec(const float* p) {
 }
 
 float Flat(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 // What the crowd is told about an agent; values out of range in data are clamped.
@@ -350,11 +352,11 @@ void Navigation::Place(NavAgent& a, float dt) {
     Vec3 v = s.velocity;
     if (v.x * v.x + v.z * v.z < kTurnMinSpeed * kTurnMinSpeed) return;
     Vec3 f = t.Forward();
-    float delta = std::atan2(v.x, v.z) - std::atan2(f.x, f.z);
+    float delta = Atan2(v.x, v.z) - Atan2(f.x, f.z);
     delta = std::remainder(delta, 2 * kPi);
     float most = std::max(a.angularSpeed, 0.0f) * kDegToRad * dt;
     delta = std::clamp(delta, -most, most);
-    if (delta != 0) t.SetRotation(glm::angleAxis(delta, Vec3(0, 1, 0)) * t.Rotation());
+    if (delta != 0) t.SetRotation(AngleAxis(delta, Vec3(0, 1, 0)) * t.Rotation());
 }
 
 void Navigation::Update(Scene&, float dt) {

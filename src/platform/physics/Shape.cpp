@@ -1,5 +1,7 @@
 #include "platform/physics/Shape.h"
 
+#include "platform/math/Trig.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,7 +116,7 @@ Shape Shape::Box(Vec3 center, Vec3 size, float yawDegrees) {
     s.center = center;
     s.half = glm::abs(size) * 0.5f;
     float yaw = yawDegrees * kDegToRad;
-    s.axisX = Vec2(std::cos(yaw), -std::sin(yaw));
+    s.axisX = Vec2(Cos(yaw), -Sin(yaw));
     return s;
 }
 
