@@ -6,6 +6,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponType.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
 namespace ca {
@@ -45,6 +46,9 @@ void WeaponController::Equip(std::string teamTag) {
     _isEquipped = true;
     o.transform.SetLocalRotation(Identity());
     if (Ref<Object> pickupOnly = o.transform.Child(0)) pickupOnly->SetActive(false);
+    // Its pickup volume has nothing left to do in a hand; it would only pile up contacts
+    // with every neighbour in a crowd.
+    if (Ref<Collider> volume = o.Get<Collider>()) volume->enabled = false;
 }
 
 void WeaponController::StartShooting(Ref<Object> target, Ref<Object> fallbackTarget) {

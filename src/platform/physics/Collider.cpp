@@ -14,7 +14,10 @@ Collider::Collider(const Collider& o)
       center(o.center),
       radius(o.radius),
       height(o.height),
-      size(o.size) {}
+      size(o.size),
+      enabled(o.enabled),
+      layer(o.layer),
+      ignoreLayers(o.ignoreLayers) {}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);
@@ -31,6 +34,9 @@ void Collider::Fields(FieldVisitor& v) {
     v.Field("radius", radius);
     v.Field("height", height);
     v.Field("size", size);
+    v.Field("enabled", enabled);
+    v.Field("layer", layer);
+    v.Field("ignoreLayers", ignoreLayers);
 }
 
 Shape Collider::WorldShape() const {

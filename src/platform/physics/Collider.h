@@ -24,6 +24,11 @@ public:
     float radius = 0.5f;  // sphere and capsule
     float height = 2.0f;  // capsule, end to end
     Vec3 size{1};         // box, full extents
+    bool enabled = true;  // a disabled collider takes part in nothing, like an inactive object
+    // Layers: two colliders never touch when either one ignores the other's layer (a bit
+    // mask of layers 0 to 31), so that kinds that never meet cost nothing when they crowd.
+    int layer = 0;
+    int ignoreLayers = 0;
 
     Collider() = default;
     // A copy is a new collider: it joins the world through its own created hook.

@@ -17,6 +17,13 @@ bool Finite(const Shape& s) {
            std::isfinite(s.half.y) && std::isfinite(s.half.z);
 }
 
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+// Two colliders never touch when either ignores the other's layer.
+bool Ignores(uint32_t layerA, uint32_t ignoreA, uint32_t layerB, uint32_t ignoreB) {
+    return (ignoreA & layerB) != 0 || (ignoreB & layerA) != 0;
+}
+
 // Whether one object is above the other in the hierarchy.
 bool Related(const Object* a, const Object* b) {
     const Object* pa = a->transform.ParentObject();
@@ -198,11 +205,13 @@ void PhysicsWorld::Refresh() {
         const Body& b = bodies_[p.body];
         Shape s;
         if (b.active) s = p.collider->WorldShape(b.object->transform);
-        if (!b.active || !Finite(s)) {
+        if (!b.active || !p.collider->enabled || !Finite(s)) {
             p.live = p.known = p.moving = false;
             continue;
         }
         p.trigger = p.collider->isTrigger;
+        p.layer = LayerBit(p.collider->layer);
+        p.ignore = static_cast<uint32_t>(p.collider->ignoreLayers);
         p.moving = !p.trigger && !b.rigid && p.known && !(s == p.shape);
         p.previous = p.known ? p.shape : s;
         p.shape = s;
@@ -277,6 +286,8 @@ void PhysicsWorld::MoveBody(int index, float dt) {
                                            (other.previous.center - other.shape.center) * behind)
                                      : other.shape;
                     for (int p : solids_) {
+                        const Proxy& self = proxies_[p];
+                        if (Ignores(self.layer, self.ignore, other.layer, other.ignore)) continue;
                         Vec3 n;
                         float sep = proxies_[p].shape.Moved(moved).Separation(wall, &n);
                         if (sep >= 0) continue;
@@ -333,7 +344,7 @@ void PhysicsWorld::FindTouching() {
     for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
         int index = live_[grid_.Item(k)];
         const Proxy& p = proxies_[index];
-        near_[k] = Near{p.shape, index, p.body, p.trigger};
+        near_[k] = Near{p.shape, index, p.body, p.trigger, p.layer, p.ignore};
     }
 
     touching_.clear();
@@ -344,6 +355,7 @@ void PhysicsWorld::FindTouching() {
         const Near& na = near_[i];
         const Near& nb = near_[j];
         if (na.body == nb.body) return;
+        if (Ignores(na.layer, na.ignore, nb.layer, nb.ignore)) return;
         bool trigger = na.trigger || nb.trigger;
         if (!na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) return;
         int ia = na.proxy, ib = nb.proxy;

@@ -18,7 +18,8 @@
 // overlaps begin again, as do a clone's. Before every single call the world checks that both
 // objects still exist and are active, so a handler may destroy, hide or clone anything.
 // An object does not touch its own ancestors or descendants: what a stickman carries is
-// part of it. Objects with non-finite positions or sizes take part in nothing.
+// part of it. Objects with non-finite positions or sizes take part in nothing, and so do
+// disabled colliders; two colliders whose layers one of them ignores neither touch nor push.
 //
 // Colliders and rigid bodies register themselves when created and leave when destroyed;
 // Clear() (scene load) forgets them all. Nothing is allocated in a step once the buffers
@@ -76,6 +77,8 @@ private:
         bool known = false;  // `shape` holds where it stood in the last step
         bool trigger = false;
         bool moving = false;
+        uint32_t layer = 0;   // its collider's layer, as a bit
+        uint32_t ignore = 0;  // the layers its collider never touches
         Shape shape;
         Shape previous;
     };
@@ -97,6 +100,8 @@ private:
         int proxy;
         int body;
         bool trigger;
+        uint32_t layer;
+        uint32_t ignore;
     };
     struct Entry {
         int a, b;         // proxies: the representative collider pair

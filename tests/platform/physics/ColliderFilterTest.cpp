@@ -1,0 +1,101 @@
+// Colliders that take part in nothing: disabled ones, and pairs whose layers one side ignores.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace ca {
+namespace {
+
+struct Counter : BehaviourOf<Counter> {
+    static constexpr const char* kClass = "Counter";
+    int triggers = 0, collisions = 0;
+    void TriggerEntered(const Contact&) override { ++triggers; }
+    void CollisionEntered(const Contact&) override { ++collisions; }
+};
+
+Ref<Object> Ball(Engine& e, Vec3 at, bool trigger, int layer = 0, int ignore = 0) {
+    Ref<Object> o = e.scene().Create("ball");
+    o->transform.SetPosition(at);
+    Collider& c = o->Add<Collider>();
+    c.isTrigger = trigger;
+    c.layer = layer;
+    c.ignoreLayers = ignore;
+    o->Add<Counter>();
+    return o;
+}
+
+int Triggers(Ref<Object> o) { return o->GetRaw<Counter>()->triggers; }
+
+TEST(ColliderFilter, ADisabledColliderTakesPartInNothingUntilEnabled) {
+    Engine e;
+    Ref<Object> zone = Ball(e, Vec3(0), true);
+    Ref<Object> held = Ball(e, Vec3(0.3f, 0, 0), true);
+    held->GetRaw<Collider>()->enabled = false;
+    for (int i = 0; i < 5; ++i) e.Frame(0.02);
+    EXPECT_EQ(Triggers(zone), 0);
+    EXPECT_EQ(Triggers(held), 0);
+    EXPECT_TRUE(e.physics.Touching().empty());
+    held->GetRaw<Collider>()->enabled = true;
+    e.Frame(0.02);
+    EXPECT_EQ(Triggers(zone), 1) << "enabled again, it begins to touch";
+    EXPECT_EQ(Triggers(held), 1);
+}
+
+TEST(ColliderFilter, LayersThatOneSideIgnoresNeverTouch) {
+    struct Case {
+        int layerA, ignoreA, layerB, ignoreB;
+        bool touch;
+    };
+    const Case cases[] = {
+        {1, 1 << 1, 1, 1 << 1, false},  // bullets among bullets
+        {1, 1 << 1, 0, 0, true},        // a bullet and a stickman
+        {1, 0, 2, 1 << 1, false},       // one side ignoring is enough
+        {0, 1 << 5, 0, 0, true},        // ignoring a layer nobody is on
+        {40, 0, 0, 0, true},            // a layer past 31 is no layer: it ignores nothing
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Ref<Object> a = Ball(e, Vec3(0), true, c.layerA, c.ignoreA);
+        Ref<Object> b = Ball(e, Vec3(0.2f, 0, 0), true, c.layerB, c.ignoreB);
+        e.Frame(0.02);
+        EXPECT_EQ(Triggers(a), c.touch ? 1 : 0) << c.layerA << " " << c.layerB;
+        EXPECT_EQ(Triggers(b), c.touch ? 1 : 0) << c.layerA << " " << c.layerB;
+    }
+}
+
+TEST(ColliderFilter, ABodyPassesThroughASolidOnAnIgnoredLayer) {
+    for (bool ignored : {false, true}) {
+        Engine e;
+        Ref<Object> wall = Ball(e, Vec3(1, 0, 0), false, 3);
+        wall->GetRaw<Collider>()->shape = "box";
+        Ref<Object> body = Ball(e, Vec3(-1, 0, 0), false, 0, ignored ? 1 << 3 : 0);
+        body->Add<RigidBody>().velocity = Vec3(5, 0, 0);
+        for (int i = 0; i < 50; ++i) e.Frame(0.02);
+        if (ignored) {
+            EXPECT_GT(body->transform.Position().x, 2.0f) << "nothing stopped it";
+            EXPECT_EQ(body->GetRaw<Counter>()->collisions, 0);
+        } else {
+            EXPECT_LE(body->transform.Position().x, 0.01f) << "the wall stopped it";
+            EXPECT_EQ(body->GetRaw<Counter>()->collisions, 1);
+        }
+    }
+}
+
+TEST(ColliderFilter, ACloneKeepsItsCollidersSwitchAndLayers) {
+    Engine e;
+    Ref<Object> t = e.scene().CreateTemplate("t");
+    Collider& c = t->Add<Collider>();
+    c.enabled = false;
+    c.layer = 4;
+    c.ignoreLayers = 6;
+    Ref<Object> o = e.scene().Clone(t, Vec3(0), Identity());
+    const Collider& copy = *o->GetRaw<Collider>();
+    EXPECT_FALSE(copy.enabled);
+    EXPECT_EQ(copy.layer, 4);
+    EXPECT_EQ(copy.ignoreLayers, 6);
+}
+
+}  // namespace
+}  // namespace ca
