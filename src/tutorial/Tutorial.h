@@ -9,6 +9,7 @@ public:
     static constexpr const char* kClass = "Tutorial";
     void FirstConditionDone() {}
     void SecondConditionDone() {}
+    void ThirdConditionDone() {}
 };
 
 }  // namespace ca
