@@ -18,6 +18,8 @@ const char* Usage() {
            "                        headless runs without it start as a fresh install)\n"
            "  --dump FILE           headless: write the final state as JSON\n"
            "  --data DIR            the game's data folder\n"
+           "  --autopilot           headless: steer the player towards free stickmen, clear of\n"
+           "                        walls (overrides the script's joystick)\n"
            "  --help                this text\n";
 }
 
@@ -57,6 +59,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             c.help = true;
         } else if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--autopilot") {
+            c.autopilot = true;
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--scene-file") {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string settingsFile;
     std::string dumpFile;
     std::string dataDir;
+    bool autopilot = false;  // the player's joystick is steered by the autopilot
 
     // Frames to run: --frames, or --seconds at 60 frames a second, or `fallback`.
     uint64_t FrameCount(uint64_t fallback) const;
