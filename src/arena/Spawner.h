@@ -47,13 +47,11 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    // The steps the set-up and the routines take, public for tests.
+private:
     void PlaceLeaders();
     void SpawnWeapons();
     // Adds one free stickman whatever the count, then fills the list up to the target.
     void TopUpNeutrals();
-
-private:
     Vec3 RandomGridPoint(float y);
     void SpawnNeutral();
     // Moves a leader to a spawn position not given to another one; false once none is left.
