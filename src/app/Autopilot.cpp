@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "arena/Spawner.h"
+#include "combat/WeaponController.h"
+#include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"
@@ -32,7 +34,8 @@ void Autopilot::FindWalls(Scene& scene) {
             if (Ref<Collider> c = o->Get<Collider>()) walls_.push_back(c);
 }
 
-Vec2 Autopilot::Heading(Vec3 from, const Vec3* goal, const std::vector<Box>& walls) {
+Vec2 Autopilot::Heading(Vec3 from, const Vec3* goal, const std::vector<Box>& walls,
+                        const std::vector<Threat>& threats) {
     Vec2 toGoal = (goal ? Flat(*goal) : Vec2(0)) - Flat(from);
     float length = glm::length(toGoal);
     Vec2 heading = length > 1e-4f ? toGoal / length : Vec2(0);
@@ -45,6 +48,12 @@ Vec2 Autopilot::Heading(Vec3 from, const Vec3* goal, const std::vector<Box>& wal
         away = d > 1e-4f ? away / d : -Flat(from);
         if (glm::length(away) > 1e-4f) away = glm::normalize(away);
         heading += away * (kWallPush * (kWallMargin - d) / kWallMargin);
+    }
+    for (const Threat& t : threats) {
+        Vec2 away = Flat(from) - Flat(t.at);
+        float d = glm::length(away);
+        if (d >= t.reach || d < 1e-4f) continue;
+        heading += away / d * (kThreatPush * (t.reach - d) / t.reach);
     }
     length = glm::length(heading);
     return length > 1e-4f ? heading / length : Vec2(0);
@@ -67,16 +76,30 @@ void Autopilot::Steer(Engine& engine) {
         boxes_.push_back({centre - half, centre + half});
     }
 
+    // Bots whose crowds are no smaller than the player's, out to their range and a margin.
+    const Ref<Spawner> spawner = scene.FindFirst<Spawner>();
+    threats_.clear();
+    if (spawner)
+        for (const Ref<Object>& o : spawner->Bots) {
+            const BotController* bot = o ? o->GetRaw<BotController>() : nullptr;
+            if (!bot || bot->ManGo.size() < player->ManGo.size()) continue;
+            const float range = bot->Weapon ? bot->Weapon->FireDistance : 0;
+            threats_.push_back({o->transform.Position(), range + kThreatMargin});
+        }
+
+    // The nearest free stickman that is neither against a wall nor in a threat's reach.
     const Vec3* goal = nullptr;
     Vec3 best;
-    if (Ref<Spawner> spawner = scene.FindFirst<Spawner>()) {
+    if (spawner) {
         float bestDistance = std::numeric_limits<float>::infinity();
         for (const Ref<Object>& man : spawner->NeutralCharacters) {
             if (!man) continue;
             const Vec3 p = man->transform.Position();
-            bool nearWall = false;
-            for (const Box& b : boxes_) nearWall = nearWall || FlatDistance(p, b) < kTooCloseToWall;
-            if (nearWall) continue;
+            bool avoid = false;
+            for (const Box& b : boxes_) avoid = avoid || FlatDistance(p, b) < kTooCloseToWall;
+            for (const Threat& t : threats_)
+                avoid = avoid || glm::length(Flat(p) - Flat(t.at)) < t.reach;
+            if (avoid) continue;
             const float d = glm::length(Flat(p) - Flat(from));
             if (d < bestDistance) {
                 bestDistance = d;
@@ -85,7 +108,7 @@ void Autopilot::Steer(Engine& engine) {
             }
         }
     }
-    const Vec2 h = Heading(from, goal, boxes_);
+    const Vec2 h = Heading(from, goal, boxes_, threats_);
     // A zero heading would read as a released stick: the leader keeps its course.
     engine.input.SetScriptedAxes(h);
 }
