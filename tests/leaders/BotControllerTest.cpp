@@ -341,13 +341,23 @@ TEST_F(BotTest, ItsMembersAimAtTheLeaderBehindTheTargetOneAFrame) {
     ASSERT_EQ(aims.size(), 3u) << "one member a frame, and never the bot's own weapon";
     for (auto& a : aims) EXPECT_TRUE(a == green.ObjectRef()) << "aimed at the leader";
 
-    // Every weapon fires once a second until the watched leader is gone; then the crowd
-    // falls silent, and the bullets in flight end by their lifetime.
-    w.Run(1);
-    EXPECT_GT(FlyingTo(w).size(), 0u);
-    w.scene().Destroy(green.ObjectRef());
-    w.Step(2);
+}
+
+TEST_F(BotTest, TheCrowdFallsSilentOnceTheWatchedLeaderIsDead) {
+    Load();
+    green->GetTransform().SetPosition(Vec3(6, 0, 0));  // every member within range
+    Recruit(red, 3, Vec3(-2, 0, 0));
+    w.Step(30);
+    Arm(red, "Rocket");  // range 8
+    w.Step(3);
+    ASSERT_TRUE(red->Shooted);
+    ASSERT_EQ(FlyingTo(w).size(), 3u);
+    // Green's object stays two seconds after its death, but the loop stops the crowd at
+    // once: no weapon fires its next shot a second later.
+    green->TakeHit();
+    ASSERT_TRUE(green->isDead);
     w.Run(1.5);
+    EXPECT_TRUE(green.ObjectRef());
     EXPECT_TRUE(FlyingTo(w).empty()) << "no new shots";
 }
 
