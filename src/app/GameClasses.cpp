@@ -1,5 +1,6 @@
 #include "app/GameClasses.h"
 
+#include "arena/FieldConstructions.h"
 #include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
@@ -8,24 +9,37 @@
 #include "crowd/NeutralPool.h"
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
+#include "match/CameraMove.h"
+#include "match/EnableCameraDepthInForward.h"
 #include "match/GameManager.h"
+#include "match/Marker.h"
+#include "match/PosController.h"
+#include "match/SaveRotation.h"
+#include "match/Soul.h"
 #include "tutorial/CheckTutorial.h"
 #include "tutorial/Tutorial.h"
 
 namespace ca {
 
-void RegisterGameClasses(ClassRegistry& c) {
-    c.Add<NeutralMan>();
-    c.Add<NeutralPool>();
-    c.Add<PlayerController>();
-    c.Add<BotController>();
-    c.Add<WeaponController>();
-    c.Add<Bullet>();
-    c.Add<BulletPool>();
-    c.Add<Spawner>();
-    c.Add<GameManager>();
-    c.Add<Tutorial>();
-    c.Add<CheckTutorial>();
+void RegisterGameClasses(ClassRegistry& classes) {
+    classes.Add<WeaponController>();
+    classes.Add<Bullet>();
+    classes.Add<BulletPool>();
+    classes.Add<FieldConstructions>();
+    classes.Add<Marker>();
+    classes.Add<CameraMove>();
+    classes.Add<PosController>();
+    classes.Add<SaveRotation>();
+    classes.Add<Soul>();
+    classes.Add<EnableCameraDepthInForward>();
+    classes.Add<NeutralMan>();
+    classes.Add<NeutralPool>();
+    classes.Add<PlayerController>();
+    classes.Add<BotController>();
+    classes.Add<Spawner>();
+    classes.Add<GameManager>();
+    classes.Add<Tutorial>();
+    classes.Add<CheckTutorial>();
 }
 
 }  // namespace ca

@@ -51,12 +51,14 @@ void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
     AddMan(man, obj);
 }
 
+void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj) {
+    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
+}
+
 void CrowdLeader::RemoveMember(Ref<Object> obj, int column) {
-    if (auto it = std::find(ManGo.begin(), ManGo.end(), obj); it != ManGo.end()) ManGo.erase(it);
-    if (column < 0 || column >= static_cast<int>(snakeLists.size())) return;
-    std::vector<Ref<Object>>& entries = snakeLists[column];
-    if (auto it = std::find(entries.begin(), entries.end(), obj); it != entries.end())
-        entries.erase(it);
+    RemoveFromList(ManGo, obj);
+    if (column >= 0 && column < static_cast<int>(snakeLists.size()))
+        RemoveFromList(snakeLists[column], obj);
 }
 
 void CrowdLeader::UpdateCountText() {
@@ -66,12 +68,14 @@ void CrowdLeader::UpdateCountText() {
 void CrowdLeader::UpdateCrowdMarkers() {
     if (snakeLists.empty() || snakeLists[0].empty()) return;
     if (NeutralMan* m = LastMan ? LastMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = false;
-    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = false;
+    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr)
+        m->CanSearch = false;
     const std::vector<Ref<Object>>& column = snakeLists[0];
     LastMan = column.back();
     CentralMan = column[(column.size() - 1) / 2];
     if (NeutralMan* m = LastMan ? LastMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = true;
-    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr) m->CanSearch = true;
+    if (NeutralMan* m = CentralMan ? CentralMan->GetRaw<NeutralMan>() : nullptr)
+        m->CanSearch = true;
 }
 
 void CrowdLeader::OrientCountLabel() {

@@ -73,6 +73,9 @@ public:
     virtual void StopCrowdShooting() = 0;  // silences every weapon of the crowd
 };
 
+// Removes the first entry of `list` that is `obj`, if there is one.
+void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj);
+
 // Gives a leader class its name, copy and hook mask, as BehaviourOf does for other
 // behaviours. The leader class declares `static constexpr const char* kClass`.
 template <class T>

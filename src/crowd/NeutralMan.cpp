@@ -8,6 +8,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
+#include "combat/WeaponType.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,10 +20,6 @@ namespace ca {
 namespace {
 
 constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
-
-void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
-    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
-}
 
 }  // namespace
 
@@ -103,7 +100,7 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
     Scene& scene = GetObject().GetScene();
 
     if (other->tag == "Wall" && !IsParented) {
-        if (_spawner) RemoveFrom(_spawner->NeutralCharacters, ObjectRef());
+        if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
         scene.Destroy(ObjectRef());
     }
 
@@ -164,35 +161,22 @@ void NeutralMan::CheckHealth() {
 
 void NeutralMan::HoldWeapon() {
     if (!Weapon) return;
-    const int type = Weapon->Type;
-    if (type < 0 || type > 4) return;
-    const std::string_view pose = type == 0 ? "Pistol" : type <= 2 ? "Ak" : "Rocket";
+    const WeaponType* type = WeaponType::Of(Weapon->Type);
+    if (!type) return;  // an unknown type changes nothing, the pose included
     if (_animator) {
         _animator->SetBool("IsRunning", false);
-        for (std::string_view p : {"Pistol", "Ak", "Rocket"}) _animator->SetBool(p, p == pose);
+        for (std::string_view p : {"Pistol", "Ak", "Rocket"})
+            _animator->SetBool(p, p == type->pose);
     }
+    // A member's hand sits lower and closer than a leader's: these override Equip's.
     Transform& w = Weapon->GetTransform();
-    const Vec3 yaw(0, -30, 0);
-    switch (type) {
-        case 0: w.SetLocalPosition(Vec3(0.045f, 0.7f, 0.45f)); break;
-        case 1:
-            w.SetLocalPosition(Vec3(0.1f, 0.55f, 0.3f));
-            w.SetLocalEuler(yaw);
-            break;
-        case 2:
-            w.SetLocalPosition(Vec3(0.15f, 0.6f, 0.25f));
-            w.SetLocalEuler(yaw);
-            break;
-        default:
-            w.SetLocalPosition(Vec3(0.15f, 0.5f, 0.12f));
-            w.SetLocalScale(Vec3(1));
-            w.SetLocalEuler(yaw);
-            break;
-    }
+    w.SetLocalPosition(type->holdPosition);
+    if (type->holdScale > 0) w.SetLocalScale(Vec3(type->holdScale));
+    w.SetLocalEuler(type->holdEuler);
 }
 
 void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
-    if (_spawner) RemoveFrom(_spawner->NeutralCharacters, ObjectRef());
+    if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
     GetTransform().SetParent({}, true);
     if (_manMesh) _manMesh->SetMaterial(material);
     if (_animator) _animator->SetBool("IsRunning", true);

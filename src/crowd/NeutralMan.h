@@ -22,21 +22,21 @@ class NeutralMan : public BehaviourOf<NeutralMan> {
 public:
     static constexpr const char* kClass = "NeutralMan";
 
-    Ref<MeshRenderer> _manMesh;        // the body that wears the crowd's colour
-    Ref<Material> _defaultMaterial;    // the colour of a free stickman
+    Ref<MeshRenderer> _manMesh;      // the body that wears the crowd's colour
+    Ref<Material> _defaultMaterial;  // the colour of a free stickman
     Ref<Animator> _animator;
-    Ref<Object> _targetToFollow;       // the member in front, a column anchor or the leader
+    Ref<Object> _targetToFollow;  // the member in front, a column anchor or the leader
     Ref<Spawner> _spawner;
-    bool IsParented = false;           // a crowd member; never cleared
-    float distance = 0.6f;             // the gap kept behind what it follows
-    Ref<Object> TargetFollowing;       // the member behind, or none
-    int ColumnNum = 0;                 // index of its column in the leader's snakeLists
-    Ref<CrowdLeader> Player;           // the owner, when it belongs to the player
-    Ref<CrowdLeader> Bot;              // the owner, when it belongs to a bot
-    Ref<WeaponController> Weapon;      // the weapon it holds, or none
+    bool IsParented = false;       // a crowd member; never cleared
+    float distance = 0.6f;         // the gap kept behind what it follows
+    Ref<Object> TargetFollowing;   // the member behind, or none
+    int ColumnNum = 0;             // index of its column in the leader's snakeLists
+    Ref<CrowdLeader> Player;       // the owner, when it belongs to the player
+    Ref<CrowdLeader> Bot;          // the owner, when it belongs to a bot
+    Ref<WeaponController> Weapon;  // the weapon it holds, or none
     int HealthPoints = 1;
-    Ref<Object> _playerObject;         // the player's leader
-    bool CanSearch = false;            // set on its crowd's LastMan and CentralMan only
+    Ref<Object> _playerObject;  // the player's leader
+    bool CanSearch = false;     // set on its crowd's LastMan and CentralMan only
     Ref<BulletPool> _bulletPool;
     bool _fireSwitchCooldown = false;  // it switched the crowd's fire less than 1 s ago
     Ref<Object> _nearestEnemy;         // found by the last search

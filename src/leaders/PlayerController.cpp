@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/WeaponController.h"
+#include "combat/WeaponType.h"
 #include "crowd/NeutralMan.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
@@ -27,10 +29,8 @@ const Color kGain{0, 1, 0, 1};
 const Color kLoss{1, 0, 0, 1};
 const char* const kTeam = "Player";
 
-NeutralMan* ManOf(Ref<Object> obj) { return obj ? obj->GetRaw<NeutralMan>() : nullptr; }
-
-void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
-    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
+NeutralMan* ManOf(Ref<Object> obj) {
+    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void PlayerController::TriggerEntered(const Contact& contact) {
             // A full crowd takes no one: a free stickman it touches disappears.
             const NeutralMan* man = ManOf(other);
             if (man && !man->IsParented) {
-                if (_spawner) RemoveFrom(_spawner->NeutralCharacters, other);
+                if (_spawner) RemoveFromList(_spawner->NeutralCharacters, other);
                 scene.Destroy(other);
             }
         } else if (!isDead) {
@@ -145,7 +145,7 @@ void PlayerController::TakeWeapon(Ref<Object> pickup) {
         if (man->Weapon) man->Weapon->Equip(kTeam);
         man->HoldWeapon();
     }
-    if (_spawner) RemoveFrom(_spawner->Weapons, pickup);
+    if (_spawner) RemoveFromList(_spawner->Weapons, pickup);
     if (Weapon) ApplyWeaponType(Weapon->Type);
     scene.Destroy(pickup);
 }
@@ -179,10 +179,10 @@ Routine PlayerController::RecruitRoutine(Contact contact) {
 }
 
 void PlayerController::ApplyWeaponType(int type) {
-    if (!_animator || type < 0 || type > 4) return;
-    _animator->SetBool("Pistol", type == 0);
-    _animator->SetBool("Ak", type == 1 || type == 2);
-    _animator->SetBool("Rocket", type == 3 || type == 4);
+    const WeaponType* t = WeaponType::Of(type);
+    if (!_animator || !t) return;
+    for (std::string_view pose : {"Pistol", "Ak", "Rocket"})
+        _animator->SetBool(pose, pose == t->pose);
 }
 
 void PlayerController::TakeHit() {

@@ -45,8 +45,6 @@ public:
     // Bullets, weapon pickups and stickmen, in that order; members forward free stickmen.
     void TriggerEntered(const Contact& contact) override;
 
-    // Turns the leader to face the world direction (h, 0, v); a released stick keeps it.
-    void Steer(float h, float v);
     void ApplyWeaponType(int type);
     // One random member is lost, then the death check.
     void TakeHit();
@@ -64,6 +62,8 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    // Turns the leader to face the world direction (h, 0, v); a released stick keeps it.
+    void Steer(float h, float v);
     void FindNearestEnemy();
     void TakeWeapon(Ref<Object> pickup);
     Routine SpawnNeutralNextFrame();

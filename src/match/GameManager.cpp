@@ -4,6 +4,8 @@
 
 namespace ca {
 
-void GameManager::Lose() { Engine::Get().clock.SetTimeScale(0); }
+void GameManager::Lose() {
+    Engine::Get().clock.SetTimeScale(0);
+}
 
 }  // namespace ca

@@ -8,36 +8,6 @@
 namespace ca::test {
 namespace {
 
-std::vector<int> ColumnSizes(const CrowdLeader& l) {
-    std::vector<int> sizes;
-    for (auto& c : l.snakeLists) sizes.push_back(static_cast<int>(c.size()));
-    return sizes;
-}
-
-// Every column is a chain: entry k follows entry k - 1, which has it as its follower;
-// column 0 starts at the leader, columns 1 and 2 at their anchors.
-void ExpectChains(const CrowdLeader& l) {
-    for (size_t c = 0; c < l.snakeLists.size(); ++c) {
-        const auto& col = l.snakeLists[c];
-        size_t first = 0;
-        if (c > 0) {
-            ASSERT_FALSE(col.empty());
-            EXPECT_TRUE(col[0] == l._poses[c - 1]) << "column " << c << " starts at its anchor";
-            first = 1;
-        }
-        for (size_t k = first; k < col.size(); ++k) {
-            const NeutralMan& m = CrowdWorld::Man(col[k]);
-            Ref<Object> ahead = k == 0 ? l.ObjectRef() : col[k - 1];
-            EXPECT_TRUE(m._targetToFollow == ahead) << "column " << c << " entry " << k;
-            EXPECT_EQ(m.ColumnNum, static_cast<int>(c));
-            EXPECT_TRUE(m.IsParented);
-            if (k > first) {
-                EXPECT_TRUE(CrowdWorld::Man(col[k - 1]).TargetFollowing == col[k]);
-            }
-        }
-    }
-}
-
 struct GrowthCase {
     int capacity;
     int recruits;
@@ -61,7 +31,7 @@ TEST_P(CrowdGrowth, PlacesRecruitsInColumnsAndWidensThem) {
     EXPECT_EQ(ColumnSizes(*leader), g.sizes);
     EXPECT_EQ(leader->_maxColumnAmount, g.finalCapacity);
     EXPECT_EQ(leader->_currentColumn, static_cast<int>(g.sizes.size()) - 1);
-    EXPECT_EQ(CrowdWorld::Man(last).ColumnNum, g.lastColumn);
+    EXPECT_EQ(Man(last).ColumnNum, g.lastColumn);
     EXPECT_EQ(leader->ManGo.size(), static_cast<size_t>(g.recruits));
     ExpectChains(*leader);
 }
@@ -87,10 +57,10 @@ TEST(CrowdRecord, MemberLeavingMidColumnIsReplacedByItsFollower) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     ASSERT_EQ(ColumnSizes(*leader), (std::vector<int>{5, 3}));
     // men[1] is entry 1 of column 0; men[2] follows it.
-    CrowdWorld::Man(men[1]).RemoveFromCrowd("Player", {});
+    Man(men[1]).RemoveFromCrowd("Player", {});
     EXPECT_EQ(leader->left, 1) << "the leader hears of the loss once";
-    EXPECT_TRUE(CrowdWorld::Man(men[2])._targetToFollow == men[0]);
-    EXPECT_TRUE(CrowdWorld::Man(men[0]).TargetFollowing == men[2]);
+    EXPECT_TRUE(Man(men[2])._targetToFollow == men[0]);
+    EXPECT_TRUE(Man(men[0]).TargetFollowing == men[2]);
     EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{4, 3}));
     EXPECT_EQ(leader->ManGo.size(), 6u);
     w.Step();
@@ -100,8 +70,8 @@ TEST(CrowdRecord, MemberLeavingMidColumnIsReplacedByItsFollower) {
     // The next recruit fills the gap in the lowest column with room.
     Ref<Object> next = w.AddStickman(Vec3(3, 0, 3));
     CrowdWorld::Recruit(*leader, next);
-    EXPECT_EQ(CrowdWorld::Man(next).ColumnNum, 0);
-    EXPECT_TRUE(CrowdWorld::Man(next)._targetToFollow == men[4]);
+    EXPECT_EQ(Man(next).ColumnNum, 0);
+    EXPECT_TRUE(Man(next)._targetToFollow == men[4]);
     ExpectChains(*leader);
 }
 
@@ -112,7 +82,7 @@ TEST(CrowdRecord, FollowerClosesTheGapBehindTheMemberInFront) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     w.Step(120);
     ASSERT_NEAR(men[2]->transform.Position().z, -1.8f, 0.01f) << "three gaps of 0.6";
-    CrowdWorld::Man(men[1]).RemoveFromCrowd("Player", {});
+    Man(men[1]).RemoveFromCrowd("Player", {});
     w.Step(120);
     EXPECT_NEAR(men[2]->transform.Position().z, -1.2f, 0.01f);
     EXPECT_NEAR(men[2]->transform.Position().x, 0, 0.05f);
@@ -123,11 +93,11 @@ TEST(CrowdRecord, RemovingTheSameMemberTwiceCountsOneLoss) {
     Ref<TestLeader> leader = w.AddLeader("Player", "Player");
     auto men = w.AddStickmen(2);
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
-    CrowdWorld::Man(men[0]).RemoveFromCrowd("Player", {});
-    CrowdWorld::Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd("Player", {});
     EXPECT_EQ(leader->left, 1);
     EXPECT_EQ(leader->ManGo.size(), 1u);
-    EXPECT_TRUE(CrowdWorld::Man(men[1])._targetToFollow == leader.ObjectRef());
+    EXPECT_TRUE(Man(men[1])._targetToFollow == leader.ObjectRef());
 }
 
 TEST(CrowdRecord, EmptiedColumnZeroRefillsBehindTheLeader) {
@@ -138,21 +108,21 @@ TEST(CrowdRecord, EmptiedColumnZeroRefillsBehindTheLeader) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     ASSERT_EQ(ColumnSizes(*leader), (std::vector<int>{3, 2, 2}));
     leader->UpdateCrowdMarkers();
-    for (int i : {0, 1, 4}) CrowdWorld::Man(men[i]).RemoveFromCrowd("Player", {});
+    for (int i : {0, 1, 4}) Man(men[i]).RemoveFromCrowd("Player", {});
     w.Step();
     EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{0, 2, 2}));
     leader->UpdateCrowdMarkers();
     EXPECT_FALSE(leader->LastMan) << "markers keep their destroyed members";
-    EXPECT_FALSE(CrowdWorld::Man(men[2]).CanSearch);
-    EXPECT_FALSE(CrowdWorld::Man(men[3]).CanSearch);
+    EXPECT_FALSE(Man(men[2]).CanSearch);
+    EXPECT_FALSE(Man(men[3]).CanSearch);
 
     Ref<Object> next = w.AddStickman(Vec3(1, 0, 1));
     CrowdWorld::Recruit(*leader, next);
-    EXPECT_EQ(CrowdWorld::Man(next).ColumnNum, 0);
-    EXPECT_TRUE(CrowdWorld::Man(next)._targetToFollow == leader.ObjectRef());
+    EXPECT_EQ(Man(next).ColumnNum, 0);
+    EXPECT_TRUE(Man(next)._targetToFollow == leader.ObjectRef());
     leader->UpdateCrowdMarkers();
     EXPECT_TRUE(leader->LastMan == next);
-    EXPECT_TRUE(CrowdWorld::Man(next).CanSearch);
+    EXPECT_TRUE(Man(next).CanSearch);
 }
 
 TEST(CrowdRecord, MarkersAreTheTailAndMiddleOfColumnZero) {
@@ -170,7 +140,7 @@ TEST(CrowdRecord, MarkersAreTheTailAndMiddleOfColumnZero) {
         EXPECT_TRUE(leader->LastMan == men[c.last]) << c.entries;
         EXPECT_TRUE(leader->CentralMan == men[c.central]) << c.entries;
         int searching = 0;
-        for (auto& o : men) searching += CrowdWorld::Man(o).CanSearch;
+        for (auto& o : men) searching += Man(o).CanSearch;
         EXPECT_EQ(searching, c.entries == 1 ? 1 : 2) << "only the two markers search";
     }
 }
@@ -181,12 +151,12 @@ TEST(CrowdRecord, MarkersMoveWithTheTail) {
     auto men = w.AddStickmen(2);
     CrowdWorld::Recruit(*leader, men[0]);
     leader->UpdateCrowdMarkers();
-    EXPECT_TRUE(CrowdWorld::Man(men[0]).CanSearch);
+    EXPECT_TRUE(Man(men[0]).CanSearch);
     CrowdWorld::Recruit(*leader, men[1]);
     CrowdWorld::Recruit(*leader, w.AddStickman(Vec3(0, 0, 9)));
     leader->UpdateCrowdMarkers();
-    EXPECT_TRUE(CrowdWorld::Man(men[1]).CanSearch) << "entry 1 of 3 is the middle";
-    EXPECT_FALSE(CrowdWorld::Man(men[0]).CanSearch);
+    EXPECT_TRUE(Man(men[1]).CanSearch) << "entry 1 of 3 is the middle";
+    EXPECT_FALSE(Man(men[0]).CanSearch);
 }
 
 TEST(CrowdRecord, CountLabelShowsTheCrowdSize) {

@@ -2,6 +2,8 @@
 // A small world for crowd tests: an engine, the two materials, a stickman template, a
 // spawner that owns the free stickmen, and a leader stand-in that records what its
 // stickmen ask of it. Frames are 0.02 s, so every frame runs exactly one physics step.
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "arena/Spawner.h"
@@ -85,7 +87,6 @@ public:
     }
 
     static Contact Touch(Ref<Object> o) { return Contact{o->Get<Collider>(), o}; }
-    static NeutralMan& Man(Ref<Object> o) { return *o->GetRaw<NeutralMan>(); }
 
 private:
     Ref<Material> MakeMaterial(const char* name, Color c) {
@@ -109,5 +110,39 @@ private:
         return t;
     }
 };
+
+inline NeutralMan& Man(Ref<Object> o) {
+    return *o->GetRaw<NeutralMan>();
+}
+
+inline std::vector<int> ColumnSizes(const CrowdLeader& l) {
+    std::vector<int> sizes;
+    for (auto& c : l.snakeLists) sizes.push_back(static_cast<int>(c.size()));
+    return sizes;
+}
+
+// Every column is a chain: entry k follows entry k - 1, which has it as its follower;
+// column 0 starts at the leader, columns 1 and 2 at their anchors.
+inline void ExpectChains(const CrowdLeader& l) {
+    for (size_t c = 0; c < l.snakeLists.size(); ++c) {
+        const auto& col = l.snakeLists[c];
+        size_t first = 0;
+        if (c > 0) {
+            ASSERT_FALSE(col.empty());
+            EXPECT_TRUE(col[0] == l._poses[c - 1]) << "column " << c << " starts at its anchor";
+            first = 1;
+        }
+        for (size_t k = first; k < col.size(); ++k) {
+            const NeutralMan& m = Man(col[k]);
+            Ref<Object> ahead = k == 0 ? l.ObjectRef() : col[k - 1];
+            EXPECT_TRUE(m._targetToFollow == ahead) << "column " << c << " entry " << k;
+            EXPECT_EQ(m.ColumnNum, static_cast<int>(c));
+            EXPECT_TRUE(m.IsParented);
+            if (k > first) {
+                EXPECT_TRUE(Man(col[k - 1]).TargetFollowing == col[k]);
+            }
+        }
+    }
+}
 
 }  // namespace ca::test

@@ -16,7 +16,7 @@ Ref<WeaponController> GiveWeapon(CrowdWorld& w, Ref<Object> holder, int type, fl
     wc.Type = type;
     wc.FireDistance = range;
     Ref<WeaponController> ref = o->Get<WeaponController>();
-    CrowdWorld::Man(holder).Weapon = ref;
+    Man(holder).Weapon = ref;
     return ref;
 }
 
@@ -25,13 +25,13 @@ TEST(NeutralMan, FreeStickmanNeverMovesTurnsOrSearches) {
     Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(1, 0, 0));
     w.spawner->Bots.push_back(bot.ObjectRef());
     Ref<Object> free = w.AddStickman(Vec3(0, 0, 0));
-    CrowdWorld::Man(free).CanSearch = true;
+    Man(free).CanSearch = true;
     GiveWeapon(w, free, 0);
     free->transform.SetEuler(Vec3(0, 40, 0));
     w.Step(10);
     EXPECT_EQ(free->transform.Position(), Vec3(0));
     EXPECT_NEAR(free->transform.Euler().y, 40, 1e-3);
-    EXPECT_FALSE(CrowdWorld::Man(free)._nearestEnemy);
+    EXPECT_FALSE(Man(free)._nearestEnemy);
     EXPECT_EQ(bot->shots, 0);
 }
 
@@ -62,16 +62,16 @@ TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {
     EXPECT_TRUE(first->GetRaw<MeshRenderer>()->material == w.neutralMaterial);
     EXPECT_EQ(first->GetRaw<Animator>()->speed, 2);
 
-    CrowdWorld::Man(first).JoinCrowd(w.crowdMaterial, leader.ObjectRef());
-    CrowdWorld::Man(second).JoinCrowd(w.crowdMaterial, first);
+    Man(first).JoinCrowd(w.crowdMaterial, leader.ObjectRef());
+    Man(second).JoinCrowd(w.crowdMaterial, first);
     EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
     EXPECT_FALSE(first->transform.Parent()) << "detached from the spawner";
     EXPECT_NEAR(first->transform.Position().x, 1, 1e-5) << "keeping its world position";
     EXPECT_TRUE(first->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
     EXPECT_TRUE(first->GetRaw<Animator>()->GetBool("IsRunning"));
-    EXPECT_TRUE(CrowdWorld::Man(first).IsParented);
-    EXPECT_TRUE(CrowdWorld::Man(first).TargetFollowing == second);
-    EXPECT_FALSE(CrowdWorld::Man(second).TargetFollowing);
+    EXPECT_TRUE(Man(first).IsParented);
+    EXPECT_TRUE(Man(first).TargetFollowing == second);
+    EXPECT_FALSE(Man(second).TargetFollowing);
 }
 
 TEST(NeutralMan, WallTakesOnlyFreeStickmen) {
@@ -83,8 +83,8 @@ TEST(NeutralMan, WallTakesOnlyFreeStickmen) {
     Ref<Object> member = w.AddStickman(Vec3(2, 0, 0));
     w.Step();
     CrowdWorld::Recruit(*leader, member);
-    CrowdWorld::Man(free).TriggerEntered(CrowdWorld::Touch(wall));
-    CrowdWorld::Man(member).TriggerEntered(CrowdWorld::Touch(wall));
+    Man(free).TriggerEntered(CrowdWorld::Touch(wall));
+    Man(member).TriggerEntered(CrowdWorld::Touch(wall));
     EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
     w.Step();
     EXPECT_FALSE(free);
@@ -103,13 +103,13 @@ TEST(NeutralMan, MembersPassOnlyFreeStickmenToTheirOwnLeader) {
     CrowdWorld::Recruit(*player, ours);
     CrowdWorld::Recruit(*bot, theirs, false);
 
-    CrowdWorld::Man(ours).TriggerEntered(CrowdWorld::Touch(theirs));
-    CrowdWorld::Man(free).TriggerEntered(CrowdWorld::Touch(otherFree));
+    Man(ours).TriggerEntered(CrowdWorld::Touch(theirs));
+    Man(free).TriggerEntered(CrowdWorld::Touch(otherFree));
     EXPECT_TRUE(player->contacts.empty()) << "a member of another crowd is nobody's recruit";
     EXPECT_TRUE(bot->contacts.empty());
 
-    CrowdWorld::Man(ours).TriggerEntered(CrowdWorld::Touch(free));
-    CrowdWorld::Man(theirs).TriggerEntered(CrowdWorld::Touch(otherFree));
+    Man(ours).TriggerEntered(CrowdWorld::Touch(free));
+    Man(theirs).TriggerEntered(CrowdWorld::Touch(otherFree));
     ASSERT_EQ(player->contacts.size(), 1u);
     EXPECT_TRUE(player->contacts[0] == free);
     ASSERT_EQ(bot->contacts.size(), 1u);
@@ -138,10 +138,11 @@ TEST_P(NeutralManBullets, OnlyOtherTeamsHarmAndTheShooterIsRewarded) {
     bullet->Add<Bullet>().ComandTag = c.team;
     Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
     Ref<TestLeader> owner = std::string(c.owner) == "Player" ? player : botA;
+    bullet->GetRaw<Bullet>()->Destination = member;  // a bullet with nowhere to go is returned
     w.Step();
     CrowdWorld::Recruit(*owner, member, owner == player);
 
-    CrowdWorld::Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     EXPECT_EQ(owner->left, c.harmed ? 1 : 0);
     EXPECT_EQ(bullet->ActiveSelf(), !c.harmed) << "a harming bullet goes back to the pool";
     std::string rewarded = c.rewarded;
@@ -152,17 +153,17 @@ TEST_P(NeutralManBullets, OnlyOtherTeamsHarmAndTheShooterIsRewarded) {
     EXPECT_EQ(static_cast<bool>(member), !c.harmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TeamTable, NeutralManBullets,
-    testing::Values(BulletCase{"Player", "Player", false, ""},
-                    BulletCase{"Player", "BotA", true, "BotA"},
-                    BulletCase{"Player", "Gone", true, ""},  // the firing bot no longer exists
-                    BulletCase{"BotA", "Player", true, "Player"},
-                    BulletCase{"BotA", "BotA", false, ""},
-                    BulletCase{"BotA", "BotB", true, "BotB"}),
-    [](const testing::TestParamInfo<BulletCase>& i) {
-        return std::string(i.param.owner) + "MemberHitBy" + i.param.team;
-    });
+INSTANTIATE_TEST_SUITE_P(TeamTable, NeutralManBullets,
+                         testing::Values(BulletCase{"Player", "Player", false, ""},
+                                         BulletCase{"Player", "BotA", true, "BotA"},
+                                         BulletCase{"Player", "Gone", true,
+                                                    ""},  // the firing bot no longer exists
+                                         BulletCase{"BotA", "Player", true, "Player"},
+                                         BulletCase{"BotA", "BotA", false, ""},
+                                         BulletCase{"BotA", "BotB", true, "BotB"}),
+                         [](const testing::TestParamInfo<BulletCase>& i) {
+                             return std::string(i.param.owner) + "MemberHitBy" + i.param.team;
+                         });
 
 TEST(NeutralMan, HealthPointsCountHits) {
     CrowdWorld w;
@@ -171,14 +172,14 @@ TEST(NeutralMan, HealthPointsCountHits) {
     bullet->tag = "Bullet";
     bullet->Add<Bullet>().ComandTag = "BotA";
     Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
-    CrowdWorld::Man(member).HealthPoints = 2;
+    Man(member).HealthPoints = 2;
     w.Step();
     CrowdWorld::Recruit(*player, member);
-    CrowdWorld::Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     EXPECT_EQ(player->left, 0);
-    EXPECT_EQ(CrowdWorld::Man(member).HealthPoints, 1);
-    CrowdWorld::Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
-    CrowdWorld::Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    EXPECT_EQ(Man(member).HealthPoints, 1);
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     EXPECT_EQ(player->left, 1) << "a third hit in the same step loses nothing more";
 }
 
@@ -211,10 +212,10 @@ TEST(NeutralMan, SearchFindsTheNearestEnemyAndTiesKeepTheEarlier) {
         TestLeader& owner = c.botMember ? *botA : *player;
         CrowdWorld::Recruit(owner, searcher, !c.botMember);
         searcher->transform.SetPosition(Vec3(0));
-        CrowdWorld::Man(searcher)._targetToFollow = {};  // stay at the origin
-        CrowdWorld::Man(searcher).CanSearch = true;
+        Man(searcher)._targetToFollow = {};  // stay at the origin
+        Man(searcher).CanSearch = true;
         w.Step();
-        Ref<Object> found = CrowdWorld::Man(searcher)._nearestEnemy;
+        Ref<Object> found = Man(searcher)._nearestEnemy;
         ASSERT_TRUE(found) << c.name;
         EXPECT_EQ(found->name, c.expected) << c.name;
     }
@@ -228,7 +229,7 @@ TEST(NeutralMan, SearcherSwitchesFireAtMostOncePerSecond) {
     Ref<Object> searcher = w.AddStickman(Vec3(0, 0, -1));
     w.Step();
     CrowdWorld::Recruit(*player, searcher);
-    NeutralMan& man = CrowdWorld::Man(searcher);
+    NeutralMan& man = Man(searcher);
     man.CanSearch = true;
 
     w.Step();
@@ -263,10 +264,8 @@ struct HoldCase {
 
 TEST(NeutralMan, HoldWeaponPosesAndPlacesByType) {
     const HoldCase cases[] = {
-        {0, "Pistol", {0.045f, 0.7f, 0.45f}, 0, 1.5f},
-        {1, "Ak", {0.1f, 0.55f, 0.3f}, 330, 1.5f},
-        {2, "Ak", {0.15f, 0.6f, 0.25f}, 330, 1.5f},
-        {3, "Rocket", {0.15f, 0.5f, 0.12f}, 330, 1},
+        {0, "Pistol", {0.045f, 0.7f, 0.45f}, 0, 1.5f}, {1, "Ak", {0.1f, 0.55f, 0.3f}, 330, 1.5f},
+        {2, "Ak", {0.15f, 0.6f, 0.25f}, 330, 1.5f},    {3, "Rocket", {0.15f, 0.5f, 0.12f}, 330, 1},
         {4, "Rocket", {0.15f, 0.5f, 0.12f}, 330, 1},
     };
     for (const HoldCase& c : cases) {
@@ -276,12 +275,13 @@ TEST(NeutralMan, HoldWeaponPosesAndPlacesByType) {
         weapon->GetTransform().SetLocalScale(Vec3(1.5f));
         Animator& anim = *man->GetRaw<Animator>();
         anim.SetBool("IsRunning", true);
-        CrowdWorld::Man(man).HoldWeapon();
+        Man(man).HoldWeapon();
         EXPECT_FALSE(anim.GetBool("IsRunning")) << c.type;
         for (const char* pose : {"Pistol", "Ak", "Rocket"})
             EXPECT_EQ(anim.GetBool(pose), std::string(pose) == c.pose) << c.type << " " << pose;
         Transform& t = weapon->GetTransform();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.LocalPosition()[i], c.position[i], 1e-6) << c.type;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(t.LocalPosition()[i], c.position[i], 1e-6) << c.type;
         EXPECT_NEAR(t.LocalEuler().y, c.yaw, 1e-3) << c.type;
         EXPECT_NEAR(t.LocalScale().x, c.scale, 1e-6) << c.type;
     }
@@ -291,7 +291,7 @@ TEST(NeutralMan, HoldWeaponPosesAndPlacesByType) {
     Ref<WeaponController> weapon = GiveWeapon(w, man, 7);
     weapon->GetTransform().SetLocalPosition(Vec3(1, 2, 3));
     man->GetRaw<Animator>()->SetBool("IsRunning", true);
-    CrowdWorld::Man(man).HoldWeapon();
+    Man(man).HoldWeapon();
     EXPECT_TRUE(man->GetRaw<Animator>()->GetBool("IsRunning")) << "an unknown type changes nothing";
     EXPECT_EQ(weapon->GetTransform().LocalPosition(), Vec3(1, 2, 3));
 }
@@ -306,7 +306,7 @@ TEST(NeutralMan, CrowdOfADeadBotDissolves) {
     CrowdWorld::Recruit(*bot, men[0], false);
     CrowdWorld::Recruit(*gone, men[1], false);
     CrowdWorld::Recruit(*player, men[2]);
-    for (auto& o : men) CrowdWorld::Man(o)._targetToFollow = {};
+    for (auto& o : men) Man(o)._targetToFollow = {};
     w.Step(3);
     EXPECT_TRUE(men[0]) << "a living bot's member waits";
     bot->isDead = true;

@@ -1,0 +1,507 @@
+// The browser page, end to end: Debian's Chromium (headless, WebGL2 on SwiftShader) loads
+// the built page from build/web/page and the game is read through window.crowdArena.
+// scripts/test-web builds the page and runs this file with node's test runner.
+import assert from "node:assert/strict";
+import { accessSync, constants, mkdirSync, readFileSync, readdirSync, statSync } from "node:fs";
+import { delimiter, dirname, join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { gzipSync, inflateSync } from "node:zlib";
+
+import { chromium } from "playwright-core";
+
+import { serve } from "../serve.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const pageDir = join(repo, "build/web/page");
+const outDir = join(repo, "build/web-test");
+const viewport = { width: 400, height: 720 };
+const pixelRatio = 2;
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    const file = join(dir, name);
+    try {
+      accessSync(file, constants.X_OK);
+      return file;
+    } catch {}
+  }
+  throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
+}
+
+// A PNG of 8-bit RGB or RGBA, as Chromium's screenshots are, decoded to rows of pixels.
+function decodePng(png) {
+  const idat = [];
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.equal(data[8], 8, "8 bits a channel");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      assert.ok(channels, `colour type ${data[9]}`);
+    }
+    if (type === "IDAT") idat.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? row[x - channels] : 0;
+      const b = up[x];
+      const c = x >= channels ? up[x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[x] = (src[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// How much of an image is not the given colour (0..1 per channel): the share of pixels
+// more than a few steps away from it in any channel.
+function shareUnlike(image, rgb) {
+  const target = rgb.map((v) => Math.round(v * 255));
+  let unlike = 0;
+  for (let i = 0; i < image.pixels.length; i += image.channels) {
+    const d = Math.max(
+      Math.abs(image.pixels[i] - target[0]),
+      Math.abs(image.pixels[i + 1] - target[1]),
+      Math.abs(image.pixels[i + 2] - target[2]));
+    if (d > 12) ++unlike;
+  }
+  return unlike / (image.width * image.height);
+}
+
+// The smallest difference between two headings, degrees.
+function headingGap(a, b) {
+  return Math.abs(((a - b + 540) % 360) - 180);
+}
+
+let server;
+let url;
+let browser;
+let context;
+let page;
+const pageErrors = [];
+
+// The canvas's CSS box in the page, and its drawing buffer's size in pixels.
+function canvasBox(p = page) {
+  return p.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const r = canvas.getBoundingClientRect();
+    return {
+      left: r.left,
+      top: r.top,
+      width: r.width,
+      height: r.height,
+      buffer: [canvas.width, canvas.height],
+    };
+  });
+}
+
+// The canvas as the page shows it, decoded.
+async function canvasImage(p = page) {
+  const box = await canvasBox(p);
+  const png = await p.screenshot({
+    clip: { x: box.left, y: box.top, width: box.width, height: box.height },
+  });
+  return decodePng(png);
+}
+
+// A finger put down at `from` (CSS pixels in the page) and moved in steps to `to`.
+async function touchDrag(cdp, from, to, steps = 6) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type: "touchStart",
+    touchPoints: [{ x: from.x, y: from.y, id: 1 }],
+  });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / steps;
+    const y = from.y + ((to.y - from.y) * i) / steps;
+    await cdp.send("Input.dispatchTouchEvent", {
+      type: "touchMove",
+      touchPoints: [{ x, y, id: 1 }],
+    });
+  }
+}
+
+async function state() {
+  return page.evaluate(() => window.crowdArena.state());
+}
+
+async function open(query = "") {
+  await page.goto(url + query);
+  await page.waitForFunction(() => document.body.dataset.state !== "loading", null, {
+    timeout: 60000,
+  });
+  const shown = await page.evaluate(() => document.body.dataset.state);
+  assert.equal(shown, "running", `the page failed: ${await page.textContent("#status")}`);
+}
+
+// Waits until the game has run `frames` more frames.
+async function waitFrames(frames) {
+  const start = (await state()).frame;
+  await page.waitForFunction((n) => window.crowdArena.state().frame >= n, start + frames);
+}
+
+describe("web page", { timeout: 240000 }, () => {
+  before(async () => {
+    statSync(join(pageDir, "index.html"));  // built by scripts/build-web
+    ({ server, url } = await serve(pageDir, 0));
+    const args = [
+      "--headless=new",
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ];
+    // Chromium's sandbox cannot start as root (CI and these machines run as root).
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    browser = await chromium.launch({ executablePath: findOnPath("chromium"), args });
+    context = await browser.newContext({
+      viewport,
+      deviceScaleFactor: pixelRatio,
+      hasTouch: true,
+    });
+    page = await context.newPage();
+    page.on("pageerror", (e) => pageErrors.push(String(e)));
+    page.on("console", (m) => {
+      if (m.type() === "error" || m.type() === "warning") console.log(`  page: ${m.text()}`);
+    });
+    mkdirSync(outDir, { recursive: true });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  it("keeps every page file together within 1.5 MB", () => {
+    let total = 0;
+    let gzip = 0;
+    for (const name of readdirSync(pageDir)) {
+      const bytes = readFileSync(join(pageDir, name));
+      total += bytes.length;
+      gzip += gzipSync(bytes, { level: 9 }).length;
+    }
+    console.log(`page bytes: ${total}`);
+    console.log(`page gzip bytes: ${gzip}`);
+    assert.ok(total <= 1500000, `page files: ${total} bytes`);
+  });
+
+  it("shows a first frame and reports the engine's state", async () => {
+    await open();
+    const s = await state();
+    assert.ok(s.frame >= 1);
+    assert.deepEqual(s.buildList.slice(0, 2), ["Arena", "Tutorial"]);
+    if (s.loadError) console.log(`  note: ${s.loadError}`);
+    else assert.equal(s.scene, "Arena");
+    // The drawing buffer is the canvas's CSS box times the device pixel ratio.
+    const box = await canvasBox();
+    assert.deepEqual(s.screen, [
+      Math.round(box.width * pixelRatio),
+      Math.round(box.height * pixelRatio),
+    ]);
+    assert.deepEqual(box.buffer, s.screen);
+    assert.equal(s.pixelRatio, pixelRatio);
+    // The loading indicator fades out once the first frame is there.
+    await page.waitForFunction(
+      () => getComputedStyle(document.getElementById("overlay")).opacity === "0");
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("draws the arena, not just its sky", async () => {
+    await waitFrames(3);
+    const s = await state();
+    assert.equal(s.render.ready, true, s.render.error);
+    assert.equal(s.render.error, "");
+    assert.ok(s.render.drawCalls >= 1, `draw calls ${s.render.drawCalls}`);
+    assert.ok(s.render.instances >= 1, `instances ${s.render.instances}`);
+    // Floor and walls cover much of the canvas in the sky's stead.
+    const share = shareUnlike(await canvasImage(), s.render.background);
+    console.log(`  arena: ${s.render.drawCalls} draw calls, ${s.render.instances} instances, ` +
+      `${(100 * share).toFixed(0)} % of the canvas unlike the sky`);
+    assert.ok(share > 0.05, `only ${(100 * share).toFixed(1)} % of the canvas is drawn`);
+  });
+
+  it("turns a touch drag into joystick axes, pixels from the bottom left", async () => {
+    const cdp = await context.newCDPSession(page);
+    const box = await canvasBox();
+    const from = { x: box.left + 150, y: box.top + 450 };
+    const to = { x: from.x + 60, y: from.y - 60 };  // right and up on the screen
+    await touchDrag(cdp, from, to);
+    await waitFrames(2);
+    const held = await state();
+    const height = held.screen[1];
+    assert.equal(held.input.held, true);
+    // Drawing-buffer pixels, counted from the canvas's bottom-left corner.
+    const near = (a, b) => Math.abs(a - b) <= pixelRatio;
+    assert.ok(near(held.input.down[0], 150 * pixelRatio), `down ${held.input.down}`);
+    assert.ok(near(held.input.down[1], height - 450 * pixelRatio), `down ${held.input.down}`);
+    assert.ok(near(held.input.pointer[0], (150 + 60) * pixelRatio), `at ${held.input.pointer}`);
+    assert.ok(near(held.input.pointer[1], height - (450 - 60) * pixelRatio));
+    // Right and up on the screen: both axes positive, the same amount of each.
+    const [h, v] = held.joystick.axes;
+    assert.ok(h > 0.5 && v > 0.5 && Math.abs(h - v) < 0.05, `axes ${held.joystick.axes}`);
+    if (!held.joystick.inScene) console.log("  note: no joystick in the scene; default one read");
+
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await waitFrames(2);
+    const released = await state();
+    assert.equal(released.input.held, false);
+    assert.deepEqual(released.joystick.axes, [0, 0]);
+    await cdp.detach();
+  });
+
+  it("turns the player's leader towards a touch drag", async () => {
+    const first = await state();
+    if (!first.player) {
+      console.log(`  note: ${first.scene} has no object tagged Player; nothing to turn`);
+      return;
+    }
+    // A first-run hint may hold the game still for a few seconds before play starts.
+    await page.waitForFunction(() => window.crowdArena.state().timeScale > 0, null, {
+      timeout: 15000,
+    });
+    const start = (await state()).player.heading;
+    // Joystick right is world +x (heading 90), up is world +z (heading 0): drag the screen
+    // towards a heading well away from the current one.
+    const goal = (start + 120) % 360;
+    const rad = (goal * Math.PI) / 180;
+    const box = await canvasBox();
+    const from = { x: box.left + box.width / 2, y: box.top + box.height * 0.6 };
+    const to = { x: from.x + 60 * Math.sin(rad), y: from.y - 60 * Math.cos(rad) };
+    const cdp = await context.newCDPSession(page);
+    await touchDrag(cdp, from, to);
+    try {
+      await page.waitForFunction(
+        (g) => {
+          const p = window.crowdArena.state().player;
+          return p && Math.abs(((p.heading - g + 540) % 360) - 180) < 10;
+        },
+        goal,
+        { timeout: 10000 });
+    } finally {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await cdp.detach();
+    }
+    const end = (await state()).player.heading;
+    console.log(`  player heading ${start.toFixed(0)} -> ${end.toFixed(0)} (drag towards ${goal})`);
+    assert.ok(headingGap(end, goal) < 10);
+    assert.ok(headingGap(end, start) > 90, "the leader turned");
+  });
+
+  it("reports its frame rate over 5 seconds", async () => {
+    const a = await page.evaluate(() => [window.crowdArena.state().frame, performance.now()]);
+    await page.waitForTimeout(5000);
+    const b = await page.evaluate(() => [window.crowdArena.state().frame, performance.now()]);
+    const fps = ((b[0] - a[0]) * 1000) / (b[1] - a[1]);
+    const s = await state();
+    console.log(`  ${s.scene} at ${s.screen.join(" x ")} px: ${s.render.drawCalls} draw calls, ` +
+      `${s.render.instances} instances, renderer ${s.render.cpuMs.toFixed(2)} ms a frame`);
+    console.log(`web fps: ${fps.toFixed(1)}`);
+    assert.ok(b[0] > a[0], "frames keep coming");
+  });
+
+  it("pauses while hidden and takes no big time step on return", async () => {
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+        Object.defineProperty(document, "visibilityState", {
+          configurable: true,
+          get: () => (h ? "hidden" : "visible"),
+        });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    const hidden = await state();
+    assert.equal(hidden.paused, true);
+    await page.waitForTimeout(1500);
+    assert.equal((await state()).frame, hidden.frame, "no frames while hidden");
+    await setHidden(false);
+    await waitFrames(3);
+    const back = await state();
+    assert.equal(back.paused, false);
+    // Three frames at the browser's pace, not the 1.5 s away.
+    assert.ok(back.realTime - hidden.realTime < 0.5, `${back.realTime - hidden.realTime} s`);
+  });
+
+  it("keeps a stored setting across a reload", async () => {
+    const value = 1 + (Date.now() % 1000);
+    await page.evaluate((v) => window.crowdArena.setSetting("WebTestFlag", v), value);
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("crowd-arena/WebTestFlag")), String(value));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.state === "running", null, {
+      timeout: 60000,
+    });
+    assert.equal((await state()).settings.WebTestFlag, value);
+    assert.equal((await state()).storage, true);
+  });
+
+  it("reads a damaged stored value as never stored", async () => {
+    await page.evaluate(() => {
+      localStorage.setItem("crowd-arena/Broken", "12abc");
+      localStorage.setItem("crowd-arena/Huge", "99999999999");
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const s = await state();
+    assert.equal("Broken" in s.settings, false);
+    assert.equal("Huge" in s.settings, false);
+  });
+
+  it("takes the scene and seed from the address, only scenes of the build list", async () => {
+    await open("?scene=Tutorial&seed=42");
+    let s = await state();
+    assert.equal(s.seed, "42");
+    if (s.loadError) assert.match(s.loadError, /Tutorial/);
+    else assert.equal(s.scene, "Tutorial");
+
+    await open("?scene=..%2F..%2Fetc%2Fpasswd&seed=-3");
+    s = await state();
+    assert.ok(s.notes.some((n) => /not in the build list/.test(n)), s.notes.join("; "));
+    assert.ok(s.notes.some((n) => /seed/.test(n)), s.notes.join("; "));
+    assert.notEqual(s.scene, "../../etc/passwd");
+  });
+
+  it("fills the screen from the fullscreen button and comes back", async () => {
+    await open();
+    const before = await state();
+    await page.click("#fullscreen");
+    await page.waitForFunction(
+      () => document.fullscreenElement !== null || document.body.classList.contains("filled"));
+    const how = await page.evaluate(() => (document.fullscreenElement ? "fullscreen" : "filled"));
+    console.log(`  note: the browser gave ${how === "filled" ? "no fullscreen; filled" : how}`);
+    await waitFrames(2);
+    const full = await state();
+    const size = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return [r.width, r.height];
+    });
+    assert.deepEqual(full.screen, size.map((v) => Math.round(v * pixelRatio)));
+    assert.deepEqual((await canvasBox()).buffer, full.screen);
+    assert.ok(full.screen[1] >= before.screen[1], "the canvas is at least as tall");
+    await page.click("#fullscreen");
+    await page.waitForFunction(
+      () => document.fullscreenElement === null && !document.body.classList.contains("filled"));
+    await waitFrames(2);
+    assert.deepEqual((await state()).screen, before.screen);
+  });
+
+  it("fills the window instead where fullscreen is refused", async () => {
+    await open();
+    const before = await state();
+    await page.evaluate(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new Error("refused"));
+    });
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.body.classList.contains("filled"));
+    await waitFrames(2);
+    const filled = await state();
+    assert.deepEqual(filled.screen, [viewport.width * pixelRatio, viewport.height * pixelRatio]);
+    assert.deepEqual((await canvasBox()).buffer, filled.screen);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.body.classList.contains("filled"));
+    await waitFrames(2);
+    assert.deepEqual((await state()).screen, before.screen);
+  });
+
+  it("draws again after the GL context is lost and given back", async () => {
+    await page.evaluate(() => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      window.loseContext = gl.getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.crowdArena.state().render.contextLost);
+    await waitFrames(2);  // the game goes on, drawing nothing
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => window.crowdArena.state().render.restores === 1);
+    await waitFrames(3);
+    const s = await state();
+    assert.equal(s.render.contextLost, false);
+    assert.equal(s.render.ready, true, s.render.error);
+    assert.equal(s.render.error, "");
+    assert.ok(s.render.drawCalls >= 1);
+    assert.ok(shareUnlike(await canvasImage(), s.render.background) > 0.05);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("draws into the canvas and saves a screenshot", async () => {
+    await waitFrames(2);
+    const file = join(outDir, "screenshot.png");
+    await page.screenshot({ path: file });
+    assert.ok(statSync(file).size > 0);
+    const s = await state();
+    assert.ok(shareUnlike(await canvasImage(), s.render.background) > 0.05);
+    assert.deepEqual(pageErrors, []);
+  });
+
+  // A 360 px wide phone: the drawing buffer is the whole canvas at the device's pixels (up
+  // to 2 a CSS pixel), and the HUD, which scales with the buffer's short side, keeps its
+  // designed size on it in both orientations. Screenshots for a look by eye.
+  it("keeps the HUD at full size on a 360 px phone, portrait and landscape", async () => {
+    const phones = [
+      { name: "portrait", width: 360, height: 640, ratio: 2 },
+      { name: "landscape", width: 640, height: 360, ratio: 2 },
+      { name: "portrait-dpr3", width: 360, height: 740, ratio: 3 },
+    ];
+    for (const phone of phones) {
+      const phoneContext = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height },
+        deviceScaleFactor: phone.ratio,
+        hasTouch: true,
+        isMobile: true,
+      });
+      const p = await phoneContext.newPage();
+      const errors = [];
+      p.on("pageerror", (e) => errors.push(String(e)));
+      await p.goto(url);
+      await p.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 60000,
+      });
+      const start = await p.evaluate(() => window.crowdArena.state().frame);
+      await p.waitForFunction((n) => window.crowdArena.state().frame >= n, start + 3);
+      const s = await p.evaluate(() => window.crowdArena.state());
+      const box = await canvasBox(p);
+      const ratio = Math.min(phone.ratio, 2);
+      assert.deepEqual(s.screen, [Math.round(box.width * ratio), Math.round(box.height * ratio)]);
+      assert.deepEqual(box.buffer, s.screen, `${phone.name}: the drawing buffer`);
+      // The phone's short side is all canvas (the title gives way on a phone on its side),
+      // so the HUD is drawn at its full size.
+      const short = Math.min(phone.width, phone.height);
+      assert.ok(Math.min(box.width, box.height) >= short - 40,
+        `${phone.name}: canvas ${box.width} x ${box.height}`);
+      if (phone.height < phone.width) assert.equal(box.height, phone.height);
+      assert.ok(s.uiScale >= 0.9, `${phone.name}: HUD scale ${s.uiScale}`);
+      assert.equal(s.render.error, "");
+      await p.screenshot({ path: join(outDir, `phone-${phone.name}.png`) });
+      console.log(`  ${phone.name}: canvas ${box.width} x ${box.height} CSS px, ` +
+        `${s.screen.join(" x ")} px, HUD scale ${s.uiScale.toFixed(2)}`);
+      assert.deepEqual(errors, []);
+      await phoneContext.close();
+    }
+  });
+});
