@@ -10,6 +10,7 @@
 #include "crowd/NeutralMan.h"
 #include "leaders/PlayerController.h"
 #include "match/GameManager.h"
+#include "match/Marker.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
@@ -194,6 +195,10 @@ void BotController::CheckDeath() {
     } else {
         if (auto manager = scene.FindFirst<GameManager>()) manager->ShowLastKill();
     }
+    // Its edge marker's icon goes with it; the tutorial bot has none.
+    if (!IsTutorial)
+        if (Ref<Marker> marker = GetObject().GetInChildren<Marker>())
+            scene.Destroy(marker->PointerIconTransform);
     isDead = true;
     if (_animator) {
         _animator->speed = 0.8f;

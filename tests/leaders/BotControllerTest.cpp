@@ -9,6 +9,7 @@
 #include "combat/WeaponController.h"
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
+#include "match/Marker.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/ui/UIText.h"
@@ -210,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Teams, BotHit,
 TEST_F(BotTest, ADyingBotLeavesBotsAndGoesTwoSecondsLater) {
     Load();
     Arm(red, "Pistol");
+    Ref<Object> icon = w.scene().Create("RedMarker");
+    red->GetObject().Get<Marker>()->PointerIconTransform = icon;
     Ref<Object> redObject = red.ObjectRef(), weapon = red->Weapon.ObjectRef();
     red->TakeHit();  // an empty crowd: the first hit kills
     EXPECT_TRUE(red->isDead);
@@ -220,6 +223,7 @@ TEST_F(BotTest, ADyingBotLeavesBotsAndGoesTwoSecondsLater) {
     EXPECT_FLOAT_EQ(red->_animator->speed, 0.8f);
     w.Step();
     EXPECT_FALSE(weapon) << "its weapon goes at once";
+    EXPECT_FALSE(icon) << "and so does its edge marker's icon";
     ASSERT_TRUE(w.Find("DeadObject")) << "its remains appear where it died";
 
     // Dead, it ignores stickmen and takes no more hits.
@@ -376,11 +380,18 @@ TEST_F(BotTest, ScoringAHitBringsAStickmanToTheBotNextFrame) {
     EXPECT_EQ(countAtRed(), 1);
 }
 
-TEST_F(BotTest, ATutorialBotHasNoCountLabel) {
+TEST_F(BotTest, ATutorialBotHasNoCountLabelAndNoMarkerToRemove) {
     Load("", R"(, "IsTutorial": true)");
     Recruit(red, 2);
     EXPECT_FALSE(red->_countHolder);
     EXPECT_EQ(red->_stickmanCount->text, "0");
+    Ref<Object> icon = w.scene().Create("SomeIcon");
+    red->GetObject().Get<Marker>()->PointerIconTransform = icon;
+    red->TakeHit();
+    red->TakeHit();
+    w.Step();
+    EXPECT_TRUE(red->isDead);
+    EXPECT_TRUE(icon);
 }
 
 }  // namespace
