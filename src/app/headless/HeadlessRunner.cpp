@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/Autopilot.h"
+#include "app/MatchObserver.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
@@ -25,9 +27,14 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         }
     }
     const uint64_t frames = cl.FrameCount(600);
+    Autopilot autopilot;
+    MatchObserver match;
+    match.Observe(engine);
     for (uint64_t f = 0; f < frames; ++f) {
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
+        if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        match.Observe(engine);
     }
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
@@ -43,6 +50,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
+    match.AddTo(summary);
     out << summary.dump() << std::endl;
     return 0;
 }
