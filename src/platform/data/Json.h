@@ -7,6 +7,9 @@ using Json = nlohmann::ordered_json;
 
 // Parses text without exceptions. On failure returns false and a message with the place.
 bool ParseJson(const std::string& text, Json& out, std::string& error);
+// A JSON number as a float; false for anything else, and for a number outside float's range
+// (converting one is undefined, and an infinity would poison every sum it enters).
+bool ReadFloat(const Json& j, float& out);
 // Reads a whole file; false if it cannot be opened.
 bool ReadTextFile(const std::string& path, std::string& out);
 }  // namespace ca
