@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/Engine.h"
+#include "platform/time/Routine.h"
 
 // Counts every heap allocation of the process.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -33,8 +34,23 @@ struct Spinner : ca::BehaviourOf<Spinner> {
     void PhysicsStep() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + ca::Vec3(0, 0, 0.01f)); }
 };
 
+// Starts a short timed routine every frame, as recruits, popups and shots do in play.
+struct Pulser : ca::BehaviourOf<Pulser> {
+    static constexpr const char* kClass = "Pulser";
+    int pulses = 0;
+    void Frame() override { Pulse(); }
+    ca::Routine Pulse() {
+        co_await ca::NextFrame();
+        ++pulses;
+    }
+};
+
 void MakeObjects(ca::Engine& e, int n) {
-    for (int i = 0; i < n; ++i) e.scene().Create("o")->Add<Spinner>();
+    for (int i = 0; i < n; ++i) {
+        auto o = e.scene().Create("o");
+        o->Add<Spinner>();
+        if (i % 10 == 0) o->Add<Pulser>();
+    }
 }
 
 void BM_Frame10k(benchmark::State& state) {

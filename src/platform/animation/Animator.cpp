@@ -1,31 +1,150 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "platform/Engine.h"
+
 namespace ca {
 
 namespace {
-int FlagIndex(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"IsRunning", "Pistol", "Ak", "Rocket", "Dead"};
-    for (int i = 0; i < 5; ++i)
-        if (kNames[i] == name) return i;
+
+constexpr std::string_view kParamNames[] = {"IsRunning", "Pistol", "Ak", "Rocket", "Dead"};
+
+int ParamIndex(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(std::size(kParamNames)); ++i)
+        if (kParamNames[i] == name) return i;
     return -1;
 }
+
+// Eases a blend in and out; monotonic, so a blend never overshoots or turns back.
+float Smooth(float k) {
+    return k * k * (3 - 2 * k);
+}
+
+float Lerp(float a, float b, float w) {
+    return a + (b - a) * w;
+}
+
+// Every channel of the pose at once, through its sixteen floats.
+StickmanPose Lerp(const StickmanPose& a, const StickmanPose& b, float w) {
+    using Floats = std::array<float, 16>;
+    Floats fa = std::bit_cast<Floats>(a), fb = std::bit_cast<Floats>(b), out;
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(fa[i], fb[i], w);
+    return std::bit_cast<StickmanPose>(out);
+}
+
+float Progress(float progress, float dt, float blendTime) {
+    if (blendTime <= 0) return 1;
+    return std::min(1.0f, progress + dt / blendTime);
+}
+
 }  // namespace
 
 void Animator::SetBool(std::string_view name, bool value) {
-    int i = FlagIndex(name);
-    if (i < 0) return;
-    if (value) {
-        flags_ |= 1u << i;
-    } else {
-        flags_ &= ~(1u << i);
-    }
+    int i = ParamIndex(name);
+    if (i >= 0) params_[i] = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    int i = FlagIndex(name);
-    return i >= 0 && (flags_ >> i) & 1u;
+    int i = ParamIndex(name);
+    return i >= 0 && params_[i];
 }
 
-void Animator::Fields(FieldVisitor& v) { v.Field("speed", speed); }
+AnimClip Animator::WeaponClip() const {
+    if (params_[kDead]) return AnimClip::Idle;
+    if (params_[kRocket]) return AnimClip::Rocket;
+    if (params_[kAk]) return AnimClip::Ak;
+    if (params_[kPistol]) return AnimClip::Pistol;
+    return AnimClip::Idle;
+}
+
+AnimClip Animator::BodyClip() const {
+    if (params_[kDead]) return AnimClip::Death;
+    if (params_[kRunning] || WeaponClip() != AnimClip::Idle) return AnimClip::Run;
+    return AnimClip::Idle;
+}
+
+AnimClip Animator::ArmsClip() const {
+    AnimClip weapon = WeaponClip();
+    return weapon != AnimClip::Idle ? weapon : BodyClip();
+}
+
+void Animator::Select(bool snap) {
+    AnimClip body = BodyClip();
+    AnimClip weapon = WeaponClip();
+    if (snap) {
+        if (body != body_) clipTime_ = 0;
+        body_ = body;
+        weapon_ = weapon;
+        bodyBlend_ = armsBlend_ = 1;
+        return;
+    }
+    if (body != body_) {
+        bodyFrom_ = bodyPose_;
+        body_ = body;
+        clipTime_ = 0;
+        bodyBlend_ = 0;
+    }
+    if (weapon != weapon_) {
+        armsFrom_[0] = pose_.armPitch[0];
+        armsFrom_[1] = pose_.armPitch[1];
+        armsFrom_[2] = pose_.armRoll[0];
+        armsFrom_[3] = pose_.armRoll[1];
+        weapon_ = weapon;
+        armsBlend_ = 0;
+    }
+}
+
+void Animator::Evaluate() {
+    StickmanPose live = BodyClipPose(body_, clipTime_);
+    bodyPose_ = bodyBlend_ < 1 ? Lerp(bodyFrom_, live, Smooth(bodyBlend_)) : live;
+
+    pose_ = bodyPose_;
+    ApplyArmPose(weapon_, pose_);
+    if (armsBlend_ < 1) {
+        float w = Smooth(armsBlend_);
+        pose_.armPitch[0] = Lerp(armsFrom_[0], pose_.armPitch[0], w);
+        pose_.armPitch[1] = Lerp(armsFrom_[1], pose_.armPitch[1], w);
+        pose_.armRoll[0] = Lerp(armsFrom_[2], pose_.armRoll[0], w);
+        pose_.armRoll[1] = Lerp(armsFrom_[3], pose_.armRoll[1], w);
+    }
+}
+
+void Animator::Advance(float gameSeconds) {
+    Select(!playing_);
+    playing_ = true;
+
+    clipTime_ += gameSeconds * speed;
+    float length = ClipLength(body_);
+    if (ClipLoops(body_)) {
+        // Kept within one period so a stickman that idles all match keeps its precision.
+        clipTime_ = std::fmod(clipTime_, length);
+        if (clipTime_ < 0) clipTime_ += length;
+    } else {
+        clipTime_ = std::clamp(clipTime_, 0.0f, length);
+    }
+    bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
+    armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
+    Evaluate();
+}
+
+void Animator::Created() {
+    // Pose() is meaningful from the start, even before the first frame.
+    Select(true);
+    Evaluate();
+}
+
+void Animator::Frame() {
+    Advance(static_cast<float>(Engine::Get().clock.GameDelta()));
+}
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("speed", speed);
+    v.Field("blendTime", blendTime);
+    for (int i = 0; i < kParams; ++i) v.Field(kParamNames[i].data(), params_[i]);
+}
 
 }  // namespace ca

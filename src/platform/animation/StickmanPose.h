@@ -49,6 +49,9 @@ struct StickmanPose {
 static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4 per instance");
 
 // The rig-space matrix of every part for a pose: the reference the shader mirrors.
+// Each matrix maps the part's own space (origin at its pivot, limbs running down -y,
+// torso and head up +y) to rig space, so at rest it is a translation to the pivot.
+// StickmanPose.cpp writes out the chain of transforms and the packing into four vec4.
 void PoseMatrices(const StickmanPose& pose, Mat4 (&out)[kStickmanParts]);
 
 }  // namespace ca

@@ -22,6 +22,7 @@ void Object::ParentChanged() {
 void Object::RefreshActive(bool parentActive) {
     bool now = !template_ && parentActive && activeSelf_;
     if (activeInScene_ && !now) ++activeEpoch_;  // routines of this object end here
+    if (!activeInScene_ && now) scene_->NoteActivation();
     activeInScene_ = now;
     for (Object* c : transform.ChildObjects()) c->RefreshActive(now);
 }

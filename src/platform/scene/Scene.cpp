@@ -93,6 +93,7 @@ void Scene::Register(Object& o, Behaviour& b) {
     if (o.template_) return;  // templates only ever get cloned
     entries_.push_back(Entry{&b, &o, b.Hooks()});
     pendingStart_.push_back(b.Handle());
+    startsMayBeDue_ = true;
     if (building_ > 0) {
         buildCreated_.push_back(&b);
     } else {
@@ -180,7 +181,9 @@ Ref<Object> Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::RunFirstUpdates() {
-    if (pendingStart_.empty()) return;
+    // Only a new behaviour or an activation can make a waiting first update due.
+    if (pendingStart_.empty() || !startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     // Entries whose object is inactive keep waiting; the list is walked by index because
     // a first update may add more behaviours, which then wait for the next pass.
     size_t n = pendingStart_.size();

@@ -60,6 +60,9 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     Object* Resolve(ObjectId id) const;
 
+    // Something became active: waiting first updates may now be due.
+    void NoteActivation() { startsMayBeDue_ = true; }
+
     // Frame phases, called by the engine.
     void RunFirstUpdates();
     void RunHook(Hook hook);
@@ -103,6 +106,7 @@ private:
     std::vector<Behaviour*> buildCreated_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
     int building_ = 0;
+    bool startsMayBeDue_ = false;  // set when a behaviour is added or an object activated
     double gameTime_ = 0;
 };
 

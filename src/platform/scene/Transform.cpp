@@ -57,7 +57,11 @@ Vec3 Transform::LossyScale() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * Vec4(local, 1)); }
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1));
+    // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
+    // unskewed hierarchies the game builds.
+    Vec3 s = LossyScale();
+    Vec3 local = glm::inverse(Rotation()) * (world - Position());
+    return Vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0);
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -13,6 +13,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Coroutine.h"
+#include "platform/time/RoutineFrames.h"
 
 namespace ca {
 
@@ -31,6 +32,12 @@ public:
         template <class B, class... Args>
             requires std::is_base_of_v<Behaviour, std::remove_cvref_t<B>>
         explicit promise_type(B& self, Args&...) : owner(MakeRoutineOwner(self)) {}
+
+        // Frames come from a recycling pool: starting a routine allocates nothing once warm.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            RoutineFrames::Release(frame, size);
+        }
 
         Routine get_return_object() noexcept { return {}; }
         co::suspend_never initial_suspend() noexcept { return {}; }

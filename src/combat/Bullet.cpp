@@ -1,0 +1,65 @@
+#include "combat/Bullet.h"
+
+#include <cmath>
+
+#include "combat/BulletPool.h"
+#include "platform/Engine.h"
+
+namespace ca {
+
+void Bullet::StartLifetime() {
+    const Object& o = GetObject();
+    _lifetimeRunning = o.Active();
+    _lifetimeActivation = o.ActiveEpoch();
+    _lifetimeEnd = Engine::Get().clock.GameTime() + kLifetime;
+}
+
+bool Bullet::HasLifetime() const {
+    return _lifetimeRunning && GetObject().ActiveEpoch() == _lifetimeActivation;
+}
+
+void Bullet::PhysicsStep() {
+    if (!Destination) {
+        ReturnToPool();
+        return;
+    }
+    // Straight at the destination's current position, landing on it when it is close.
+    Transform& t = GetTransform();
+    Vec3 position = t.Position();
+    Vec3 toGoal = Destination->transform.Position() - position;
+    float reach = kSpeed * static_cast<float>(Clock::kPhysicsStep);
+    float distance2 = glm::dot(toGoal, toGoal);
+    if (distance2 <= reach * reach) {
+        position += toGoal;
+    } else {
+        position += toGoal * (reach / std::sqrt(distance2));
+    }
+    t.SetPosition(position);
+}
+
+void Bullet::Frame() {
+    // Checked after the frame's physics steps and before its timed routines, where a timed
+    // routine waiting out the lifetime would end too, so the weapons' next shots can reuse it.
+    if (!HasLifetime()) return;
+    if (Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
+    _lifetimeRunning = false;
+    ReturnToPool();
+}
+
+void Bullet::ReturnToPool() {
+    _lifetimeRunning = false;
+    GetTransform().SetPosition(Vec3(0));
+    if (bulletPool) {
+        bulletPool->ReturnBullet(ObjectRef());
+    } else {
+        GetObject().SetActive(false);  // a bullet placed outside any pool just goes idle
+    }
+}
+
+void Bullet::Fields(FieldVisitor& v) {
+    v.Field("Destination", Destination);
+    v.Field("ComandTag", ComandTag);
+    v.Field("bulletPool", bulletPool);
+}
+
+}  // namespace ca

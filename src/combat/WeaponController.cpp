@@ -1,0 +1,125 @@
+#include "combat/WeaponController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "combat/Bullet.h"
+#include "combat/BulletPool.h"
+#include "combat/WeaponType.h"
+#include "platform/scene/Scene.h"
+
+namespace ca {
+
+namespace {
+const Color kRangeWorse(1, 0, 0, 1);
+const Color kRangeBetter(0, 1, 0, 1);
+}  // namespace
+
+void WeaponController::FirstUpdate() {
+    _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    // A held weapon has been through Equip by now, so only pickups keep their label.
+    if (canvasGO) canvasGO->SetActive(!_isEquipped);
+}
+
+void WeaponController::Frame() {
+    if (_isEquipped) return;
+    // One degree per frame about the pickup's own up axis.
+    Transform& t = GetTransform();
+    t.SetRotation(t.Rotation() * FromEuler(Vec3(0, 1, 0)));
+}
+
+void WeaponController::TriggerEntered(const Contact& contact) {
+    // Closing walls sweep away the pickups they reach; weapons in a hand are not touched.
+    if (_isEquipped || !contact.otherObject) return;
+    if (contact.otherObject->tag == "Wall") GetObject().GetScene().Destroy(ObjectRef());
+}
+
+void WeaponController::Equip(std::string teamTag) {
+    Object& o = GetObject();
+    o.tag = "Untagged";  // no longer a pickup that leaders react to
+    ParentObj = std::move(teamTag);
+    if (const WeaponType* type = WeaponType::Of(Type)) {
+        o.transform.SetLocalPosition(type->equipPosition);
+        o.transform.SetLocalScale(Vec3(type->equipScale));
+    }
+    _isEquipped = true;
+    o.transform.SetLocalRotation(Identity());
+    if (Ref<Object> pickupOnly = o.transform.Child(0)) pickupOnly->SetActive(false);
+}
+
+void WeaponController::StartShooting(Ref<Object> target, Ref<Object> fallbackTarget) {
+    _target = target;
+    _fallbackTarget = fallbackTarget;
+    Shoot();
+}
+
+Routine WeaponController::Shoot() {
+    while (true) {
+        if (!_target) {
+            if (!_fallbackTarget) co_return;
+            _target = _fallbackTarget;
+        }
+        FireOneBullet();
+        co_await Seconds(kShotInterval);
+    }
+}
+
+void WeaponController::FireOneBullet() {
+    // A weapon cloned and started within one frame has not had its first update yet.
+    if (!_bulletPool) _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    if (!_bulletPool) return;
+    Ref<Object> bulletObject = _bulletPool->GetBullet();
+    Ref<Bullet> bullet = bulletObject ? bulletObject->Get<Bullet>() : Ref<Bullet>();
+    if (!bullet) return;
+    Vec3 from = GetTransform().Position();
+    Vec3 to = _target->transform.Position();
+    bulletObject->transform.SetPositionAndRotation(from, LookRotation(to - from));
+    bullet->Destination = _target;
+    bullet->ComandTag = ParentObj;
+    bulletObject->SetActive(true);
+    // Every flight gets its own lifetime, a bullet the pool has just made included; started
+    // once the bullet is active, because deactivation is what ends an earlier flight's.
+    bullet->StartLifetime();
+    if (_fireParticle) _fireParticle->Play();
+}
+
+void WeaponController::StopShooting() {
+    StopAllRoutines();
+    const WeaponType* type = WeaponType::Of(Type);
+    GetTransform().SetLocalEuler(type ? type->restEuler : Vec3(0, -30, 0));
+}
+
+void WeaponController::ShowRangeComparison(float playerRange) {
+    if (!plusText) return;
+    // A weapon without range gives nothing to compare with (and would divide by zero).
+    if (!(playerRange > 0)) return;
+    double percent = double(FireDistance) * 100.0 / double(playerRange);
+    double whole = std::trunc(percent - 100.0);
+    if (whole == 0) whole = 0;  // a truncated -0.4 is -0, which must read "0", not "-0"
+    char text[48];
+    if (percent < 100) {
+        std::snprintf(text, sizeof text, "%.0f%%", whole);
+        plusText->color = kRangeWorse;
+    } else if (percent == 100) {
+        std::snprintf(text, sizeof text, "+0%%");  // equal range keeps the label's colour
+    } else {
+        std::snprintf(text, sizeof text, "+%.0f%%", whole);
+        plusText->color = kRangeBetter;
+    }
+    plusText->SetText(text);
+}
+
+void WeaponController::Fields(FieldVisitor& v) {
+    v.Field("FireDistance", FireDistance);
+    v.Field("ParentObj", ParentObj);
+    v.Field("_target", _target);
+    v.Field("_fallbackTarget", _fallbackTarget);
+    v.Field("Type", Type);
+    v.Field("_isEquipped", _isEquipped);
+    v.Field("_fireParticle", _fireParticle);
+    v.Field("_bulletPool", _bulletPool);
+    v.Field("plusText", plusText);
+    v.Field("canvasGO", canvasGO);
+}
+
+}  // namespace ca

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "CombatWorld.h"
+
+namespace ca::test {
+namespace {
+
+TEST(BulletPool, FillsItselfWhenCreated) {
+    CombatWorld w;
+    const auto& bullets = w.pool->Bullets();
+    ASSERT_EQ(bullets.size(), 50u);
+    for (const Ref<Object>& b : bullets) {
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->ActiveSelf()) << "a new bullet is idle";
+        EXPECT_EQ(b->tag, "Bullet");
+        EXPECT_TRUE(b->transform.Parent() == w.pool.ObjectRef());
+        EXPECT_TRUE(b->Get<Bullet>()->bulletPool == w.pool);
+    }
+}
+
+TEST(BulletPool, HandsOutTheEarliestIdleBullet) {
+    CombatWorld w;
+    const auto& bullets = w.pool->Bullets();
+    Ref<Object> first = w.pool->GetBullet();
+    Ref<Object> second = w.pool->GetBullet();
+    Ref<Object> third = w.pool->GetBullet();
+    EXPECT_TRUE(first == bullets[0]);
+    EXPECT_TRUE(second == bullets[1]);
+    EXPECT_TRUE(third == bullets[2]);
+    EXPECT_TRUE(first->ActiveSelf()) << "a reused bullet comes back active";
+    w.pool->ReturnBullet(second);
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_TRUE(w.pool->GetBullet() == bullets[1]);
+    EXPECT_TRUE(w.pool->GetBullet() == bullets[3]);
+}
+
+TEST(BulletPool, GrowsByOneWhenEveryBulletFliesAndKeepsIt) {
+    CombatWorld w;
+    for (int i = 0; i < 50; ++i) w.pool->GetBullet();
+    Ref<Object> extra = w.pool->GetBullet();
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(w.pool->Bullets().size(), 51u);
+    EXPECT_FALSE(extra->ActiveSelf()) << "a bullet the pool had to make comes back inactive";
+    EXPECT_TRUE(extra->transform.Parent() == w.pool.ObjectRef());
+    extra->SetActive(true);
+
+    for (const Ref<Object>& b : w.pool->Bullets()) w.pool->ReturnBullet(b);
+    w.Run(1);
+    for (int i = 0; i < 51; ++i) EXPECT_TRUE(w.pool->GetBullet() == w.pool->Bullets()[i]);
+    EXPECT_EQ(w.pool->Bullets().size(), 51u) << "the 51st bullet stays for good";
+    w.pool->GetBullet();
+    EXPECT_EQ(w.pool->Bullets().size(), 52u);
+}
+
+TEST(BulletPool, ReturnLeavesEverythingElseAsItWas) {
+    CombatWorld w;
+    Ref<Object> b = w.pool->GetBullet();
+    b->transform.SetPosition(Vec3(4, 1, 2));
+    b->Get<Bullet>()->ComandTag = "Bot1";
+    w.pool->ReturnBullet(b);
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_EQ(b->transform.Position(), Vec3(4, 1, 2));
+    EXPECT_EQ(b->Get<Bullet>()->ComandTag, "Bot1");
+}
+
+}  // namespace
+}  // namespace ca::test
