@@ -42,6 +42,10 @@ bool ParseJson(const std::string& text, Json& out, std::string& error) {
     return false;
 }
 
+std::string DumpJson(const Json& j, int indent) {
+    return j.dump(indent, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
+
 bool ReadFloat(const Json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
