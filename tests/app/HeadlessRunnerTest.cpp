@@ -56,7 +56,8 @@ TEST(InputScript, ParsesEventsAndFeedsThemFrameByFrame) {
                          R"([{"frame": 1, "joystick": [1]}])", R"([{"frame": 1, "space": true, "tap": true}])",
                          "[{\"frame\": 1,",
                          // Numbers beyond float's range would arrive as infinities.
-                         R"([{"frame": 1, "joystick": [1e39, 0]}])", R"([{"frame": 1, "tap": [0, -1e39]}])"};
+                         R"([{"frame": 1, "joystick": [1e39, 0]}])",
+                         R"([{"frame": 1, "tap": [0, -1e39]}])"};
     for (const char* text : bad) EXPECT_FALSE(s.Parse(text, err)) << text;
 }
 

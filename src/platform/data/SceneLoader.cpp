@@ -168,8 +168,7 @@ std::string SceneLoader::Load(const std::string& path, Scene& scene) {
     return LoadText(text, path, scene);
 }
 
-std::string SceneLoader::LoadText(const std::string& text, const std::string& path,
-                                  Scene& scene) {
+std::string SceneLoader::LoadText(const std::string& text, const std::string& path, Scene& scene) {
     scene_ = &scene;
     Json doc;
     std::string parseError;
