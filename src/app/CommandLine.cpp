@@ -18,6 +18,9 @@ const char* Usage() {
            "                        headless runs without it start as a fresh install)\n"
            "  --dump FILE           headless: write the final state as JSON\n"
            "  --data DIR            the game's data folder\n"
+           "  --screenshot FILE     run headless up to --at, then save one frame as a PNG\n"
+           "  --at SECONDS          the moment of the screenshot (default 0)\n"
+           "  --size WxH            window or screenshot size in pixels (default 1280x720)\n"
            "  --help                this text\n";
 }
 
@@ -32,6 +35,16 @@ bool ToU64(const std::string& s, uint64_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
+// "WxH", each side 1 to 8192 pixels.
+bool ToSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!ToU64(s.substr(0, x), a) || !ToU64(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+    w = int(a), h = int(b);
+    return true;
+}
 bool ToDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -42,6 +55,7 @@ bool ToDouble(const std::string& s, double& out) {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine c;
+    bool atGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -69,6 +83,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(c.dumpFile)) return std::nullopt;
         } else if (a == "--data") {
             if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(c.screenshotFile)) return std::nullopt;
+        } else if (a == "--at") {
+            if (!value(v)) return std::nullopt;
+            if (!ToDouble(v, c.screenshotAt)) {
+                error = "--at takes a number of seconds of 0 or more";
+                return std::nullopt;
+            }
+            atGiven = true;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ToSize(v, c.width, c.height)) {
+                error = "--size takes WIDTHxHEIGHT, each 1 to 8192 pixels";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ToU64(v, c.seed)) {
@@ -98,6 +127,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!c.scene.empty() && !c.sceneFile.empty()) {
         error = "--scene and --scene-file exclude each other";
+        return std::nullopt;
+    }
+    if (atGiven && c.screenshotFile.empty()) {
+        error = "--at needs --screenshot";
+        return std::nullopt;
+    }
+    if (!c.screenshotFile.empty() && (c.frames || c.seconds)) {
+        error = "--screenshot runs up to --at; --frames and --seconds do not apply";
         return std::nullopt;
     }
     if (c.frames && c.seconds) {

@@ -19,6 +19,12 @@ struct CommandLine {
     std::string settingsFile;
     std::string dumpFile;
     std::string dataDir;
+    // --screenshot FILE --at SECONDS [--size WxH]: run headless up to that moment, then
+    // render one frame offscreen into FILE.
+    std::string screenshotFile;
+    double screenshotAt = 0;
+    int width = 1280;  // --size: the screen (window or screenshot) in pixels
+    int height = 720;
 
     // Frames to run: --frames, or --seconds at 60 frames a second, or `fallback`.
     uint64_t FrameCount(uint64_t fallback) const;

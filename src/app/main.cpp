@@ -4,6 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessRunner.h"
+#ifdef CA_DESKTOP
+#include "app/desktop/Desktop.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,11 +20,35 @@ int main(int argc, char** argv) {
         std::cout << ca::Usage();
         return 0;
     }
+    // A screenshot is a headless run up to its moment, so it repeats like one.
+    const bool screenshot = !cl->screenshotFile.empty();
+    if (screenshot) {
+        cl->headless = true;
+        cl->seconds = cl->screenshotAt;
+    }
     ca::Engine engine;
+    engine.screenWidth = cl->width;
+    engine.screenHeight = cl->height;
     if (std::string e = ca::SetUpGame(engine, *cl); !e.empty()) {
         std::cerr << e << "\n";
         return 1;
     }
-    // Until the window front end lands, every run is headless.
+#ifdef CA_DESKTOP
+    if (screenshot) {
+        if (int code = ca::RunHeadless(engine, *cl, std::cout, std::cerr); code != 0) return code;
+        return ca::SaveScreenshot(engine, cl->screenshotFile, cl->width, cl->height) ? 0 : 1;
+    }
+    if (!cl->headless) {
+        ca::DesktopOptions options;
+        options.width = cl->width;
+        options.height = cl->height;
+        return ca::RunDesktop(engine, options);
+    }
+#else
+    if (screenshot) {
+        std::cerr << "crowd-arena: this build has no renderer for --screenshot\n";
+        return 1;
+    }
+#endif
     return ca::RunHeadless(engine, *cl, std::cout, std::cerr);
 }

@@ -3,6 +3,8 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavFloor.h"
+#include "platform/navigation/NavObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -20,6 +22,8 @@ void RegisterEngineClasses(ClassRegistry& c) {
     c.Add<Collider>();
     c.Add<RigidBody>();
     c.Add<NavAgent>();
+    c.Add<NavFloor>();
+    c.Add<NavObstacle>();
     c.Add<Animator>();
     c.Add<FloatingJoystick>();
     c.Add<Camera>();

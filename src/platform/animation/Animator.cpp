@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/Engine.h"
 
@@ -28,12 +29,19 @@ float Lerp(float a, float b, float w) {
     return a + (b - a) * w;
 }
 
-// Every channel of the pose at once, through its sixteen floats.
+// Every channel of the pose at once, through its sixteen floats. memcpy rather than
+// std::bit_cast, which the web build's libc++ 13 lacks.
 StickmanPose Lerp(const StickmanPose& a, const StickmanPose& b, float w) {
     using Floats = std::array<float, 16>;
-    Floats fa = std::bit_cast<Floats>(a), fb = std::bit_cast<Floats>(b), out;
+    static_assert(sizeof(Floats) == sizeof(StickmanPose));
+    static_assert(std::is_trivially_copyable_v<StickmanPose>);
+    Floats fa, fb, out;
+    std::memcpy(fa.data(), &a, sizeof fa);
+    std::memcpy(fb.data(), &b, sizeof fb);
     for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(fa[i], fb[i], w);
-    return std::bit_cast<StickmanPose>(out);
+    StickmanPose pose;
+    std::memcpy(static_cast<void*>(&pose), out.data(), sizeof pose);
+    return pose;
 }
 
 float Progress(float progress, float dt, float blendTime) {

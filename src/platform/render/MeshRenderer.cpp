@@ -1,20 +1,33 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/ProceduralMesh.h"
 #include "platform/scene/Object.h"
 
 namespace ca {
 
+Bounds MeshRenderer::LocalBounds() const {
+    if (MeshKindOf(mesh) == MeshKind::kStickman)
+        return Bounds{offset + StickmanRigMin() * size, offset + StickmanRigMax() * size};
+    Vec3 h = glm::abs(size) * 0.5f;
+    return Bounds{offset - h, offset + h};
+}
+
 Bounds MeshRenderer::WorldBounds() const {
-    const Transform& t = GetTransform();
-    Vec3 h = size * 0.5f;
-    Bounds b{Vec3(1e30f), Vec3(-1e30f)};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner = offset + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-        Vec3 w = t.TransformPoint(corner);
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
-    }
-    return b;
+    const Mat4& m = GetTransform().WorldMatrix();
+    Bounds local = LocalBounds();
+    // The box around the eight transformed corners, done the fast way: the centre moves,
+    // and each half extent is the sum of the absolute matrix columns it is built from.
+    Vec3 c = Vec3(m * Vec4(local.Center(), 1));
+    Vec3 e = local.Extents();
+    Vec3 r = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+    return Bounds{c - r, c + r};
+}
+
+Mat4 MeshRenderer::MeshMatrix() const {
+    Mat4 m = glm::translate(GetTransform().WorldMatrix(), offset);
+    return glm::scale(m, size);
 }
 
 void MeshRenderer::Fields(FieldVisitor& v) {
@@ -22,6 +35,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("size", size);
     v.Field("offset", offset);
     v.Field("material", material);
+    v.Field("castShadow", castShadow);
 }
 
 }  // namespace ca

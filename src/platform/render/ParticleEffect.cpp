@@ -4,7 +4,13 @@
 
 namespace ca {
 
-void ParticleEffect::Play() { startedAt_ = Engine::Get().clock.GameTime(); }
+void ParticleEffect::Created() {
+    if (playOnCreate) Play();
+}
+
+void ParticleEffect::Play() {
+    startedAt_ = Engine::Get().clock.GameTime();
+}
 
 bool ParticleEffect::IsPlaying() const {
     return startedAt_ >= 0 && Engine::Get().clock.GameTime() < startedAt_ + duration;

@@ -1,5 +1,7 @@
 #pragma once
-// A particle effect that plays when asked (muzzle flash, explosion, dust, soul).
+// A particle effect that plays when asked, drawn around its object's world position at the
+// object's scale. Kinds: "flash" (muzzle flash, along the object's forward), "explosion",
+// "dust" and "smoke" (puffs), "soul" (a wisp rising), "burst" (bits in `color` flying out).
 #include <string>
 
 #include "platform/scene/Behaviour.h"
@@ -9,11 +11,12 @@ namespace ca {
 class ParticleEffect : public BehaviourOf<ParticleEffect> {
 public:
     static constexpr const char* kClass = "ParticleEffect";
-    std::string kind = "burst";  // "burst", "flash", "explosion", "smoke"
-    Color color{1, 1, 1, 1};
-    float duration = 0.5f;  // game seconds
+    std::string kind = "burst";
+    Color color{1, 1, 1, 1};  // tints the kind's own colours
+    float duration = 0.5f;    // game seconds
     bool playOnCreate = false;
 
+    void Created() override;
     void Play();
     bool IsPlaying() const;
     double StartedAt() const { return startedAt_; }

@@ -1,0 +1,294 @@
+// Sections: page hooks (JavaScript) | start-up | the frame | canvas size | rendering |
+// input callbacks | visibility and context.
+#include "app/web/WebApp.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameClasses.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/LocalStorageSettings.h"
+
+// ---- Page hooks -------------------------------------------------------------------------
+
+// Tells the page shell that a frame is on the canvas, so it can take the loading indicator
+// away. The page sets Module.onFirstFrame; without it this does nothing.
+// clang-format off
+EM_JS(void, ca_page_first_frame, (), {
+    if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+// clang-format on
+
+// Tells the page shell why the game cannot start (Module.onStartFailed).
+// clang-format off
+EM_JS(void, ca_page_start_failed, (const char* why), {
+    if (typeof Module.onStartFailed === "function") Module.onStartFailed(UTF8ToString(why));
+});
+// clang-format on
+
+// The canvas's box in the viewport: left, top, width, height in CSS pixels.
+// clang-format off
+EM_JS(void, ca_canvas_box, (const char* selector, double* out), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const r = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: 0, height: 0 };
+    HEAPF64[(out >> 3) + 0] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
+// clang-format on
+
+// 53 random bits from the browser's generator, for a run whose address names no seed.
+// clang-format off
+EM_JS(double, ca_random_seed, (), {
+    const words = new Uint32Array(2);
+    crypto.getRandomValues(words);
+    return (words[0] & 0x1fffff) * 4294967296 + words[1];
+});
+// clang-format on
+
+namespace ca {
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+bool WebApp::Start(const std::string& dataDir, const std::string& query) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;  // WebGL2 = OpenGL ES 3.0, the renderer's one dialect
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl_ <= 0) {
+        std::fprintf(stderr, "crowd-arena: this browser gives no WebGL2 context\n");
+        ca_page_start_failed("This browser cannot show the game: it needs WebGL2.");
+        return false;
+    }
+    emscripten_webgl_make_context_current(gl_);
+
+    engine_.dataDir = dataDir;
+    engine_.SetSettings(std::make_unique<LocalStorageSettings>());
+    RegisterGameClasses(engine_.classes);
+
+    if (std::string e = engine_.LoadBuildList(); !e.empty()) notes_.push_back(e);
+    LaunchOptions options = LaunchOptions::Parse(query, engine_.buildList);
+    notes_.insert(notes_.end(), options.notes.begin(), options.notes.end());
+    seed_ = options.seed ? *options.seed : static_cast<uint64_t>(ca_random_seed());
+    engine_.random.Seed(seed_);
+
+    FitCanvas();
+    InitRenderer();
+    engine_.onRender = [this] { RenderFrame(); };
+    LoadFirstScene(options);
+    for (const std::string& note : notes_) std::fprintf(stderr, "crowd-arena: %s\n", note.c_str());
+
+    debug_.Add("seed", [this] { return Json(std::to_string(seed_)); });
+    debug_.Add("pixelRatio", [this] { return Json(pixelRatio_); });
+    debug_.Add("loadError", [this] { return Json(loadError_); });
+    debug_.Add("notes", [this] { return Json(notes_); });
+    debug_.Add("paused", [this] { return Json(paused_); });
+    debug_.Add("storage", [this] {
+        auto* s = dynamic_cast<LocalStorageSettings*>(&engine_.settings());
+        return Json(s && s->Available());
+    });
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    // Moves and the release are taken from the whole window, so a drag that leaves the
+    // canvas still follows and still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContext);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContext);
+
+    lastTime_ = emscripten_get_now();
+    // 0 fps: the browser's animation frames set the pace; main returns and the loop goes on.
+    emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
+    // A page opened in a background tab starts paused, like one hidden later.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, this);
+    return true;
+}
+
+// The scene the address asks for, else the first of the build list. A scene that is
+// missing or broken leaves the empty scene running, and the reason in the debug state.
+void WebApp::LoadFirstScene(const LaunchOptions& options) {
+    std::string scene = options.scene;
+    if (scene.empty() && !engine_.buildList.empty()) scene = engine_.buildList.front();
+    if (scene.empty()) {
+        loadError_ = "the build list names no scene";
+        return;
+    }
+    loadError_ = engine_.LoadSceneNow(scene);
+    if (!loadError_.empty()) notes_.push_back("running an empty scene: " + loadError_);
+}
+
+// ---- The frame --------------------------------------------------------------------------
+
+void WebApp::Tick(void* self) {
+    static_cast<WebApp*>(self)->RunFrame();
+}
+
+void WebApp::RunFrame() {
+    double now = emscripten_get_now();
+    double dt = (now - lastTime_) / 1000.0;  // the engine clamps long gaps itself
+    lastTime_ = now;
+    if (dt < 0) dt = 0;
+    FitCanvas();
+    bool first = engine_.clock.FrameCount() == 0;
+    engine_.Frame(dt);
+    if (first) ca_page_first_frame();
+}
+
+// ---- Canvas size ------------------------------------------------------------------------
+
+// The drawing buffer follows the canvas's CSS box times the device pixel ratio. Checked
+// every frame: that one check covers window resizes, rotation, zoom and fullscreen alike.
+void WebApp::FitCanvas() {
+    double box[4];
+    ca_canvas_box(kCanvas, box);
+    canvasLeft_ = box[0];
+    canvasTop_ = box[1];
+    cssWidth_ = box[2];
+    cssHeight_ = box[3];
+    pixelRatio_ = std::fmin(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * pixelRatio_)));
+    int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * pixelRatio_)));
+    if (w == engine_.screenWidth && h == engine_.screenHeight) return;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    engine_.screenWidth = w;
+    engine_.screenHeight = h;
+}
+
+Vec2 WebApp::ToScreen(double cssX, double cssY) const {
+    double sx = cssWidth_ > 0 ? engine_.screenWidth / cssWidth_ : 1;
+    double sy = cssHeight_ > 0 ? engine_.screenHeight / cssHeight_ : 1;
+    // The browser counts from the top left; the game's screen from the bottom left.
+    return Vec2(static_cast<float>(cssX * sx),
+                static_cast<float>(engine_.screenHeight - cssY * sy));
+}
+
+// ---- Rendering --------------------------------------------------------------------------
+
+// Renderer call site: once the GL renderer (src/platform/render/gl) exists, create its
+// GPU resources here. Called after the context is made and again after a lost context
+// comes back, when every earlier GL object is gone.
+void WebApp::InitRenderer() {}
+
+// Renderer call site: draw the frame here, into the canvas's drawing buffer of
+// engine_.screenWidth x engine_.screenHeight pixels. Until the renderer lands this clears
+// to the main camera's background, or to a plain sky colour when the scene has no camera.
+void WebApp::RenderFrame() {
+    if (contextLost_) return;
+    Color sky{0.55f, 0.78f, 0.95f, 1};
+    if (Ref<Camera> camera = Camera::Main()) sky = camera->background;
+    glViewport(0, 0, engine_.screenWidth, engine_.screenHeight);
+    glClearColor(sky.x, sky.y, sky.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// ---- Input callbacks --------------------------------------------------------------------
+
+// Every finger goes to the input by its id; the input lets the primary one drive the
+// pointer. Handled touches keep the browser from scrolling, zooming or sending the mouse
+// events it would copy from them.
+EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& app = *static_cast<WebApp*>(self);
+    Input& input = app.engine_.input;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vec2 at = app.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        int64_t finger = t.identifier;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            input.TouchDown(finger, at);
+        } else {
+            input.TouchMove(finger, at);
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) input.TouchUp(finger);  // end or cancel
+        }
+    }
+    return EM_TRUE;
+}
+
+// The left button drives the pointer as a finger would; a hovering mouse moves it too.
+EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& app = *static_cast<WebApp*>(self);
+    Input& input = app.engine_.input;
+    Vec2 at = app.ToScreen(static_cast<double>(e->clientX) - app.canvasLeft_,
+                           static_cast<double>(e->clientY) - app.canvasTop_);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (e->button != 0) return EM_FALSE;
+            input.PointerDown(at);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            input.PointerMove(at);
+            return EM_FALSE;  // the page may still want its own hover effects
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (e->button != 0) return EM_FALSE;
+            input.PointerMove(at);
+            input.PointerUp();
+            return EM_FALSE;
+        default:
+            return EM_FALSE;
+    }
+}
+
+// Space is the game's one key. Every other key stays the browser's (reload, zoom, ...).
+EM_BOOL WebApp::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+    if (std::string_view(e->code) != "Space") return EM_FALSE;
+    if (!e->repeat) static_cast<WebApp*>(self)->engine_.input.PressSpace();
+    return EM_TRUE;  // no page scroll
+}
+
+// ---- Visibility and context -------------------------------------------------------------
+
+// A hidden page runs no frames, and the first frame back measures from the return, so no
+// game time passes while nobody watches. A drag in progress ends: its release was unseen.
+EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto& app = *static_cast<WebApp*>(self);
+    if (e->hidden && !app.paused_) {
+        app.paused_ = true;
+        app.engine_.input.ReleaseAll();
+        emscripten_pause_main_loop();
+    } else if (!e->hidden && app.paused_) {
+        app.paused_ = false;
+        app.lastTime_ = emscripten_get_now();
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+// A window that loses focus may never deliver the release of a drag.
+EM_BOOL WebApp::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebApp*>(self)->engine_.input.ReleaseAll();
+    return EM_FALSE;
+}
+
+// A lost context draws nothing until the browser gives it back; handling the loss (true)
+// is what lets the browser restore it.
+EM_BOOL WebApp::OnContext(int type, const void*, void* self) {
+    auto& app = *static_cast<WebApp*>(self);
+    if (type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST) {
+        app.contextLost_ = true;
+    } else {
+        app.contextLost_ = false;
+        emscripten_webgl_make_context_current(app.gl_);
+        app.InitRenderer();
+    }
+    return EM_TRUE;
+}
+
+}  // namespace ca

@@ -1,0 +1,78 @@
+#include "arena/FieldConstructions.h"
+
+#include "platform/Engine.h"
+#include "platform/ui/UIText.h"
+
+namespace ca {
+
+namespace {
+
+// Moves `from` towards `to` by at most `maxStep`, landing on `to` rather than passing it.
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+    Vec3 d = to - from;
+    float length = glm::length(d);
+    if (length <= maxStep || length == 0) return to;
+    return from + d / length * maxStep;
+}
+
+}  // namespace
+
+void FieldConstructions::FirstUpdate() {
+    ClosingRoutine();
+}
+
+Routine FieldConstructions::ClosingRoutine() {
+    int moves = 0;
+    while (true) {
+        co_await Seconds(kPauseSeconds);
+        ShowWarning();
+        Vec3 target = NextTarget();
+        float remaining = Distance(GetTransform().Position(), target);
+        while (remaining > kArrived) {
+            // Game time: a paused match (time scale 0) holds the wall where it is.
+            float step = movementSpeed * float(Engine::Get().clock.GameDelta());
+            Vec3 p = MoveTowards(GetTransform().Position(), target, step);
+            GetTransform().SetPosition(p);
+            remaining = Distance(p, target);
+            co_await NextFrame();
+        }
+        if (++moves >= kMoves) co_return;
+    }
+}
+
+void FieldConstructions::ShowWarning() {
+    // Walls that share one warning: whoever finds it hidden shows it, and only that wall
+    // hides it and counts it.
+    if (!_warningGO || _warningGO->Active()) return;
+    _warningGO->SetActive(true);
+    // The scene's text explains the closing walls once; later warnings show only the sign.
+    if (_warningsShown >= 1)
+        if (Ref<UIText> label = _warningGO->GetInChildren<UIText>()) label->SetText("");
+    HideWarningRoutine();
+}
+
+Routine FieldConstructions::HideWarningRoutine() {
+    co_await Seconds(kWarningSeconds);
+    if (_warningGO) _warningGO->SetActive(false);
+    ++_warningsShown;
+}
+
+Vec3 FieldConstructions::NextTarget() const {
+    Vec3 p = GetTransform().Position();
+    // Without a centre the wall stands still but keeps its rhythm of waits and warnings.
+    if (!centerPoint) return p;
+    Vec3 d = centerPoint->transform.Position() - p;
+    float length = glm::length(d);
+    // In three dimensions: a centre at another height moves the wall up or down too.
+    Vec3 direction = length > 1e-5f ? d / length : Vec3(0);
+    return p + direction * kStepLength;
+}
+
+void FieldConstructions::Fields(FieldVisitor& v) {
+    v.Field("centerPoint", centerPoint);
+    v.Field("movementSpeed", movementSpeed);
+    v.Field("_warningGO", _warningGO);
+    v.Field("_warningsShown", _warningsShown);
+}
+
+}  // namespace ca

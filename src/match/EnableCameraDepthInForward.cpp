@@ -1,0 +1,13 @@
+#include "match/EnableCameraDepthInForward.h"
+
+#include "platform/render/Camera.h"
+
+namespace ca {
+
+void EnableCameraDepthInForward::EnableDepthTexture() {
+    Ref<Camera> camera = Camera::Main();
+    if (camera && camera->depthTextureMode == int(DepthTextureMode::kNone))
+        camera->depthTextureMode = int(DepthTextureMode::kDepth);
+}
+
+}  // namespace ca

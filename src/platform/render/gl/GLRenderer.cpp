@@ -1,0 +1,379 @@
+#include "platform/render/gl/GLRenderer.h"
+
+#include <chrono>
+#include <cstddef>
+
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/GLShaders.h"
+
+namespace ca {
+
+namespace {
+
+// The look: a bright sky light, a warm ground bounce and a soft sun from behind the
+// camera's left shoulder, so the flat crowd colours stay strong on a small screen.
+constexpr Vec3 kSkyColor(0.58f, 0.61f, 0.68f);
+constexpr Vec3 kGroundColor(0.46f, 0.43f, 0.41f);
+constexpr Vec3 kLightColor(0.46f, 0.44f, 0.40f);
+const Vec3 kLightDirection = glm::normalize(Vec3(0.45f, -1.0f, 0.55f));
+
+void InstanceAttribute(GLuint location, GLint components, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+GLRenderer::~GLRenderer() {
+    Shutdown();
+}
+
+std::string GLRenderer::Init(const std::string& fontPath) {
+    Shutdown();
+    std::string error;
+    struct Source {
+        GLuint* program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    const Source programs[] = {
+        {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
+        {&stickmanProgram_, gl::kStickmanVertex, gl::kLitFragment, "stickman"},
+        {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
+        {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
+        {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
+    };
+    for (const Source& s : programs) {
+        *s.program = gl::BuildProgram(s.vs, s.fs, error);
+        if (!*s.program) return std::string(s.name) + " program: " + error;
+    }
+
+    for (int k = 0; k < kSlots; ++k) {
+        auto kind = static_cast<MeshKind>(k / kMeshDetails);
+        auto detail = static_cast<MeshDetail>(k % kMeshDetails);
+        MeshData data = BuildMesh(kind, detail);
+        Mesh& m = meshes_[k];
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = GLsizei(data.indices.size());
+        if (kind == MeshKind::kStickman) {
+            MakeMeshBatch(stickmen_[int(detail)], m, true);
+        } else {
+            MakeMeshBatch(solid_[k], m, false);
+            MakeMeshBatch(seeThrough_[k], m, false);
+        }
+    }
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &quadCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    MakeQuadBatch(shadows_, 2);
+    MakeQuadBatch(glow_, 3);
+    MakeQuadBatch(smoke_, 3);
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    const GLsizei stride = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, params)));
+    glBindVertexArray(0);
+
+    if (!fontPath.empty()) {
+        std::string fontError = font_.Load(fontPath);
+        if (!fontError.empty()) return fontError;
+    }
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const uint8_t empty = 0;
+    if (font_.Loaded()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.AtlasWidth(), font_.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font_.Atlas().data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // The stickman shader bends each part about its pivot from the shared rig table.
+    glUseProgram(stickmanProgram_);
+    float pivots[kStickmanParts * 3];
+    for (int i = 0; i < kStickmanParts; ++i)
+        for (int c = 0; c < 3; ++c) pivots[i * 3 + c] = kStickmanRig[i].pivot[c];
+    glUniform3fv(glGetUniformLocation(stickmanProgram_, "uPivots"), kStickmanParts, pivots);
+    glUseProgram(0);
+
+    GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) return "GL error " + std::to_string(glError) + " while setting up";
+    ready_ = true;
+    return {};
+}
+
+void GLRenderer::MakeMeshBatch(Batch& b, const Mesh& m, bool stickman) {
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    const GLsizei vs = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, part)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glGenBuffers(1, &b.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    const size_t v4 = sizeof(Vec4);
+    if (stickman) {
+        const GLsizei is = sizeof(StickmanInstance);
+        for (int c = 0; c < 4; ++c)
+            InstanceAttribute(GLuint(3 + c), 4, is, offsetof(StickmanInstance, model) + c * v4);
+        InstanceAttribute(7, 4, is, offsetof(StickmanInstance, color));
+        for (int c = 0; c < 4; ++c)
+            InstanceAttribute(GLuint(8 + c), 4, is, offsetof(StickmanInstance, pose) + c * v4);
+    } else {
+        const GLsizei is = sizeof(MeshInstance);
+        for (int c = 0; c < 4; ++c)
+            InstanceAttribute(GLuint(3 + c), 4, is, offsetof(MeshInstance, model) + c * v4);
+        InstanceAttribute(7, 4, is, offsetof(MeshInstance, color));
+        InstanceAttribute(8, 4, is, offsetof(MeshInstance, params));
+    }
+    glBindVertexArray(0);
+}
+
+void GLRenderer::MakeQuadBatch(Batch& b, int instanceVec4s) {
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &b.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    const GLsizei is = GLsizei(instanceVec4s * sizeof(Vec4));
+    for (int c = 0; c < instanceVec4s; ++c)
+        InstanceAttribute(GLuint(1 + c), 4, is, size_t(c) * sizeof(Vec4));
+    glBindVertexArray(0);
+}
+
+void GLRenderer::Upload(Batch& b, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    if (bytes > b.capacity) {
+        size_t cap = b.capacity ? b.capacity : 4096;
+        while (cap < bytes) cap *= 2;
+        b.capacity = cap;
+    }
+    // Orphan last frame's storage so the driver need not wait for it to be drawn.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void GLRenderer::SetSceneUniforms(GLuint p) {
+    Mat4 vp = list_.projection * list_.view;
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, &vp[0][0]);
+    glUniform3fv(glGetUniformLocation(p, "uCameraPosition"), 1, &list_.cameraPosition[0]);
+    glUniform3fv(glGetUniformLocation(p, "uLightDirection"), 1, &kLightDirection[0]);
+    glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &kLightColor[0]);
+    glUniform3fv(glGetUniformLocation(p, "uSkyColor"), 1, &kSkyColor[0]);
+    glUniform3fv(glGetUniformLocation(p, "uGroundColor"), 1, &kGroundColor[0]);
+    glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, &list_.background[0]);
+    const float fog[2] = {60.0f, 160.0f};
+    glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
+}
+
+void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
+                            std::array<Batch, kSlots>& batches) {
+    for (int k = 0; k < kSlots; ++k) {
+        const auto& l = lists[k];
+        if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
+        Upload(batches[k], l.data(), l.size() * sizeof(MeshInstance));
+        glBindVertexArray(batches[k].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(l.size()));
+        ++stats_.drawCalls;
+    }
+}
+
+void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, Batch& b, bool additive) {
+    if (l.empty()) return;
+    Upload(b, l.data(), l.size() * sizeof(ParticleInstance));
+    glUniform1f(glGetUniformLocation(particleProgram_, "uAdditive"), additive ? 1.0f : 0.0f);
+    if (additive) {
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(b.vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(l.size()));
+    ++stats_.drawCalls;
+}
+
+void GLRenderer::Render(Engine& engine, int width, int height) {
+    auto start = std::chrono::steady_clock::now();
+    stats_ = RenderStats{};
+    if (!ready_) return;
+    const Scene& scene = engine.scene();
+    Ref<Camera> camera = Camera::Main();
+    list_.Build(scene, camera.Get(), engine.clock.GameTime(), width, height);
+    ui_.Build(scene, font_.Loaded() ? &font_ : nullptr);
+    stats_.instances = list_.InstanceCount();
+    stats_.uiQuads = ui_.QuadCount();
+    stats_.buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    glViewport(0, 0, width, height);
+    const Color& bg = list_.background;
+    glClearColor(bg.x, bg.y, bg.z, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Meshes are wound outwards in a right-handed sense; seen through the left-handed
+        // camera that is clockwise on the screen.
+        glFrontFace(GL_CW);
+
+        glUseProgram(meshProgram_);
+        SetSceneUniforms(meshProgram_);
+        DrawMeshes(list_.solid, solid_);
+
+        if (list_.StickmanCount() > 0) {
+            glUseProgram(stickmanProgram_);
+            SetSceneUniforms(stickmanProgram_);
+            for (int d = 0; d < kMeshDetails; ++d) {
+                const auto& l = list_.stickmen[d];
+                if (l.empty()) continue;
+                Upload(stickmen_[d], l.data(), l.size() * sizeof(StickmanInstance));
+                glBindVertexArray(stickmen_[d].vao);
+                const Mesh& m =
+                    meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                        GLsizei(l.size()));
+                ++stats_.drawCalls;
+            }
+        }
+
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        if (!list_.shadows.empty()) {
+            glUseProgram(shadowProgram_);
+            Mat4 vp = list_.projection * list_.view;
+            glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
+                               &vp[0][0]);
+            Upload(shadows_, list_.shadows.data(), list_.shadows.size() * sizeof(ShadowInstance));
+            glBindVertexArray(shadows_.vao);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list_.shadows.size()));
+            ++stats_.drawCalls;
+        }
+
+        glEnable(GL_CULL_FACE);
+        glUseProgram(meshProgram_);
+        DrawMeshes(list_.seeThrough, seeThrough_);
+        glDisable(GL_CULL_FACE);
+
+        if (!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) {
+            glUseProgram(particleProgram_);
+            glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uView"), 1, GL_FALSE,
+                               &list_.view[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uProjection"), 1, GL_FALSE,
+                               &list_.projection[0][0]);
+            DrawParticles(list_.blendedParticles, smoke_, false);
+            DrawParticles(list_.additiveParticles, glow_, true);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!ui_.indices.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram_);
+        glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), float(width), float(height));
+        glUniform1f(glGetUniformLocation(uiProgram_, "uDistanceScale"), Font::kDistanceScale);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
+        glBindVertexArray(uiVao_);
+        size_t vbytes = ui_.vertices.size() * sizeof(UIVertex);
+        size_t ibytes = ui_.indices.size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+        if (vbytes > uiVertexCapacity_) uiVertexCapacity_ = std::max(vbytes, uiVertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertexCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), ui_.vertices.data());
+        if (ibytes > uiIndexCapacity_) uiIndexCapacity_ = std::max(ibytes, uiIndexCapacity_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndexCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), ui_.indices.data());
+        glDrawElements(GL_TRIANGLES, GLsizei(ui_.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    stats_.cpuSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GLRenderer::Shutdown() {
+    if (!ready_ && !meshProgram_) return;
+    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_, uiProgram_})
+        if (p) glDeleteProgram(p);
+    meshProgram_ = stickmanProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
+    auto dropBatch = [](Batch& b) {
+        if (b.vao) glDeleteVertexArrays(1, &b.vao);
+        if (b.instances) glDeleteBuffers(1, &b.instances);
+        b = Batch{};
+    };
+    for (auto& b : solid_) dropBatch(b);
+    for (auto& b : seeThrough_) dropBatch(b);
+    for (auto& b : stickmen_) dropBatch(b);
+    for (Batch* b : {&shadows_, &glow_, &smoke_}) dropBatch(*b);
+    for (auto& m : meshes_) {
+        if (m.vertices) glDeleteBuffers(1, &m.vertices);
+        if (m.indices) glDeleteBuffers(1, &m.indices);
+        m = Mesh{};
+    }
+    for (GLuint* b : {&quadCorners_, &uiVertices_, &uiIndices_})
+        if (*b) glDeleteBuffers(1, b), *b = 0;
+    if (uiVao_) glDeleteVertexArrays(1, &uiVao_), uiVao_ = 0;
+    if (atlas_) glDeleteTextures(1, &atlas_), atlas_ = 0;
+    uiVertexCapacity_ = uiIndexCapacity_ = 0;
+    ready_ = false;
+}
+
+}  // namespace ca

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the running scene with OpenGL ES 3.0 (WebGL2 in the browser): every mesh kind,
+// the stickmen, blob shadows and particles as one instanced call each, then the whole HUD
+// as one call. Needs a current GLES 3 context on the calling thread; a front end owns the
+// context and calls Render once per frame from the engine's render phase.
+//
+// Typical use:
+//   GLRenderer r;
+//   if (std::string e = r.Init(fontPath); !e.empty()) ...;   // context current
+//   engine.onRender = [&] { r.Render(engine, width, height); };
+#include <array>
+#include <string>
+
+#include <GLES3/gl3.h>
+
+#include "platform/render/RenderList.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UIDrawList.h"
+
+namespace ca {
+
+class Engine;
+
+struct RenderStats {
+    int drawCalls = 0;
+    size_t instances = 0;
+    int uiQuads = 0;
+    double buildSeconds = 0;  // gathering the instance lists and the HUD from the scene
+    double cpuSeconds = 0;    // all of Render: the lists and issuing the GL calls, with what
+                              // the driver does on this thread, but no wait for the GPU
+};
+
+class GLRenderer {
+public:
+    GLRenderer() = default;
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Builds programs, meshes and the font atlas. An empty font path draws no text.
+    // Returns an error message, empty on success.
+    std::string Init(const std::string& fontPath);
+    // Draws one frame into the bound framebuffer, `width` x `height` pixels.
+    void Render(Engine& engine, int width, int height);
+    const RenderStats& Stats() const { return stats_; }
+    const Font& GetFont() const { return font_; }
+    // Releases every GL object; the context must still be current.
+    void Shutdown();
+
+private:
+    struct Batch {
+        GLuint vao = 0;
+        GLuint instances = 0;
+        size_t capacity = 0;  // bytes
+    };
+    struct Mesh {
+        GLuint vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    void MakeMeshBatch(Batch& b, const Mesh& m, bool stickman);
+    void MakeQuadBatch(Batch& b, int instanceVec4s);
+    void Upload(Batch& b, const void* data, size_t bytes);
+    static constexpr int kSlots = kMeshKinds * kMeshDetails;
+    void DrawMeshes(const RenderList::MeshLists& lists, std::array<Batch, kSlots>& batches);
+    void DrawParticles(const std::vector<ParticleInstance>& list, Batch& batch, bool additive);
+    void SetSceneUniforms(GLuint program);
+
+    bool ready_ = false;
+    GLuint meshProgram_ = 0, stickmanProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
+           uiProgram_ = 0;
+    std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
+    std::array<Batch, kSlots> solid_{}, seeThrough_{};
+    std::array<Batch, kMeshDetails> stickmen_{};
+    Batch shadows_, glow_, smoke_;
+    GLuint quadCorners_ = 0;
+    GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
+    size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
+    GLuint atlas_ = 0;
+    Font font_;
+    RenderList list_;
+    UIDrawList ui_;
+    RenderStats stats_;
+};
+
+}  // namespace ca

@@ -1,0 +1,395 @@
+#include "platform/render/gl/GLShaders.h"
+
+#include <vector>
+
+namespace ca::gl {
+
+// Attribute locations are fixed in the sources so every program shares the VAO layouts of
+// the renderer: 0 position, 1 normal, 2 rig part, 3-6 model matrix, 7 colour, 8 params,
+// 8-11 the stickman's pose.
+
+const char* const kMeshVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vParams;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
+    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                  dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vParams = aParams.xy;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The rig's math is PoseMatrices' (platform/animation/StickmanPose.cpp), step by step:
+// each part's matrix takes the part's own space (origin at its pivot) to rig space.
+const char* const kStickmanVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aPart;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aPose0;  // bodyPitch, bodyDrop, torsoPitch, headPitch
+layout(location = 9) in vec4 aPose1;  // armPitch L, R, armRoll L, R
+layout(location = 10) in vec4 aPose2; // legPitch L, R
+layout(location = 11) in vec4 aPose3;
+uniform mat4 uViewProjection;
+uniform vec3 uPivots[6];
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vParams;
+
+const float kDeg = 0.017453292519943295;
+// Rigid transforms as a rotation and a translation (p' = r * p + t): the same chain as
+// PoseMatrices, with a third of the arithmetic of full 4 x 4 products.
+mat3 RotateX(float deg) {
+    float c = cos(deg * kDeg), s = sin(deg * kDeg);
+    return mat3(1, 0, 0,  0, c, s,  0, -s, c);
+}
+mat3 RotateZ(float deg) {
+    float c = cos(deg * kDeg), s = sin(deg * kDeg);
+    return mat3(c, s, 0,  -s, c, 0,  0, 0, 1);
+}
+
+void main() {
+    int part = int(aPart + 0.5);
+    // Body = T(0, -bodyDrop, 0) * Rx(-bodyPitch)
+    mat3 bodyR = RotateX(-aPose0.x);
+    vec3 bodyT = vec3(0.0, -aPose0.y, 0.0);
+    mat3 r;
+    vec3 t;
+    if (part == 4 || part == 5) {
+        // Leg = Body * T(P[leg]) * Rx(legPitch)
+        r = bodyR * RotateX(part == 4 ? aPose2.x : aPose2.y);
+        t = bodyT + bodyR * uPivots[part];
+    } else {
+        // Torso = Body * T(P[torso]) * Rx(-torsoPitch)
+        mat3 torsoR = bodyR * RotateX(-aPose0.z);
+        vec3 torsoT = bodyT + bodyR * uPivots[0];
+        if (part == 0) {
+            r = torsoR;
+        } else if (part == 1) {
+            // Head = Torso * T(P[head] - P[torso]) * Rx(-headPitch)
+            r = torsoR * RotateX(-aPose0.w);
+        } else if (part == 2) {
+            // ArmLeft = Torso * T(P[armL] - P[torso]) * Rx(armPitch[0]) * Rz(-armRoll[0])
+            r = torsoR * RotateX(aPose1.x) * RotateZ(-aPose1.z);
+        } else {
+            // ArmRight = Torso * T(P[armR] - P[torso]) * Rx(armPitch[1]) * Rz(armRoll[1])
+            r = torsoR * RotateX(aPose1.y) * RotateZ(aPose1.w);
+        }
+        t = part == 0 ? torsoT : torsoT + torsoR * (uPivots[part] - uPivots[0]);
+    }
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(r * aPosition + t, 1.0);
+    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                  dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * ((r * aNormal) / max(s, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vParams = vec2(0.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vParams;  // x: unlit, y: grid spacing
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;  // the way the sunlight travels
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 base = vColor.rgb;
+    vec3 color = base;
+    if (vParams.x < 0.5) {
+        vec3 n = normalize(vNormal);
+        // Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a
+        // faint rim so figures stand out from the floor.
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);
+        color = base * (ambient + uLightColor * sun);
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        color += rim * 0.16 * mix(vec3(1.0), base, 0.4);
+    }
+    if (vParams.y > 0.0) {
+        vec2 g = vWorld.xz / vParams.y;
+        vec2 w = max(fwidth(g), vec2(1e-4));
+        vec2 l = abs(fract(g - 0.5) - 0.5) / w;
+        float line = 1.0 - min(min(l.x, l.y) / 1.2, 1.0);
+        float tile = mod(floor(g.x) + floor(g.y), 2.0);
+        color *= 1.0 - 0.035 * tile;
+        color = mix(color, color * 0.78, line * 0.7);
+    }
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, vWorld));
+    color = mix(color, uFogColor, fog);
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreRadius;
+layout(location = 2) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vDarkness;
+void main() {
+    vec3 p = aCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentreRadius.w;
+    p.y += 0.015;
+    vCorner = aCorner;
+    vDarkness = aParams.x;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision highp float;
+in vec2 vCorner;
+in float vDarkness;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float a = vDarkness * (1.0 - smoothstep(0.35, 1.0, d));
+    fragColor = vec4(0.05, 0.07, 0.15, a);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+    float c = cos(aParams.y), s = sin(aParams.y);
+    vec2 corner = mat2(c, s, -s, c) * aCorner;
+    vec4 p = uView * vec4(aCentreSize.xyz, 1.0);
+    p.xy += corner * aCentreSize.w * 0.5;
+    vCorner = aCorner;
+    vColor = aColor;
+    vShape = int(aParams.x + 0.5);
+    gl_Position = uProjection * p;
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+flat in int vShape;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    float a;
+    if (vShape == 1) {
+        float d = length(vec2(vCorner.x, vCorner.y * 3.0));
+        a = 1.0 - smoothstep(0.2, 1.0, d);
+    } else if (vShape == 2) {
+        float d = length(vCorner);
+        a = 1.0 - smoothstep(0.0, 0.12, abs(d - 0.85));
+    } else if (vShape == 3) {
+        float d = length(vCorner);
+        a = 1.0 - smoothstep(0.45, 1.0, d);
+    } else {
+        float d = length(vCorner);
+        a = 1.0 - smoothstep(0.0, 1.0, d);
+        a *= a;
+    }
+    a *= vColor.a;
+    if (a < 0.004) discard;
+    // Glow adds light (premultiplied); smoke covers what is behind it.
+    fragColor = uAdditive > 0.5 ? vec4(vColor.rgb * a, a) : vec4(vColor.rgb, a);
+}
+)";
+
+const char* const kUIVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUIFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+uniform float uDistanceScale;
+out vec4 fragColor;
+
+float Coverage(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: pixels outside the edge
+float Box(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+void main() {
+    int shape = int(vParams.x + 0.5);
+    if (shape == 0) {
+        float dist = (texture(uAtlas, vUV).r * 255.0 - 128.0) / uDistanceScale * vParams.y;
+        float fill = clamp(dist + 0.5, 0.0, 1.0);
+        float outer = vParams.z > 0.0 ? clamp(dist + vParams.z + 0.5, 0.0, 1.0) : fill;
+        float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+        vec3 rim = lum > 0.35 ? vec3(0.07, 0.08, 0.14) : vec3(1.0);
+        vec3 rgb = mix(rim, vColor.rgb, outer > 0.0 ? fill / outer : 1.0);
+        fragColor = vec4(rgb, outer * vColor.a);
+        return;
+    }
+    vec2 size = vParams.yz;
+    vec2 p = (vUV - 0.5) * size;
+    float unit = min(size.x, size.y) * 0.5;
+    vec3 color = vColor.rgb;
+    float d;         // signed distance to the shape's edge in pixels
+    float rimWidth;  // a darker band inside the edge (negative: a dark outline outside)
+    if (shape == 1) {
+        d = Box(p, size * 0.5, vParams.w);
+        rimWidth = clamp(unit * 0.08, 1.5, 4.0);
+        color *= 1.0 + 0.10 * (vUV.y - 0.5);
+    } else if (shape == 2) {
+        fragColor = vColor;
+        return;
+    } else if (shape == 3) {
+        d = length(p) - unit;
+        rimWidth = clamp(unit * 0.1, 1.5, 4.0);
+    } else if (shape == 4) {
+        d = abs(length(p) - unit * 0.9) - unit * 0.08;
+        rimWidth = 0.0;
+    } else if (shape == 5) {
+        vec2 q = p / unit;
+        d = Triangle(q, vec2(0.0, 0.9), vec2(0.75, -0.55), vec2(-0.75, -0.55));
+        d = max(d, -Triangle(q, vec2(0.0, -0.15), vec2(0.45, -0.75), vec2(-0.45, -0.75)));
+        d *= unit;
+        rimWidth = -clamp(unit * 0.12, 1.5, 4.0);
+    } else {
+        vec2 q = p / unit;
+        float head = length(q - vec2(0.0, 0.15)) - 0.72;
+        float jaw = Box(q - vec2(0.0, -0.55), vec2(0.38, 0.3), 0.12);
+        d = min(head, jaw);
+        float eyes = min(length(q - vec2(-0.3, 0.12)) - 0.2, length(q - vec2(0.3, 0.12)) - 0.2);
+        float nose = Triangle(q, vec2(0.0, -0.12), vec2(0.1, -0.3), vec2(-0.1, -0.3));
+        d = max(d, -min(eyes, nose));
+        d *= unit;
+        rimWidth = -clamp(unit * 0.1, 1.5, 4.0);
+    }
+    float alpha;
+    if (rimWidth >= 0.0) {
+        alpha = Coverage(d);
+        color = mix(color * 0.68, color, Coverage(d + rimWidth));
+    } else {
+        alpha = Coverage(d + rimWidth);
+        color = mix(vec3(0.07, 0.08, 0.14), color, Coverage(d));
+    }
+    fragColor = vec4(color, alpha * vColor.a);
+}
+)";
+
+namespace {
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::vector<char> log(size_t(n > 1 ? n : 1));
+        glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+                log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
+        std::vector<char> log(size_t(n > 1 ? n : 1));
+        glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace ca::gl

@@ -1,0 +1,23 @@
+#pragma once
+// The GLSL ES 3.00 sources of every program the renderer uses (the same text runs on
+// desktop GLES 3 and on WebGL2), and a helper that compiles and links one.
+#include <string>
+
+#include <GLES3/gl3.h>
+
+namespace ca::gl {
+
+extern const char* const kMeshVertex;      // unit shapes, one instance per renderer
+extern const char* const kStickmanVertex;  // the posed rig, one instance per stickman
+extern const char* const kLitFragment;     // hemisphere + sun, grid, fog
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUIVertex;
+extern const char* const kUIFragment;
+
+// Compiles and links; 0 and a message in `error` on failure.
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+
+}  // namespace ca::gl

@@ -1,0 +1,69 @@
+#pragma once
+// The HUD of one frame as textured quads, gathered from the scene without touching the
+// GPU: panels, icons, text (from the font's distance atlas, with an outline) and the
+// floating joystick. A backend draws the whole list with one call; the shape of each quad
+// (glyph, panel, circle, arrow, ...) travels in its vertices.
+//
+// Order: world-space elements first, farthest first, then the screen-space elements in
+// the scene's creation order (parents before children), then the joystick on top. An
+// object's image is drawn before its text.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/UIElement.h"
+
+namespace ca {
+
+class Font;
+class Scene;
+class UIText;
+class UIImage;
+
+enum class UIShape : uint8_t {
+    kGlyph = 0,
+    kPanel,   // rounded rectangle with a soft rim
+    kRect,    // plain rectangle
+    kCircle,  // disc with a rim
+    kRing,
+    kArrow,  // points up at rotation 0
+    kSkull,
+};
+// The shape a UIImage's sprite name asks for; unknown names draw as a panel.
+UIShape UIShapeOf(std::string_view sprite);
+
+struct UIVertex {
+    Vec2 position;   // pixels, bottom left origin
+    Vec2 uv;         // atlas coordinates (glyphs) or 0..1 across the quad (shapes)
+    uint32_t color;  // RGBA8, red in the low byte
+    Vec4 params;     // x: shape; glyphs: y pixels per bake pixel, z outline width in pixels;
+                     // shapes: y, z the quad's size in pixels, w corner radius
+};
+
+class UIDrawList {
+public:
+    // Clears the list and fills it from the scene's visible UI. Without a font, text is
+    // left out and everything else is drawn.
+    void Build(const Scene& scene, const Font* font);
+
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    int QuadCount() const { return int(indices.size() / 6); }
+
+    // Single pieces, for the builder and for tests.
+    void AddShape(const UIRect& r, UIShape shape, Color color, float extraAngle = 0);
+    void AddText(const UIRect& r, const Font& font, std::string_view text, float pixelSize,
+                 Color color, int align, bool outline = true);  // align: -1 left, 0 centre, 1 right
+
+private:
+    struct Item {
+        const Object* object;
+        UIRect rect;
+        int order;
+    };
+    void AddQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], uint32_t color, Vec4 params);
+    void AddJoystick(const Scene& scene);
+    std::vector<Item> items_;
+};
+
+}  // namespace ca
