@@ -1,15 +1,23 @@
 #include "app/GameClasses.h"
 
 #include "arena/FieldConstructions.h"
+#include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
+#include "crowd/NeutralMan.h"
+#include "crowd/NeutralPool.h"
+#include "leaders/BotController.h"
+#include "leaders/PlayerController.h"
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
+#include "match/GameManager.h"
 #include "match/Marker.h"
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
 #include "match/Soul.h"
+#include "tutorial/CheckTutorial.h"
+#include "tutorial/Tutorial.h"
 
 namespace ca {
 
@@ -24,6 +32,14 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<SaveRotation>();
     classes.Add<Soul>();
     classes.Add<EnableCameraDepthInForward>();
+    classes.Add<NeutralMan>();
+    classes.Add<NeutralPool>();
+    classes.Add<PlayerController>();
+    classes.Add<BotController>();
+    classes.Add<Spawner>();
+    classes.Add<GameManager>();
+    classes.Add<Tutorial>();
+    classes.Add<CheckTutorial>();
 }
 
 }  // namespace ca

@@ -1,0 +1,99 @@
+#pragma once
+// What every leader of a crowd is to its stickmen: the crowd record (members, columns,
+// count label, the two members enemies aim at, the fire state) with the operations on it,
+// written once for the player's and the bots' leaders, and the few things a stickman asks
+// of its leader. Leader classes derive from CrowdLeaderOf<Self>.
+//
+// A crowd is up to three columns. Column 0 trails the leader itself; columns 1 and 2 start
+// at the leader's two column anchors (`_poses`), which stand in them as entry 0. Every
+// member follows the entry in front of it, so a column moves as a snake.
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+
+namespace ca {
+
+class Material;
+class NeutralMan;
+class UIText;
+
+class CrowdLeader : public Behaviour {
+public:
+    static constexpr const char* kClass = "CrowdLeader";
+
+    // The crowd record.
+    std::vector<Ref<Object>> ManGo;                    // members in order of joining
+    std::vector<std::vector<Ref<Object>>> snakeLists;  // the columns, at most three
+    std::vector<Ref<Object>> _poses;                   // anchors of columns 1 and 2
+    int _maxColumnAmount = 5;  // entries per column, an anchor included; grows when all are full
+    int _currentColumn = 0;    // index of the newest column
+    bool _manPlaced = false;   // whether the last AddMan found room
+    Ref<Material> _crowdMaterial;  // every recruit wears it
+    Ref<Object> LastMan;           // tail of column 0
+    Ref<Object> CentralMan;        // middle of column 0
+    Ref<UIText> _stickmanCount;    // shows the crowd size
+    Ref<Object> _countHolder;      // the label's parent, kept at one orientation
+    Vec3 _countHolderAngles{30, 0, 0};
+
+    // Fire state.
+    Ref<Object> _nearestEnemy;  // the fire target
+    bool Shooted = false;       // the crowd's fire loop is considered running
+    bool isDead = false;
+
+    // Puts the man into the first column with room; sets `_manPlaced`.
+    void AddMan(NeutralMan& man, Ref<Object> obj);
+    // Places a new member: opens the first column, fills one with room, opens a column
+    // behind the next anchor, or widens all three. The member is already in ManGo.
+    void PlaceRecruit(NeutralMan& man, Ref<Object> obj);
+    // Takes a leaving member out of ManGo and out of its column.
+    void RemoveMember(Ref<Object> obj, int column);
+    virtual void UpdateCountText();
+    // Moves the search flag to the tail and the middle of column 0.
+    void UpdateCrowdMarkers();
+    // Keeps the count label at one orientation whatever way the leader faces.
+    void OrientCountLabel();
+
+    // The range rule shared by leaders and their searching members: fire starts when the
+    // enemy is within range and stops when it is beyond it. True when it switched.
+    bool ApplyRangeRule(float distance, float range);
+    // Tests an enemy crowd's leader, then its LastMan, then its CentralMan as a target
+    // from `from`; the strictly nearer one replaces `best`, so ties keep the earlier one.
+    static void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
+                                   float& bestDistance);
+    static void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
+                              float& bestDistance);
+
+    // What a stickman asks of its leader. A member also forwards its contacts with free
+    // stickmen to the leader's TriggerEntered.
+    virtual void MemberLeft() = 0;         // a member has just left the crowd
+    virtual void StartNeutralSpawn() = 0;  // a free stickman appears at the leader next frame
+    virtual void Shoot() = 0;              // starts the crowd's fire loop
+    virtual void StopCrowdShooting() = 0;  // silences every weapon of the crowd
+};
+
+// Removes the first entry of `list` that is `obj`, if there is one.
+void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj);
+
+// Gives a leader class its name, copy and hook mask, as BehaviourOf does for other
+// behaviours. The leader class declares `static constexpr const char* kClass`.
+template <class T>
+class CrowdLeaderOf : public CrowdLeader {
+public:
+    const char* ClassName() const override { return T::kClass; }
+    std::unique_ptr<Behaviour> Copy() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    uint8_t Hooks() const override {
+        using B = void (Behaviour::*)();
+        constexpr uint8_t hooks =
+            (std::is_same_v<decltype(&T::FirstUpdate), B> ? 0 : kHookFirstUpdate) |
+            (std::is_same_v<decltype(&T::Frame), B> ? 0 : kHookFrame) |
+            (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
+            (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep);
+        return hooks;
+    }
+};
+
+}  // namespace ca

@@ -1,0 +1,224 @@
+#include "crowd/NeutralMan.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "arena/Spawner.h"
+#include "combat/Bullet.h"
+#include "combat/BulletPool.h"
+#include "combat/WeaponController.h"
+#include "combat/WeaponType.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace ca {
+
+namespace {
+
+constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
+
+}  // namespace
+
+void NeutralMan::FirstUpdate() {
+    Scene& scene = GetObject().GetScene();
+    _bulletPool = scene.FindFirst<BulletPool>();
+    _playerObject = scene.FindWithTag("Player");
+    if (_manMesh) _manMesh->SetMaterial(_defaultMaterial);
+    if (_animator) _animator->speed = 2;
+    _spawner = scene.FindFirst<Spawner>();
+}
+
+bool NeutralMan::BotIsDead() const {
+    // A bot's object goes 2 s after its death; a bot that no longer exists counts as dead.
+    if (Bot.IsNone()) return false;
+    return !Bot || Bot->isDead;
+}
+
+void NeutralMan::PhysicsStep() {
+    if (!IsParented) return;  // a free stickman neither moves nor searches
+    Transform& t = GetTransform();
+    if (_targetToFollow) {
+        Vec3 target = _targetToFollow->transform.Position();
+        Vec3 here = t.Position();
+        Vec3 delta = target - here;
+        float length = glm::length(delta);
+        if (length > 1e-6f) t.SetRotation(LookRotation(delta));
+        Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
+        Vec3 goal = target - direction * distance;
+        t.SetPosition(here + (goal - here) * kFollowShare);
+    } else if (!Player && BotIsDead() && !left_) {
+        // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
+        left_ = true;
+        GetObject().GetScene().Destroy(ObjectRef());
+    }
+    if (!CanSearch) return;
+
+    SearchNearestEnemy();
+    if (!_nearestEnemy || !Weapon) return;
+    float d = Distance(t.Position(), _nearestEnemy->transform.Position());
+    float range = Weapon->FireDistance;
+    bool switched = false;
+    if (Bot) {
+        if (_fireSwitchCooldown) return;
+        switched = Bot->ApplyRangeRule(d, range);
+    } else {
+        if (!Player || _fireSwitchCooldown) return;
+        switched = Player->ApplyRangeRule(d, range);
+    }
+    if (switched) {
+        _fireSwitchCooldown = true;
+        FireSwitchCooldown();
+    }
+}
+
+void NeutralMan::SearchNearestEnemy() {
+    _nearestEnemy = {};
+    float best = std::numeric_limits<float>::infinity();
+    Vec3 from = GetTransform().Position();
+    if (_spawner) {
+        Ref<Object> own = Bot ? Bot.ObjectRef() : Ref<Object>();
+        for (const Ref<Object>& bot : _spawner->Bots) {
+            if (own && bot == own) continue;
+            CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
+        }
+    }
+    if (!Player) CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
+}
+
+Routine NeutralMan::FireSwitchCooldown() {
+    co_await Seconds(1);
+    _fireSwitchCooldown = false;
+}
+
+void NeutralMan::TriggerEntered(const Contact& contact) {
+    Ref<Object> other = contact.otherObject;
+    if (!other) return;
+    Scene& scene = GetObject().GetScene();
+
+    if (other->tag == "Wall" && !IsParented) {
+        if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
+        scene.Destroy(ObjectRef());
+    }
+
+    if (other->tag == "Neutral") {
+        const NeutralMan* touched = other->GetRaw<NeutralMan>();
+        if (touched && !touched->IsParented) {
+            // The leader recruits it as if it had touched it itself.
+            if (!Bot && Player) {
+                Player->TriggerEntered(contact);
+            } else if (!Player && Bot) {
+                Bot->TriggerEntered(contact);
+            }
+        }
+    }
+
+    if (other->tag == "Bullet" && IsParented) {
+        const Bullet* bullet = other->GetRaw<Bullet>();
+        if (!bullet) return;
+        const std::string team = bullet->ComandTag;
+        // The shooter's leader gains a stickman for every bullet that harms a member.
+        auto rewardShooter = [&](Ref<Object> shooter) {
+            if (CrowdLeader* leader = shooter ? shooter->GetRaw<CrowdLeader>() : nullptr)
+                leader->StartNeutralSpawn();
+        };
+        bool harmed = false;
+        if (Bot) {
+            if (team == "Player" && !Player) {
+                TakeDamage();
+                rewardShooter(_playerObject);
+                harmed = true;
+            } else if (!Player && team != Bot->GetObject().name) {
+                TakeDamage();
+                rewardShooter(scene.Find(team));
+                harmed = true;
+            }
+        } else if (team != "Player" && Player) {
+            TakeDamage();
+            rewardShooter(scene.Find(team));
+            harmed = true;
+        }
+        if (harmed && _bulletPool) _bulletPool->ReturnBullet(other);
+    }
+}
+
+void NeutralMan::TakeDamage() {
+    HealthPoints -= 1;
+    CheckHealth();
+}
+
+void NeutralMan::CheckHealth() {
+    if (HealthPoints > 0) return;
+    if (Bot && !Player) {
+        RemoveFromCrowd("Bot", Bot);
+    } else if (!Bot && Player) {
+        RemoveFromCrowd("Player", {});
+    }
+}
+
+void NeutralMan::HoldWeapon() {
+    if (!Weapon) return;
+    const WeaponType* type = WeaponType::Of(Weapon->Type);
+    if (!type) return;  // an unknown type changes nothing, the pose included
+    if (_animator) {
+        _animator->SetBool("IsRunning", false);
+        for (std::string_view p : {"Pistol", "Ak", "Rocket"})
+            _animator->SetBool(p, p == type->pose);
+    }
+    // A member's hand sits lower and closer than a leader's: these override Equip's.
+    Transform& w = Weapon->GetTransform();
+    w.SetLocalPosition(type->holdPosition);
+    if (type->holdScale > 0) w.SetLocalScale(Vec3(type->holdScale));
+    w.SetLocalEuler(type->holdEuler);
+}
+
+void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
+    if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
+    GetTransform().SetParent({}, true);
+    if (_manMesh) _manMesh->SetMaterial(material);
+    if (_animator) _animator->SetBool("IsRunning", true);
+    _targetToFollow = target;
+    IsParented = true;
+    if (NeutralMan* inFront = target ? target->GetRaw<NeutralMan>() : nullptr)
+        inFront->TargetFollowing = ObjectRef();
+}
+
+void NeutralMan::RemoveFromCrowd(std::string team, Ref<CrowdLeader> bot) {
+    // Two hits in one step must not make the crowd lose the same member twice.
+    if (left_) return;
+    left_ = true;
+    if (NeutralMan* behind = TargetFollowing ? TargetFollowing->GetRaw<NeutralMan>() : nullptr)
+        behind->JoinCrowd(_manMesh ? _manMesh->GetMaterial() : Ref<Material>(), _targetToFollow);
+    CrowdLeader* leader = team == "Player" ? Player.Get() : bot.Get();
+    if (leader) {
+        leader->RemoveMember(ObjectRef(), ColumnNum);
+        leader->MemberLeft();
+    }
+    GetObject().GetScene().Destroy(ObjectRef());
+}
+
+void NeutralMan::Fields(FieldVisitor& v) {
+    v.Field("_manMesh", _manMesh);
+    v.Field("_defaultMaterial", _defaultMaterial);
+    v.Field("_animator", _animator);
+    v.Field("_targetToFollow", _targetToFollow);
+    v.Field("_spawner", _spawner);
+    v.Field("IsParented", IsParented);
+    v.Field("distance", distance);
+    v.Field("TargetFollowing", TargetFollowing);
+    v.Field("ColumnNum", ColumnNum);
+    v.Field("Player", Player);
+    v.Field("Bot", Bot);
+    v.Field("Weapon", Weapon);
+    v.Field("HealthPoints", HealthPoints);
+    v.Field("_playerObject", _playerObject);
+    v.Field("CanSearch", CanSearch);
+    v.Field("_bulletPool", _bulletPool);
+    v.Field("_fireSwitchCooldown", _fireSwitchCooldown);
+    v.Field("_nearestEnemy", _nearestEnemy);
+}
+
+}  // namespace ca

@@ -1,0 +1,69 @@
+#pragma once
+// The behaviour of every stickman. A free stickman stands where it was put until a leader
+// or a crowd member touches it; a member follows the entry in front of it in its column,
+// passes its contacts with free stickmen to its leader, takes hits from other teams'
+// bullets, and, while it is one of its crowd's two searchers, switches the crowd's fire.
+#include <string>
+
+#include "crowd/CrowdLeader.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/time/Routine.h"
+
+namespace ca {
+
+class Animator;
+class BulletPool;
+class Material;
+class MeshRenderer;
+class Spawner;
+class WeaponController;
+
+class NeutralMan : public BehaviourOf<NeutralMan> {
+public:
+    static constexpr const char* kClass = "NeutralMan";
+
+    Ref<MeshRenderer> _manMesh;      // the body that wears the crowd's colour
+    Ref<Material> _defaultMaterial;  // the colour of a free stickman
+    Ref<Animator> _animator;
+    Ref<Object> _targetToFollow;  // the member in front, a column anchor or the leader
+    Ref<Spawner> _spawner;
+    bool IsParented = false;       // a crowd member; never cleared
+    float distance = 0.6f;         // the gap kept behind what it follows
+    Ref<Object> TargetFollowing;   // the member behind, or none
+    int ColumnNum = 0;             // index of its column in the leader's snakeLists
+    Ref<CrowdLeader> Player;       // the owner, when it belongs to the player
+    Ref<CrowdLeader> Bot;          // the owner, when it belongs to a bot
+    Ref<WeaponController> Weapon;  // the weapon it holds, or none
+    int HealthPoints = 1;
+    Ref<Object> _playerObject;  // the player's leader
+    bool CanSearch = false;     // set on its crowd's LastMan and CentralMan only
+    Ref<BulletPool> _bulletPool;
+    bool _fireSwitchCooldown = false;  // it switched the crowd's fire less than 1 s ago
+    Ref<Object> _nearestEnemy;         // found by the last search
+
+    void FirstUpdate() override;
+    void PhysicsStep() override;
+    void TriggerEntered(const Contact& contact) override;
+
+    // Poses the animator and places the held weapon in the hand by the weapon's type.
+    void HoldWeapon();
+    // Becomes a running member that follows `target` and wears `material`.
+    void JoinCrowd(Ref<Material> material, Ref<Object> target);
+    // Leaves the crowd and is destroyed; its follower closes the gap. `team` is "Player"
+    // for the player's crowd (then `bot` is not read), anything else for `bot`'s crowd.
+    void RemoveFromCrowd(std::string team, Ref<CrowdLeader> bot);
+
+    void Fields(FieldVisitor& v) override;
+
+private:
+    void TakeDamage();
+    void CheckHealth();
+    void SearchNearestEnemy();
+    Routine FireSwitchCooldown();
+    // The bot that owned this member is dead or gone.
+    bool BotIsDead() const;
+
+    bool left_ = false;  // it has left its crowd and is about to be destroyed
+};
+
+}  // namespace ca

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CrowdWorld.h"
+#include "combat/Bullet.h"
+#include "combat/BulletPool.h"
+#include "combat/WeaponController.h"
+
+namespace ca::test {
+namespace {
+
+Ref<WeaponController> GiveWeapon(CrowdWorld& w, Ref<Object> holder, int type, float range = 5) {
+    Ref<Object> o = w.scene.Create("Weapon", holder);
+    WeaponController& wc = o->Add<WeaponController>();
+    wc.Type = type;
+    wc.FireDistance = range;
+    Ref<WeaponController> ref = o->Get<WeaponController>();
+    Man(holder).Weapon = ref;
+    return ref;
+}
+
+TEST(NeutralMan, FreeStickmanNeverMovesTurnsOrSearches) {
+    CrowdWorld w;
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(1, 0, 0));
+    w.spawner->Bots.push_back(bot.ObjectRef());
+    Ref<Object> free = w.AddStickman(Vec3(0, 0, 0));
+    Man(free).CanSearch = true;
+    GiveWeapon(w, free, 0);
+    free->transform.SetEuler(Vec3(0, 40, 0));
+    w.Step(10);
+    EXPECT_EQ(free->transform.Position(), Vec3(0));
+    EXPECT_NEAR(free->transform.Euler().y, 40, 1e-3);
+    EXPECT_FALSE(Man(free)._nearestEnemy);
+    EXPECT_EQ(bot->shots, 0);
+}
+
+TEST(NeutralMan, MemberCoversThirtyPercentOfTheWayToItsPlace) {
+    CrowdWorld w;
+    Ref<TestLeader> leader = w.AddLeader("Player", "Player");
+    Ref<Object> o = w.AddStickman(Vec3(0, 0, -3));
+    o->transform.SetEuler(Vec3(0, 180, 0));
+    CrowdWorld::Recruit(*leader, o);
+    w.Step();
+    // Goal 0.6 short of the leader at z = -0.6; 30 % of the 2.4 still to go.
+    EXPECT_NEAR(o->transform.Position().z, -3 + 2.4f * 0.3f, 1e-5);
+    EXPECT_NEAR(o->transform.Forward().z, 1, 1e-5) << "it turns to look at what it follows";
+
+    Ref<Object> on = w.AddStickman(Vec3(0));
+    CrowdWorld::Recruit(*leader, on);  // follows `o`; standing on the leader it is pulled back
+    w.Step();
+    EXPECT_LT(on->transform.Position().z, 0);
+}
+
+TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {
+    CrowdWorld w;
+    w.spawnerObject->transform.SetPosition(Vec3(5, 0, 5));
+    Ref<TestLeader> leader = w.AddLeader("Player", "Player");
+    Ref<Object> first = w.AddStickman(Vec3(1, 0, 2));
+    Ref<Object> second = w.AddStickman(Vec3(2, 0, 2));
+    w.Step();  // set-up: the default colour and the spawner
+    EXPECT_TRUE(first->GetRaw<MeshRenderer>()->material == w.neutralMaterial);
+    EXPECT_EQ(first->GetRaw<Animator>()->speed, 2);
+
+    Man(first).JoinCrowd(w.crowdMaterial, leader.ObjectRef());
+    Man(second).JoinCrowd(w.crowdMaterial, first);
+    EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
+    EXPECT_FALSE(first->transform.Parent()) << "detached from the spawner";
+    EXPECT_NEAR(first->transform.Position().x, 1, 1e-5) << "keeping its world position";
+    EXPECT_TRUE(first->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
+    EXPECT_TRUE(first->GetRaw<Animator>()->GetBool("IsRunning"));
+    EXPECT_TRUE(Man(first).IsParented);
+    EXPECT_TRUE(Man(first).TargetFollowing == second);
+    EXPECT_FALSE(Man(second).TargetFollowing);
+}
+
+TEST(NeutralMan, WallTakesOnlyFreeStickmen) {
+    CrowdWorld w;
+    Ref<TestLeader> leader = w.AddLeader("Player", "Player");
+    Ref<Object> wall = w.scene.Create("Wall");
+    wall->tag = "Wall";
+    Ref<Object> free = w.AddStickman(Vec3(1, 0, 0));
+    Ref<Object> member = w.AddStickman(Vec3(2, 0, 0));
+    w.Step();
+    CrowdWorld::Recruit(*leader, member);
+    Man(free).TriggerEntered(CrowdWorld::Touch(wall));
+    Man(member).TriggerEntered(CrowdWorld::Touch(wall));
+    EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
+    w.Step();
+    EXPECT_FALSE(free);
+    EXPECT_TRUE(member);
+}
+
+TEST(NeutralMan, MembersPassOnlyFreeStickmenToTheirOwnLeader) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 0));
+    Ref<Object> ours = w.AddStickman(Vec3(0, 0, -1));
+    Ref<Object> theirs = w.AddStickman(Vec3(10, 0, -1));
+    Ref<Object> free = w.AddStickman(Vec3(5, 0, 5));
+    Ref<Object> otherFree = w.AddStickman(Vec3(6, 0, 5));
+    w.Step();
+    CrowdWorld::Recruit(*player, ours);
+    CrowdWorld::Recruit(*bot, theirs, false);
+
+    Man(ours).TriggerEntered(CrowdWorld::Touch(theirs));
+    Man(free).TriggerEntered(CrowdWorld::Touch(otherFree));
+    EXPECT_TRUE(player->contacts.empty()) << "a member of another crowd is nobody's recruit";
+    EXPECT_TRUE(bot->contacts.empty());
+
+    Man(ours).TriggerEntered(CrowdWorld::Touch(free));
+    Man(theirs).TriggerEntered(CrowdWorld::Touch(otherFree));
+    ASSERT_EQ(player->contacts.size(), 1u);
+    EXPECT_TRUE(player->contacts[0] == free);
+    ASSERT_EQ(bot->contacts.size(), 1u);
+    EXPECT_TRUE(bot->contacts[0] == otherFree);
+}
+
+struct BulletCase {
+    const char* owner;  // "Player" or "BotA"
+    const char* team;   // the bullet's team tag
+    bool harmed;
+    const char* rewarded;  // whose leader gains a stickman, or ""
+};
+
+class NeutralManBullets : public testing::TestWithParam<BulletCase> {};
+
+TEST_P(NeutralManBullets, OnlyOtherTeamsHarmAndTheShooterIsRewarded) {
+    const BulletCase& c = GetParam();
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<TestLeader> botA = w.AddLeader("BotA", "Bot", Vec3(10, 0, 0));
+    Ref<TestLeader> botB = w.AddLeader("BotB", "Bot", Vec3(-10, 0, 0));
+    Ref<Object> pool = w.scene.Create("BulletPool");
+    pool->Add<BulletPool>();
+    Ref<Object> bullet = w.scene.Create("Bullet");
+    bullet->tag = "Bullet";
+    bullet->Add<Bullet>().ComandTag = c.team;
+    Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
+    Ref<TestLeader> owner = std::string(c.owner) == "Player" ? player : botA;
+    bullet->GetRaw<Bullet>()->Destination = member;  // a bullet with nowhere to go is returned
+    w.Step();
+    CrowdWorld::Recruit(*owner, member, owner == player);
+
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    EXPECT_EQ(owner->left, c.harmed ? 1 : 0);
+    EXPECT_EQ(bullet->ActiveSelf(), !c.harmed) << "a harming bullet goes back to the pool";
+    std::string rewarded = c.rewarded;
+    EXPECT_EQ(player->spawns, rewarded == "Player" ? 1 : 0);
+    EXPECT_EQ(botA->spawns, rewarded == "BotA" ? 1 : 0);
+    EXPECT_EQ(botB->spawns, rewarded == "BotB" ? 1 : 0);
+    w.Step();
+    EXPECT_EQ(static_cast<bool>(member), !c.harmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(TeamTable, NeutralManBullets,
+                         testing::Values(BulletCase{"Player", "Player", false, ""},
+                                         BulletCase{"Player", "BotA", true, "BotA"},
+                                         BulletCase{"Player", "Gone", true,
+                                                    ""},  // the firing bot no longer exists
+                                         BulletCase{"BotA", "Player", true, "Player"},
+                                         BulletCase{"BotA", "BotA", false, ""},
+                                         BulletCase{"BotA", "BotB", true, "BotB"}),
+                         [](const testing::TestParamInfo<BulletCase>& i) {
+                             return std::string(i.param.owner) + "MemberHitBy" + i.param.team;
+                         });
+
+TEST(NeutralMan, HealthPointsCountHits) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<Object> bullet = w.scene.Create("Bullet");
+    bullet->tag = "Bullet";
+    bullet->Add<Bullet>().ComandTag = "BotA";
+    Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
+    Man(member).HealthPoints = 2;
+    w.Step();
+    CrowdWorld::Recruit(*player, member);
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    EXPECT_EQ(player->left, 0);
+    EXPECT_EQ(Man(member).HealthPoints, 1);
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
+    EXPECT_EQ(player->left, 1) << "a third hit in the same step loses nothing more";
+}
+
+struct SearchCase {
+    const char* name;
+    bool botMember;  // the searcher belongs to BotA, else to the player
+    Vec3 botA, botALast, botB, player;
+    const char* expected;  // name of the object found
+};
+
+TEST(NeutralMan, SearchFindsTheNearestEnemyAndTiesKeepTheEarlier) {
+    const SearchCase cases[] = {
+        {"bot before its LastMan", false, {5, 0, 0}, {0, 0, 5}, {50, 0, 0}, {}, "BotA"},
+        {"LastMan nearer", false, {6, 0, 0}, {0, 0, 5}, {50, 0, 0}, {}, "BotALast"},
+        {"bots in list order", false, {5, 0, 0}, {50, 0, 0}, {-5, 0, 0}, {}, "BotA"},
+        {"own bot skipped, player last", true, {1, 0, 0}, {1, 0, 1}, {5, 0, 0}, {0, 0, 5}, "BotB"},
+        {"player nearer", true, {1, 0, 0}, {1, 0, 1}, {6, 0, 0}, {0, 0, 5}, "Player"},
+    };
+    for (const SearchCase& c : cases) {
+        CrowdWorld w;
+        Ref<TestLeader> player = w.AddLeader("Player", "Player", c.player);
+        Ref<TestLeader> botA = w.AddLeader("BotA", "Bot", c.botA);
+        Ref<TestLeader> botB = w.AddLeader("BotB", "Bot", c.botB);
+        w.spawner->Bots = {botA.ObjectRef(), botB.ObjectRef()};
+        Ref<Object> last = w.scene.Create("BotALast");
+        last->transform.SetPosition(c.botALast);
+        botA->LastMan = last;
+        Ref<Object> searcher = w.AddStickman(Vec3(0, 0, -1));
+        w.Step();
+        TestLeader& owner = c.botMember ? *botA : *player;
+        CrowdWorld::Recruit(owner, searcher, !c.botMember);
+        searcher->transform.SetPosition(Vec3(0));
+        Man(searcher)._targetToFollow = {};  // stay at the origin
+        Man(searcher).CanSearch = true;
+        w.Step();
+        Ref<Object> found = Man(searcher)._nearestEnemy;
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_EQ(found->name, c.expected) << c.name;
+    }
+}
+
+TEST(NeutralMan, SearcherSwitchesFireAtMostOncePerSecond) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(0, 0, -5));
+    w.spawner->Bots = {bot.ObjectRef()};
+    Ref<Object> searcher = w.AddStickman(Vec3(0, 0, -1));
+    w.Step();
+    CrowdWorld::Recruit(*player, searcher);
+    NeutralMan& man = Man(searcher);
+    man.CanSearch = true;
+
+    w.Step();
+    EXPECT_FALSE(man._nearestEnemy == Ref<Object>()) << "it searches without a weapon";
+    EXPECT_EQ(player->shots, 0) << "but never switches fire";
+
+    GiveWeapon(w, searcher, 0, 5);
+    w.Step();
+    EXPECT_EQ(player->shots, 1);
+    EXPECT_TRUE(player->Shooted);
+    EXPECT_TRUE(man._fireSwitchCooldown);
+
+    bot->GetTransform().SetPosition(Vec3(0, 0, -30));
+    w.Step(20);
+    EXPECT_EQ(player->stops, 0) << "the cooldown holds the fire on";
+    w.engine.clock.SetTimeScale(0);
+    w.Step(200);
+    w.engine.clock.SetTimeScale(1);
+    EXPECT_TRUE(man._fireSwitchCooldown) << "frozen time does not run the cooldown out";
+    w.Step(31);
+    EXPECT_EQ(player->stops, 1);
+    EXPECT_FALSE(player->Shooted);
+}
+
+struct HoldCase {
+    int type;
+    const char* pose;
+    Vec3 position;
+    float yaw;
+    float scale;  // after HoldWeapon, from 1.5 before
+};
+
+TEST(NeutralMan, HoldWeaponPosesAndPlacesByType) {
+    const HoldCase cases[] = {
+        {0, "Pistol", {0.045f, 0.7f, 0.45f}, 0, 1.5f}, {1, "Ak", {0.1f, 0.55f, 0.3f}, 330, 1.5f},
+        {2, "Ak", {0.15f, 0.6f, 0.25f}, 330, 1.5f},    {3, "Rocket", {0.15f, 0.5f, 0.12f}, 330, 1},
+        {4, "Rocket", {0.15f, 0.5f, 0.12f}, 330, 1},
+    };
+    for (const HoldCase& c : cases) {
+        CrowdWorld w;
+        Ref<Object> man = w.AddStickman(Vec3(0));
+        Ref<WeaponController> weapon = GiveWeapon(w, man, c.type);
+        weapon->GetTransform().SetLocalScale(Vec3(1.5f));
+        Animator& anim = *man->GetRaw<Animator>();
+        anim.SetBool("IsRunning", true);
+        Man(man).HoldWeapon();
+        EXPECT_FALSE(anim.GetBool("IsRunning")) << c.type;
+        for (const char* pose : {"Pistol", "Ak", "Rocket"})
+            EXPECT_EQ(anim.GetBool(pose), std::string(pose) == c.pose) << c.type << " " << pose;
+        Transform& t = weapon->GetTransform();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(t.LocalPosition()[i], c.position[i], 1e-6) << c.type;
+        EXPECT_NEAR(t.LocalEuler().y, c.yaw, 1e-3) << c.type;
+        EXPECT_NEAR(t.LocalScale().x, c.scale, 1e-6) << c.type;
+    }
+
+    CrowdWorld w;
+    Ref<Object> man = w.AddStickman(Vec3(0));
+    Ref<WeaponController> weapon = GiveWeapon(w, man, 7);
+    weapon->GetTransform().SetLocalPosition(Vec3(1, 2, 3));
+    man->GetRaw<Animator>()->SetBool("IsRunning", true);
+    Man(man).HoldWeapon();
+    EXPECT_TRUE(man->GetRaw<Animator>()->GetBool("IsRunning")) << "an unknown type changes nothing";
+    EXPECT_EQ(weapon->GetTransform().LocalPosition(), Vec3(1, 2, 3));
+}
+
+TEST(NeutralMan, CrowdOfADeadBotDissolves) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 0));
+    Ref<TestLeader> gone = w.AddLeader("BotB", "Bot", Vec3(-10, 0, 0));
+    auto men = w.AddStickmen(3);
+    w.Step();
+    CrowdWorld::Recruit(*bot, men[0], false);
+    CrowdWorld::Recruit(*gone, men[1], false);
+    CrowdWorld::Recruit(*player, men[2]);
+    for (auto& o : men) Man(o)._targetToFollow = {};
+    w.Step(3);
+    EXPECT_TRUE(men[0]) << "a living bot's member waits";
+    bot->isDead = true;
+    w.scene.Destroy(gone.ObjectRef());
+    w.Step(2);
+    EXPECT_FALSE(men[0]) << "its bot is dead";
+    EXPECT_FALSE(men[1]) << "its bot no longer exists";
+    EXPECT_TRUE(men[2]) << "the player's members never dissolve";
+}
+
+}  // namespace
+}  // namespace ca::test
