@@ -7,9 +7,13 @@ namespace ca {
 class GameManager : public BehaviourOf<GameManager> {
 public:
     static constexpr const char* kClass = "GameManager";
+    // Set before the first update: the time scale is left as a start panel froze it.
+    bool IsTutorial = false;
 
     // The player's leader has died: game time stops.
     void Lose();
+
+    void Fields(FieldVisitor& v) override { v.Field("IsTutorial", IsTutorial); }
 };
 
 }  // namespace ca
