@@ -21,6 +21,8 @@ const char* Usage() {
            "  --screenshot FILE     run headless up to --at, then save one frame as a PNG\n"
            "  --at SECONDS          the moment of the screenshot (default 0)\n"
            "  --size WxH            window or screenshot size in pixels (default 1280x720)\n"
+           "  --autopilot           headless: steer the player towards free stickmen, clear of\n"
+           "                        walls (overrides the script's joystick)\n"
            "  --monkey              headless: a random player of joystick swings, taps and\n"
            "                        space presses, drawn from the seed\n"
            "  --check-invariants    headless: check the crowds, the free list and the bullets\n"
@@ -80,6 +82,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             c.help = true;
         } else if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--autopilot") {
+            c.autopilot = true;
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--scene-file") {
@@ -160,7 +164,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!c.replayFile.empty() &&
-        (c.monkey || seedGiven || c.frames || c.seconds || !c.inputFile.empty() ||
+        (c.monkey || c.autopilot || seedGiven || c.frames || c.seconds || !c.inputFile.empty() ||
          !c.scene.empty() || !c.sceneFile.empty())) {
         error = "--replay plays the recording's own scene, seed, frames and input";
         return std::nullopt;

@@ -25,6 +25,7 @@ struct CommandLine {
     double screenshotAt = 0;
     int width = 1280;  // --size: the screen (window or screenshot) in pixels
     int height = 720;
+    bool autopilot = false;  // the player's joystick is steered by the autopilot
     // Soaks and replays (headless).
     bool monkey = false;           // --monkey: a seeded random player instead of --input
     bool checkInvariants = false;  // --check-invariants: after every physics step

@@ -12,6 +12,10 @@ public:
 
     // The player's leader has died: game time stops.
     void Lose();
+    // A bot leader has died and others remain. (Placeholder until the match flow lands.)
+    void ShowKill() {}
+    // The last bot leader has died. (Placeholder until the match flow lands.)
+    void ShowLastKill() {}
 
     void Fields(FieldVisitor& v) override { v.Field("IsTutorial", IsTutorial); }
 };

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/Autopilot.h"
+#include "app/MatchObserver.h"
 #include "app/headless/InvariantCheck.h"
 #include "app/headless/MatchRecording.h"
 #include "app/headless/MonkeyInput.h"
@@ -54,11 +56,15 @@ bool PrepareReplay(CommandLine& cl, std::string& error) {
     cl.scene = r.scene;
     cl.seed = r.seed;
     cl.frames = r.frames;
+    cl.autopilot = r.autopilot;
     return true;
 }
 
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     const uint64_t frames = cl.FrameCount(600);
+    Autopilot autopilot;
+    MatchObserver match;
+    match.Observe(engine);
     MatchRecording replay;
     std::string error;
     if (!cl.replayFile.empty() && !MatchRecording::Load(cl.replayFile, replay, error)) {
@@ -87,7 +93,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     uint64_t firstDifference = 0;  // the frame after which the hashes first differ; 0: none
     for (uint64_t f = 0; f < frames; ++f) {
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
+        if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        match.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;
         hashes.push_back(StateHash(DumpState(engine)));
         size_t i = hashes.size() - 1;
@@ -109,7 +117,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
-        file << dump.dump(1) << "\n";
+        file << DumpJson(dump, 1) << "\n";
         if (!file) {
             err << cl.dumpFile << ": cannot be written\n";
             return kHeadlessRefusedFile;
@@ -120,6 +128,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         r.scene = startScene;
         r.seed = cl.seed;
         r.frames = frames;
+        r.autopilot = cl.autopilot;
         r.input = input;
         r.hashEvery = hashEvery;
         r.hashes = hashes;
@@ -134,6 +143,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
+    match.AddTo(summary);
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();

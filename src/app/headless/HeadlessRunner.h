@@ -1,7 +1,8 @@
 #pragma once
 // Runs a match with no window at fixed 1/60 s frames, as fast as the CPU allows, feeding
-// the input script (or the monkey), then writes the dump and prints the one-line JSON
-// summary. It can check the game's invariants after every physics step, record the match
+// the input script (the monkey, or the autopilot), then writes the dump and prints the
+// one-line JSON summary: frames, game seconds, objects, the state hash, and how the match
+// stands. It can check the game's invariants after every physics step, record the match
 // and replay a recording against its state hashes.
 #include <iosfwd>
 
