@@ -1,6 +1,7 @@
 #include "platform/math/Trig.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ca {
@@ -76,6 +77,18 @@ double AtanUnit(double t) {
 
 float Sin(float radians) { return SinCos(radians, 0); }
 float Cos(float radians) { return SinCos(radians, 1); }
+
+float Tan(float radians) {
+    if (!std::isfinite(radians)) return std::numeric_limits<float>::quiet_NaN();
+    if (radians == 0) return radians;
+    double d = radians;
+    double k = std::nearbyint(d * kTwoOverPi);
+    double r = (d - k * kHalfPiHigh) - k * kHalfPiLow;
+    // tan repeats every half turn; in the odd quadrants it is -cot of the remainder.
+    bool odd = static_cast<int64_t>(std::fmod(k, 2.0)) != 0;
+    double s = SinKernel(r), c = CosKernel(r);
+    return static_cast<float>(odd ? -c / s : s / c);
+}
 
 float Atan2(float y, float x) {
     if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<float>::quiet_NaN();

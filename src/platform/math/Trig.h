@@ -11,6 +11,7 @@ namespace ca {
 
 float Sin(float radians);
 float Cos(float radians);
+float Tan(float radians);
 // The angle of (x, y) in (-pi, pi], as std::atan2.
 float Atan2(float y, float x);
 // In [-pi/2, pi/2]; the argument is clamped to [-1, 1].

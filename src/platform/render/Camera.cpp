@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
+#include "platform/math/Trig.h"
 
 namespace ca {
 
@@ -32,7 +33,16 @@ Mat4 Camera::ViewMatrix() const {
 Mat4 Camera::ProjectionMatrix() const {
     const Engine& e = Engine::Get();
     float aspect = float(e.screenWidth) / float(std::max(1, e.screenHeight));
-    return glm::perspectiveLH_NO(fieldOfView * kDegToRad, aspect, nearClip, farClip);
+    // glm::perspectiveLH_NO, with the game's own tangent: markers and taps read this
+    // projection, so it must come out the same on every platform.
+    float t = Tan(fieldOfView * kDegToRad * 0.5f);
+    Mat4 m(0.0f);
+    m[0][0] = 1.0f / (aspect * t);
+    m[1][1] = 1.0f / t;
+    m[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+    return m;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

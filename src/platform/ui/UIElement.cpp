@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/math/Trig.h"
 #include "platform/render/Camera.h"
 
 namespace ca {
@@ -10,14 +11,14 @@ namespace ca {
 namespace {
 
 Vec2 Rotate(Vec2 v, float a) {
-    float c = std::cos(a), s = std::sin(a);
+    float c = Cos(a), s = Sin(a);
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
 // The turn of a transform about the screen's z axis.
 float Roll(Quat q) {
     Vec3 x = q * Vec3(1, 0, 0);
-    return std::atan2(x.y, x.x);
+    return Atan2(x.y, x.x);
 }
 
 const UIElement* ParentElement(const Object& o) {

@@ -22,6 +22,7 @@ TEST(Trig, WithinAUnitInTheLastPlaceOfTheStandardLibrary) {
     for (float x = -40.0f; x <= 40.0f; x += 0.0137f) {
         EXPECT_LE(Ulps(Sin(x), float(std::sin(double(x)))), 1) << x;
         EXPECT_LE(Ulps(Cos(x), float(std::cos(double(x)))), 1) << x;
+        EXPECT_LE(Ulps(Tan(x), float(std::tan(double(x)))), 1) << x;
         EXPECT_LE(Ulps(Asin(std::sin(x)), float(std::asin(double(std::sin(x))))), 1) << x;
     }
     for (float y = -3.0f; y <= 3.0f; y += 0.0731f)
@@ -33,6 +34,7 @@ TEST(Trig, ExactCornersAndSignedZeros) {
     EXPECT_EQ(Sin(0.0f), 0.0f);
     EXPECT_TRUE(std::signbit(Sin(-0.0f)));
     EXPECT_EQ(Cos(0.0f), 1.0f);
+    EXPECT_TRUE(std::signbit(Tan(-0.0f)));
     EXPECT_EQ(Atan2(0.0f, 1.0f), 0.0f);
     EXPECT_EQ(Atan2(0.0f, -1.0f), float(M_PI));
     EXPECT_EQ(Atan2(-0.0f, -1.0f), -float(M_PI));
