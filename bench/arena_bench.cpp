@@ -2,6 +2,12 @@
 // pickups, navigation and fire, headless, as the runner plays it (no input, or the
 // autopilot). Frames after the match has frozen (the player's leader has died) are left
 // out: they cost next to nothing and say nothing.
+//
+// Then the full arena, the heaviest moment of a match held still: four crowds of 100 armed
+// members firing at one another, the spawner's 20 free stickmen and the bullets in flight.
+// Its headline figures come last: the cost of a physics step on one core (goal: at most
+// 100 us), heap allocations per steady frame (goal: none), and how the cost per stickman
+// grows from 400 to 1,000 and 10,000 stickmen, the crowd limit lifted (goal: at most 1.3x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,11 +16,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "arena/Spawner.h"
+#include "combat/BulletPool.h"
+#include "crowd/NeutralMan.h"
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 
@@ -87,6 +98,113 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// ---- The full arena -------------------------------------------------------------------
+
+// The arena of seed 3 with every leader at the head of `perCrowd` members, all armed with
+// the longest-range weapon, the four leaders on a square of 5 round the middle so that
+// every crowd has a target, and the spawner keeping its free stickmen topped up. Members
+// take hits without dying (their health is beyond reach), so the crowds keep their size
+// while every hit still costs what it costs in play: the shooter's new stickman, which a
+// full crowd turns away. With more than 100 a crowd, the crowd limit is lifted to match.
+class FullArena {
+public:
+    static constexpr int kWeaponType = 4;
+
+    explicit FullArena(int perCrowd) {
+        StartArena(e, 3);
+        e.Frame(kFrame);  // set-ups: leaders placed, pickups laid out, free stickmen made
+        ca::Scene& s = e.scene();
+        spawner = s.FindFirst<ca::Spawner>();
+        s.ForEach<ca::CrowdLeader>([&](ca::CrowdLeader& l) {
+            l.crowdLimit = std::max<size_t>(l.crowdLimit, size_t(perCrowd));
+            leaders.push_back(l.Self<ca::CrowdLeader>());
+        });
+        ca::Ref<ca::Object> stickman = spawner->_neutralTemplate;
+        stickman->GetRaw<ca::NeutralMan>()->HealthPoints = 1 << 30;
+        const ca::Vec3 corners[] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
+        for (size_t k = 0; k < leaders.size(); ++k) {
+            ca::Transform& t = leaders[k]->GetTransform();
+            ca::Vec3 at(corners[k % 4].x, t.Position().y, corners[k % 4].z);
+            t.SetPosition(at);
+            // Each recruit stands about where its column will have it, and touches its
+            // leader at once: the crowd limit is tested at the contact.
+            for (int i = 0; i < perCrowd; ++i) {
+                ca::Vec3 place = at + ca::Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
+                ca::Ref<ca::Object> o = s.Clone(stickman, place, ca::Identity());
+                leaders[k]->TriggerEntered(ca::Contact{o->Get<ca::Collider>(), o});
+            }
+        }
+        e.Frame(kFrame);  // the recruits join
+        for (auto& l : leaders) {
+            ca::Ref<ca::Object> pickup = s.Clone(spawner->_weapons[kWeaponType],
+                                                 l->GetTransform().Position(), ca::Identity());
+            l->TriggerEntered(ca::Contact{pickup->Get<ca::Collider>(), pickup});
+        }
+        for (int i = 0; i < 180; ++i) e.Frame(kFrame);  // fire opens, bullets fill the air
+    }
+
+    size_t Stickmen() const {
+        size_t n = spawner ? spawner->NeutralCharacters.size() : 0;
+        for (auto& l : leaders) n += l ? l->ManGo.size() : 0;
+        return n;
+    }
+    int BulletsInFlight() {
+        int n = 0;
+        e.scene().ForEach<ca::BulletPool>([&](ca::BulletPool& p) {
+            for (auto& b : p.Bullets()) n += b->ActiveSelf() ? 1 : 0;
+        });
+        return n;
+    }
+
+    ca::Engine e;
+    ca::Ref<ca::Spawner> spawner;
+    std::vector<ca::Ref<ca::CrowdLeader>> leaders;
+};
+
+struct Figures {
+    double stepUs = 0;   // mean cost of a physics step: the frame's start to the physics world's end
+    double frameUs = 0;  // mean cost of a 1/60 s frame
+    double allocs = 0;   // heap allocations per frame
+    size_t stickmen = 0;  // at the end of the measured frames
+    int bullets = 0;      // in flight then
+};
+
+Figures Measure(FullArena& a, int frames) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
+    double stepTotal = 0;
+    int steps = 0;
+    a.e.onPhysicsStep = [&] {
+        stepTotal += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        ++steps;
+    };
+    double frameTotal = 0;
+    long allocs = 0;
+    for (int f = 0; f < frames; ++f) {
+        long before = HeapAllocations();
+        start = Clock::now();
+        a.e.Frame(kFrame);
+        frameTotal += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        allocs += HeapAllocations() - before;
+    }
+    a.e.onPhysicsStep = nullptr;
+    Figures f;
+    f.stepUs = steps ? stepTotal / steps : 0;
+    f.frameUs = frameTotal / frames;
+    f.allocs = double(allocs) / frames;
+    f.stickmen = a.Stickmen();
+    f.bullets = a.BulletsInFlight();
+    return f;
+}
+
+// A 1/60 s frame of the full arena of 400 members.
+void BM_FullArenaFrame(benchmark::State& state) {
+    FullArena a(100);
+    for (auto _ : state) a.e.Frame(kFrame);
+    state.SetItemsProcessed(state.iterations() * int64_t(a.Stickmen()));
+}
+BENCHMARK(BM_FullArenaFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +221,23 @@ int main(int argc, char** argv) {
     std::printf("arena_match_seconds_median_no_input: %.1f\n", Median(quiet.lengths));
     std::printf("arena_match_seconds_median_autopilot: %.1f\n", Median(piloted.lengths));
     std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
+
+    // Measured in turn, each on its own fresh arena.
+    FullArena small(100);
+    Figures f400 = Measure(small, 600);
+    FullArena middle(250);
+    Figures f1000 = Measure(middle, 300);
+    FullArena large(2500);
+    Figures f10000 = Measure(large, 120);
+    auto perStickman = [](const Figures& f) { return f.stepUs / double(std::max<size_t>(1, f.stickmen)); };
+    for (const Figures* f : {&f400, &f1000, &f10000})
+        std::printf("full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.1f, "
+                    "bullets_in_flight %d, step_ns_per_stickman %.1f\n",
+                    f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, 1000 * perStickman(*f));
+    double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
+    std::printf("frame_us: %.1f\n", f400.frameUs);
+    std::printf("step_us: %.1f\n", f400.stepUs);
+    std::printf("alloc_per_frame: %.1f\n", f400.allocs);
+    std::printf("growth: %.2f\n", growth);
     return 0;
 }

@@ -36,6 +36,9 @@ public:
     Ref<UIText> _stickmanCount;    // shows the crowd size
     Ref<Object> _countHolder;      // the label's parent, kept at one orientation
     Vec3 _countHolderAngles{30, 0, 0};
+    // No recruit starts once ManGo holds this many (the test is made at the contact). Only
+    // the arena benchmark lifts it, to measure crowds of thousands; it is no scene value.
+    size_t crowdLimit = 100;
 
     // Fire state.
     Ref<Object> _nearestEnemy;  // the fire target

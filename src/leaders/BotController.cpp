@@ -113,7 +113,7 @@ void BotController::TriggerEntered(const Contact& contact) {
     if (other->tag == "Weapon") TakeWeapon(other);
 
     if (other->tag == "Neutral") {
-        if (ManGo.size() >= kCrowdLimit) {
+        if (ManGo.size() >= crowdLimit) {
             // A full crowd takes no one: a free stickman it touches disappears.
             const NeutralMan* man = ManOf(other);
             if (man && !man->IsParented) {

@@ -22,7 +22,6 @@ class WeaponController;
 class BotController : public CrowdLeaderOf<BotController> {
 public:
     static constexpr const char* kClass = "BotController";
-    static constexpr size_t kCrowdLimit = 100;  // no recruit starts at this crowd size
     static constexpr double kRemainsTime = 2;   // game seconds a dead bot stays in the scene
     static constexpr double kBarrelGuardTime = 1;
 

@@ -103,7 +103,7 @@ void PlayerController::TriggerEntered(const Contact& contact) {
     if (other->tag == "Neutral") {
         if (IsTutorial)
             if (auto hints = scene.FindFirst<CheckTutorial>()) hints->MarkNeutralTutorial();
-        if (ManGo.size() >= kCrowdLimit) {
+        if (ManGo.size() >= crowdLimit) {
             // A full crowd takes no one: a free stickman it touches disappears.
             const NeutralMan* man = ManOf(other);
             if (man && !man->IsParented) {

@@ -20,7 +20,6 @@ class WeaponController;
 class PlayerController : public CrowdLeaderOf<PlayerController> {
 public:
     static constexpr const char* kClass = "PlayerController";
-    static constexpr size_t kCrowdLimit = 100;  // no recruit starts at this crowd size
 
     // Scene values and state; the crowd record and fire state are CrowdLeader's.
     Ref<FloatingJoystick> _floatJoystick;
