@@ -64,12 +64,26 @@ TEST(SoakRun, CommandLineTakesTheSoakAndReplayFlags) {
     for (auto& args : bad) EXPECT_FALSE(ParseCommandLine(args, err)) << args[0] << " " << args[1];
 }
 
-TEST(SoakRun, AMonkeyMatchKeepsEveryInvariantAfterEveryPhysicsStep) {
-    RunResult r = RunArgs({"--monkey", "--check-invariants", "--seed", "21", "--frames", "600"});
-    EXPECT_EQ(r.code, kHeadlessDone) << r.err;
-    EXPECT_EQ(r.summary["invariant_breaks"], 0) << r.err;
-    // 0.02 s steps in 1/60 s frames: five steps every six frames.
-    EXPECT_EQ(r.summary["invariant_checks"], 500);
+TEST(SoakRun, MatchesKeepEveryInvariantAfterEveryPhysicsStep) {
+    // The soak's two players: the monkey alone, and the autopilot steering while the
+    // monkey taps (the tutorial waits for taps behind its panels).
+    const std::vector<std::vector<std::string>> players = {{"--monkey"},
+                                                           {"--autopilot", "--monkey"}};
+    for (const auto& player : players) {
+        for (const char* scene : {"Arena", "Tutorial"}) {
+            std::vector<std::string> args = player;
+            for (const char* a : {"--check-invariants", "--seed", "21", "--frames", "300", "--scene"})
+                args.push_back(a);
+            args.push_back(scene);
+            RunResult r = RunArgs(args);
+            EXPECT_EQ(r.code, kHeadlessDone) << player.size() << " " << scene << ": " << r.err;
+            EXPECT_EQ(r.summary["invariant_breaks"], 0) << r.err;
+            // 0.02 s steps in 1/60 s frames: at most five steps every six frames, fewer
+            // while a panel or the end of the match freezes time.
+            EXPECT_GT(r.summary["invariant_checks"].get<int>(), 0) << player.size() << " " << scene;
+            EXPECT_LE(r.summary["invariant_checks"].get<int>(), 250);
+        }
+    }
 }
 
 TEST(SoakRun, ARecordedMatchReplaysToTheSameHashes) {
