@@ -44,7 +44,8 @@ void StartArena(ca::Engine& e, uint64_t seed) {
 
 size_t LargestCrowd(ca::Engine& e) {
     size_t n = 0;
-    e.scene().ForEach<ca::CrowdLeader>([&](ca::CrowdLeader& l) { n = std::max(n, l.ManGo.size()); });
+    e.scene().ForEach<ca::CrowdLeader>(
+        [&](ca::CrowdLeader& l) { n = std::max(n, l.ManGo.size()); });
     return n;
 }
 
@@ -121,7 +122,8 @@ public:
         });
         ca::Ref<ca::Object> stickman = spawner->_neutralTemplate;
         stickman->GetRaw<ca::NeutralMan>()->HealthPoints = 1 << 30;
-        const ca::Vec3 corners[] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
+        const ca::Vec3 corners[] = {
+            {-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
         for (size_t k = 0; k < leaders.size(); ++k) {
             ca::Transform& t = leaders[k]->GetTransform();
             ca::Vec3 at(corners[k % 4].x, t.Position().y, corners[k % 4].z);
@@ -129,7 +131,8 @@ public:
             // Each recruit stands about where its column will have it, and touches its
             // leader at once: the crowd limit is tested at the contact.
             for (int i = 0; i < perCrowd; ++i) {
-                ca::Vec3 place = at + ca::Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
+                ca::Vec3 place =
+                    at + ca::Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
                 ca::Ref<ca::Object> o = s.Clone(stickman, place, ca::Identity());
                 leaders[k]->TriggerEntered(ca::Contact{o->Get<ca::Collider>(), o});
             }
@@ -162,9 +165,9 @@ public:
 };
 
 struct Figures {
-    double stepUs = 0;   // mean cost of a physics step: the frame's start to the physics world's end
-    double frameUs = 0;  // mean cost of a 1/60 s frame
-    double allocs = 0;   // heap allocations per frame
+    double stepUs = 0;  // mean cost of a physics step: the frame's start to the physics world's end
+    double frameUs = 0;   // mean cost of a 1/60 s frame
+    double allocs = 0;    // heap allocations per frame
     size_t stickmen = 0;  // at the end of the measured frames
     int bullets = 0;      // in flight then
 };
@@ -229,11 +232,14 @@ int main(int argc, char** argv) {
     Figures f1000 = Measure(middle, 300);
     FullArena large(2500);
     Figures f10000 = Measure(large, 120);
-    auto perStickman = [](const Figures& f) { return f.stepUs / double(std::max<size_t>(1, f.stickmen)); };
+    auto perStickman = [](const Figures& f) {
+        return f.stepUs / double(std::max<size_t>(1, f.stickmen));
+    };
     for (const Figures* f : {&f400, &f1000, &f10000})
-        std::printf("full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.1f, "
-                    "bullets_in_flight %d, step_ns_per_stickman %.1f\n",
-                    f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, 1000 * perStickman(*f));
+        std::printf(
+            "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.1f, "
+            "bullets_in_flight %d, step_ns_per_stickman %.1f\n",
+            f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, 1000 * perStickman(*f));
     double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);

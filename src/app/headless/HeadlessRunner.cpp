@@ -110,8 +110,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     engine.onPhysicsStep = nullptr;
     if (replaying && !firstDifference && hashes.size() != replay.hashes.size()) {
         firstDifference = frames;
-        err << "replay: " << hashes.size() << " hashes, the recording has "
-            << replay.hashes.size() << "\n";
+        err << "replay: " << hashes.size() << " hashes, the recording has " << replay.hashes.size()
+            << "\n";
     }
 
     Json dump = DumpState(engine);
@@ -149,8 +149,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         summary["invariant_breaks"] = check.Breaks();
         for (const std::string& r : check.Reports()) err << "invariant: " << r << "\n";
         if (check.Breaks() > check.Reports().size())
-            err << "invariant: ... and " << check.Breaks() - check.Reports().size()
-                << " more\n";
+            err << "invariant: ... and " << check.Breaks() - check.Reports().size() << " more\n";
     }
     if (replaying) {
         summary["replay"] = firstDifference ? "differs" : "same";

@@ -11,14 +11,18 @@ namespace ca {
 
 namespace {
 
-uint64_t Key(const Object& o) { return (uint64_t(o.Id().index) << 32) | o.Id().generation; }
+uint64_t Key(const Object& o) {
+    return (uint64_t(o.Id().index) << 32) | o.Id().generation;
+}
 
 std::string Describe(const Object* o) {
     if (!o) return "none";
     return "'" + o->name + "' #" + std::to_string(o->Id().index);
 }
 
-std::string Describe(const RefBase& r) { return Describe(ResolveObject(r.id)); }
+std::string Describe(const RefBase& r) {
+    return Describe(ResolveObject(r.id));
+}
 
 }  // namespace
 
@@ -124,8 +128,7 @@ void InvariantCheck::CheckCrowd(const CrowdLeader& leader) {
             Break(what + " is owned by " + Describe(man->Player) + " / " + Describe(man->Bot));
         auto it = places.find(Key(*o));
         if (it == places.end()) {
-            Break(what + " stands in no column (ColumnNum " + std::to_string(man->ColumnNum) +
-                  ")");
+            Break(what + " stands in no column (ColumnNum " + std::to_string(man->ColumnNum) + ")");
         } else if (it->second.count != 1 || it->second.column != man->ColumnNum) {
             Break(what + " stands " + std::to_string(it->second.count) +
                   " times in the columns, first in column " + std::to_string(it->second.column) +
@@ -199,7 +202,8 @@ void InvariantCheck::CheckBullets(const Scene& scene) {
                 Break("bullet pool entry " + std::to_string(i) + " is a destroyed object");
                 continue;
             }
-            if (!seen_.insert(Key(*o)).second) Break("the bullet pool holds " + Describe(o) + " twice");
+            if (!seen_.insert(Key(*o)).second)
+                Break("the bullet pool holds " + Describe(o) + " twice");
             const Bullet* bullet = o->GetRaw<Bullet>();
             if (!bullet) {
                 Break("the bullet pool holds " + Describe(o) + ", which is no bullet");

@@ -11,7 +11,9 @@ namespace {
 constexpr uint64_t kStream = 0x6d6f6e6b6579;  // "monkey": apart from the game's own stream
 
 // Axes on a 1/64 grid: exact in binary, so the script's text reads back to the same floats.
-float Axis(float v) { return std::round(v * 64.0f) / 64.0f; }
+float Axis(float v) {
+    return std::round(v * 64.0f) / 64.0f;
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ Json MonkeyInput::Script(uint64_t seed, uint64_t frames, int screenWidth, int sc
             int steps = r.Range(1, 6);
             for (int s = 1; s <= steps && f < frames; ++s, f += 2) {
                 float t = float(s) / float(steps);
-                event(f, "joystick", Json::array({Axis(h + (toH - h) * t), Axis(v + (toV - v) * t)}));
+                event(f, "joystick",
+                      Json::array({Axis(h + (toH - h) * t), Axis(v + (toV - v) * t)}));
             }
             h = toH, v = toV;
         } else if (pick < 85) {
@@ -45,8 +48,7 @@ Json MonkeyInput::Script(uint64_t seed, uint64_t frames, int screenWidth, int sc
             if (r.Range(0, 100) < 20) {
                 event(f, "tap", true);
             } else {
-                event(f, "tap",
-                      Json::array({r.Range(0, screenWidth), r.Range(0, screenHeight)}));
+                event(f, "tap", Json::array({r.Range(0, screenWidth), r.Range(0, screenHeight)}));
             }
         } else {
             event(f, "space", true);

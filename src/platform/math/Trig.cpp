@@ -49,10 +49,18 @@ float SinCos(float x, int shift) {
     int quadrant = (static_cast<int>(std::fmod(k, 4.0)) + 4 + shift) & 3;
     double v = 0;
     switch (quadrant) {
-        case 0: v = SinKernel(r); break;
-        case 1: v = CosKernel(r); break;
-        case 2: v = -SinKernel(r); break;
-        default: v = -CosKernel(r); break;
+        case 0:
+            v = SinKernel(r);
+            break;
+        case 1:
+            v = CosKernel(r);
+            break;
+        case 2:
+            v = -SinKernel(r);
+            break;
+        default:
+            v = -CosKernel(r);
+            break;
     }
     return static_cast<float>(v);
 }
@@ -75,8 +83,12 @@ double AtanUnit(double t) {
 
 }  // namespace
 
-float Sin(float radians) { return SinCos(radians, 0); }
-float Cos(float radians) { return SinCos(radians, 1); }
+float Sin(float radians) {
+    return SinCos(radians, 0);
+}
+float Cos(float radians) {
+    return SinCos(radians, 1);
+}
 
 float Tan(float radians) {
     if (!std::isfinite(radians)) return std::numeric_limits<float>::quiet_NaN();
@@ -110,7 +122,8 @@ float Atan2(float y, float x) {
 float Asin(float x) {
     double d = x < -1 ? -1.0 : (x > 1 ? 1.0 : double(x));
     double c = std::sqrt((1 - d) * (1 + d));
-    double a = std::fabs(d) <= c ? AtanUnit(std::fabs(d) / c) : kHalfPi - AtanUnit(c / std::fabs(d));
+    double a =
+        std::fabs(d) <= c ? AtanUnit(std::fabs(d) / c) : kHalfPi - AtanUnit(c / std::fabs(d));
     return static_cast<float>(d < 0 ? -a : a);
 }
 

@@ -17,7 +17,9 @@ bool Finite(const Shape& s) {
            std::isfinite(s.half.y) && std::isfinite(s.half.z);
 }
 
-uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 // Two colliders never touch when either ignores the other's layer.
 bool Ignores(uint32_t layerA, uint32_t ignoreA, uint32_t layerB, uint32_t ignoreB) {

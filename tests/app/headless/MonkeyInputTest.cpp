@@ -53,7 +53,9 @@ TEST(MonkeyInput, SwingsTapsAndPressesWithinTheRunAndTheScreen) {
     EXPECT_EQ(script.EventCount(), events.size());
 }
 
-TEST(MonkeyInput, NoFramesNoEvents) { EXPECT_TRUE(MonkeyInput::Script(1, 0, 100, 100).empty()); }
+TEST(MonkeyInput, NoFramesNoEvents) {
+    EXPECT_TRUE(MonkeyInput::Script(1, 0, 100, 100).empty());
+}
 
 }  // namespace
 }  // namespace ca

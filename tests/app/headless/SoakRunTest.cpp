@@ -43,7 +43,9 @@ RunResult RunArgs(std::vector<std::string> args) {
     return r;
 }
 
-std::string TempFile(const char* name) { return testing::TempDir() + "/" + name; }
+std::string TempFile(const char* name) {
+    return testing::TempDir() + "/" + name;
+}
 
 TEST(SoakRun, CommandLineTakesTheSoakAndReplayFlags) {
     std::string err;
@@ -57,9 +59,12 @@ TEST(SoakRun, CommandLineTakesTheSoakAndReplayFlags) {
     ASSERT_TRUE(r) << "a replay can be recorded again: " << err;
     EXPECT_EQ(r->replayFile, "a.json");
     const std::vector<std::vector<std::string>> bad = {
-        {"--monkey", "--input", "x.json"},         {"--replay", "a.json", "--seed", "2"},
-        {"--replay", "a.json", "--monkey"},        {"--replay", "a.json", "--frames", "9"},
-        {"--replay", "a.json", "--scene", "Arena"}, {"--record", "r.json", "--scene-file", "s.json"},
+        {"--monkey", "--input", "x.json"},
+        {"--replay", "a.json", "--seed", "2"},
+        {"--replay", "a.json", "--monkey"},
+        {"--replay", "a.json", "--frames", "9"},
+        {"--replay", "a.json", "--scene", "Arena"},
+        {"--record", "r.json", "--scene-file", "s.json"},
         {"--replay"}};
     for (auto& args : bad) EXPECT_FALSE(ParseCommandLine(args, err)) << args[0] << " " << args[1];
 }
@@ -72,7 +77,8 @@ TEST(SoakRun, MatchesKeepEveryInvariantAfterEveryPhysicsStep) {
     for (const auto& player : players) {
         for (const char* scene : {"Arena", "Tutorial"}) {
             std::vector<std::string> args = player;
-            for (const char* a : {"--check-invariants", "--seed", "21", "--frames", "300", "--scene"})
+            for (const char* a :
+                 {"--check-invariants", "--seed", "21", "--frames", "300", "--scene"})
                 args.push_back(a);
             args.push_back(scene);
             RunResult r = RunArgs(args);

@@ -27,7 +27,8 @@ TEST(Trig, WithinAUnitInTheLastPlaceOfTheStandardLibrary) {
     }
     for (float y = -3.0f; y <= 3.0f; y += 0.0731f)
         for (float x = -3.0f; x <= 3.0f; x += 0.0677f)
-            EXPECT_LE(Ulps(Atan2(y, x), float(std::atan2(double(y), double(x)))), 1) << y << " " << x;
+            EXPECT_LE(Ulps(Atan2(y, x), float(std::atan2(double(y), double(x)))), 1)
+                << y << " " << x;
 }
 
 TEST(Trig, ExactCornersAndSignedZeros) {

@@ -26,7 +26,9 @@ Ref<Object> Ball(Engine& e, Vec3 at, bool trigger, int layer = 0, int ignore = 0
     return o;
 }
 
-int Triggers(Ref<Object> o) { return o->GetRaw<Counter>()->triggers; }
+int Triggers(Ref<Object> o) {
+    return o->GetRaw<Counter>()->triggers;
+}
 
 TEST(ColliderFilter, ADisabledColliderTakesPartInNothingUntilEnabled) {
     Engine e;
