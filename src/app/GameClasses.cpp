@@ -1,7 +1,11 @@
 #include "app/GameClasses.h"
 
+#include "arena/Barell.h"
+#include "arena/Dynamite.h"
+#include "arena/DynamiteExplosion.h"
 #include "arena/FieldConstructions.h"
 #include "arena/Spawner.h"
+#include "arena/WallDestroy.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -12,6 +16,7 @@
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
 #include "match/GameManager.h"
+#include "match/Leaderboard.h"
 #include "match/Marker.h"
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
@@ -40,6 +45,11 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<GameManager>();
     classes.Add<Tutorial>();
     classes.Add<CheckTutorial>();
+    classes.Add<Leaderboard>();
+    classes.Add<Barell>();
+    classes.Add<Dynamite>();
+    classes.Add<DynamiteExplosion>();
+    classes.Add<WallDestroy>();
 }
 
 }  // namespace ca

@@ -1,11 +1,22 @@
 #include "leaders/BotController.h"
 
+#include "crowd/NeutralMan.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
+
+void BotController::TakeHit() {
+    if (!ManGo.empty()) {
+        Object* first = ManGo.front().Get();
+        if (NeutralMan* man = first ? first->GetRaw<NeutralMan>() : nullptr)
+            man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
+        UpdateCountText();
+    }
+    CheckDeath();
+}
 
 void BotController::CheckDeath() {
     if (isDead || !ManGo.empty() || IsBarrell) return;
@@ -24,6 +35,16 @@ void BotController::MemberLeft() {
 Routine BotController::SpawnNeutralNextFrame() {
     co_await NextFrame();
     GetObject().GetScene().Clone(neutralToSpawn, GetTransform().Position(), Identity());
+}
+
+void BotController::StartBarrelGuard() {
+    IsBarrell = true;
+    BarrelGuard();
+}
+
+Routine BotController::BarrelGuard() {
+    co_await Seconds(kBarrelGuardTime);
+    IsBarrell = false;
 }
 
 void BotController::Fields(FieldVisitor& v) {

@@ -13,8 +13,14 @@ public:
     Ref<Object> neutralToSpawn;  // free stickman template for SpawnNeutralNextFrame
     bool IsBarrell = false;      // an explosion is taking members: the bot cannot die
 
+    static constexpr double kBarrelGuardTime = 1;
+
+    // The earliest member is lost, then the death check.
+    void TakeHit();
     // Kills the bot once its crowd is empty.
     void CheckDeath();
+    // Sets the explosion guard, which lifts itself one game second later.
+    void StartBarrelGuard();
 
     void UpdateCountText() override;
     void MemberLeft() override;
@@ -26,6 +32,7 @@ public:
 
 private:
     Routine SpawnNeutralNextFrame();
+    Routine BarrelGuard();
 };
 
 }  // namespace ca
