@@ -3,14 +3,18 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/MatchEvents.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
+#include "platform/ui/UIButton.h"
 
 namespace ca {
 
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     InputScript script;
+    script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
+    MatchEvents events;
     if (!cl.inputFile.empty()) {
         std::string text, error;
         if (!ReadTextFile(cl.inputFile, text)) {
@@ -24,9 +28,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     }
     const uint64_t frames = cl.FrameCount(600);
     for (uint64_t f = 0; f < frames; ++f) {
+        events.Observe(engine);
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         engine.Frame(1.0 / 60.0);
     }
+    events.Observe(engine);
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
@@ -40,6 +46,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["frames"] = frames;
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
+    events.AddTo(summary);
     summary["hash"] = StateHash(dump);
     out << summary.dump() << std::endl;
     return 0;
