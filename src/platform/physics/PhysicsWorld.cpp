@@ -1,8 +1,430 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
+
 namespace ca {
 
-void PhysicsWorld::Step(Scene&, float) {}
-void PhysicsWorld::Clear() {}
+namespace {
+
+bool Finite(const Shape& s) {
+    return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+           std::isfinite(s.radius) && std::isfinite(s.halfSegment) && std::isfinite(s.half.x) &&
+           std::isfinite(s.half.y) && std::isfinite(s.half.z);
+}
+
+// Whether one object is above the other in the hierarchy.
+bool Related(const Object* a, const Object* b) {
+    const Object* pa = a->transform.ParentObject();
+    const Object* pb = b->transform.ParentObject();
+    if (!pa && !pb) return false;
+    for (; pa; pa = pa->transform.ParentObject())
+        if (pa == b) return true;
+    for (; pb; pb = pb->transform.ParentObject())
+        if (pb == a) return true;
+    return false;
+}
+
+uint64_t PairKey(uint32_t x, uint32_t y) {
+    return x < y ? uint64_t{x} << 32 | y : uint64_t{y} << 32 | x;
+}
+
+}  // namespace
+
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
+
+// ---- Registration ----------------------------------------------------------------------
+
+int PhysicsWorld::FindBody(Object& o) const {
+    for (const auto& b : o.Behaviours()) {
+        if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this)
+            return proxies_[c->proxy_].body;
+        if (auto* r = dynamic_cast<RigidBody*>(b.get()); r && r->world_ == this) return r->body_;
+    }
+    return -1;
+}
+
+int PhysicsWorld::AddBody(Object& o) {
+    int index = FindBody(o);
+    if (index >= 0) return index;
+    if (!freeBodies_.empty()) {
+        index = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        index = static_cast<int>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    Body& b = bodies_[index];
+    b = Body{};
+    b.object = &o;
+    b.token = ++nextToken_;
+    b.epoch = o.ActiveEpoch();
+    return index;
+}
+
+void PhysicsWorld::Release(int index) {
+    Body& b = bodies_[index];
+    if (--b.members > 0) return;
+    b = Body{};
+    freeBodies_.push_back(index);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world_) return;
+    int body = AddBody(c.GetObject());
+    int index;
+    if (!freeProxies_.empty()) {
+        index = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        index = static_cast<int>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[index];
+    p = Proxy{};
+    p.collider = &c;
+    p.body = body;
+    p.order = nextOrder_++;
+    p.nextInBody = bodies_[body].firstProxy;
+    bodies_[body].firstProxy = index;
+    ++bodies_[body].members;
+    c.world_ = this;
+    c.proxy_ = index;
+    ++colliders_;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    int index = c.proxy_;
+    c.world_ = nullptr;
+    c.proxy_ = -1;
+    if (index < 0 || index >= static_cast<int>(proxies_.size()) || proxies_[index].collider != &c)
+        return;
+    int body = proxies_[index].body;
+    for (int* link = &bodies_[body].firstProxy; *link >= 0; link = &proxies_[*link].nextInBody) {
+        if (*link == index) {
+            *link = proxies_[index].nextInBody;
+            break;
+        }
+    }
+    proxies_[index] = Proxy{};
+    freeProxies_.push_back(index);
+    --colliders_;
+    Release(body);
+}
+
+void PhysicsWorld::Add(RigidBody& r) {
+    if (r.world_) return;
+    int body = AddBody(r.GetObject());
+    if (bodies_[body].rigid) return;  // a second body on one object adds nothing
+    bodies_[body].rigid = &r;
+    ++bodies_[body].members;
+    r.world_ = this;
+    r.body_ = body;
+    ++rigidBodies_;
+}
+
+void PhysicsWorld::Remove(RigidBody& r) {
+    int body = r.body_;
+    r.world_ = nullptr;
+    r.body_ = -1;
+    if (body < 0 || body >= static_cast<int>(bodies_.size()) || bodies_[body].rigid != &r) return;
+    bodies_[body].rigid = nullptr;
+    --rigidBodies_;
+    Release(body);
+}
+
+void PhysicsWorld::Clear() {
+    for (Proxy& p : proxies_)
+        if (p.collider) p.collider->world_ = nullptr, p.collider->proxy_ = -1;
+    for (Body& b : bodies_)
+        if (b.rigid) b.rigid->world_ = nullptr, b.rigid->body_ = -1;
+    proxies_.clear();
+    freeProxies_.clear();
+    bodies_.clear();
+    freeBodies_.clear();
+    colliders_ = 0;
+    rigidBodies_ = 0;
+    live_.clear();
+    touching_.clear();
+    entries_.clear();
+    triggerPairs_.Clear();
+    contactPairs_.Clear();
+    ++clears_;
+}
+
+std::vector<std::pair<Ref<Collider>, Ref<Collider>>> PhysicsWorld::Touching() const {
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> out;
+    for (const Touch& t : touching_) {
+        const Proxy& a = proxies_[t.a];
+        const Proxy& b = proxies_[t.b];
+        if (a.collider && b.collider)
+            out.emplace_back(a.collider->Self<Collider>(), b.collider->Self<Collider>());
+    }
+    return out;
+}
+
+// ---- The step --------------------------------------------------------------------------
+
+void PhysicsWorld::Step(Scene& scene, float dt) {
+    if (stepping_) return;  // a handler cannot run a step inside a step
+    stepping_ = true;
+    Refresh();
+    if (rigidBodies_ > 0) MoveBodies(dt);
+    FindTouching();
+    Deliver(scene);
+    stepping_ = false;
+}
+
+void PhysicsWorld::Refresh() {
+    for (Body& b : bodies_) {
+        if (!b.object) continue;
+        bool active = b.object->Active();
+        uint32_t epoch = b.object->ActiveEpoch();
+        // Back from inactive, or hidden and shown again since the last step: a fresh start.
+        if (active && (!b.active || epoch != b.epoch)) b.token = ++nextToken_;
+        b.active = active;
+        b.epoch = epoch;
+    }
+    live_.clear();
+    for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
+        Proxy& p = proxies_[i];
+        if (!p.collider) continue;
+        const Body& b = bodies_[p.body];
+        Shape s;
+        if (b.active) s = p.collider->WorldShape(b.object->transform);
+        if (!b.active || !Finite(s)) {
+            p.live = p.known = p.moving = false;
+            continue;
+        }
+        p.trigger = p.collider->isTrigger;
+        p.moving = !p.trigger && !b.rigid && p.known && !(s == p.shape);
+        p.previous = p.known ? p.shape : s;
+        p.shape = s;
+        p.known = p.live = true;
+        live_.push_back(i);
+    }
+}
+
+void PhysicsWorld::MoveBodies(float dt) {
+    // Moving solids are entered with the whole box they swept, so a body finds a wall
+    // that came at it from further than it moved itself.
+    boxes_.clear();
+    for (int i : live_) {
+        const Proxy& p = proxies_[i];
+        Aabb box = p.shape.Bounds();
+        if (p.moving) box = box.Union(p.previous.Bounds());
+        boxes_.push_back(box);
+    }
+    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
+    for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
+        if (bodies_[i].rigid && bodies_[i].active) MoveBody(i, dt);
+}
+
+void PhysicsWorld::MoveBody(int index, float dt) {
+    Body& body = bodies_[index];
+    RigidBody& rigid = *body.rigid;
+    Object& object = *body.object;
+    Vec3 velocity = rigid.velocity;
+    Vec3 travel = velocity * dt;
+
+    solids_.clear();
+    float thinnest = 0;
+    Aabb sweep{};
+    for (int p = body.firstProxy; p >= 0; p = proxies_[p].nextInBody) {
+        const Proxy& proxy = proxies_[p];
+        if (!proxy.live || proxy.trigger) continue;
+        Aabb box = proxy.shape.Bounds();
+        box = box.Union(box.Moved(travel));
+        float inner = proxy.shape.InnerRadius();
+        sweep = solids_.empty() ? box : sweep.Union(box);
+        thinnest = solids_.empty() ? inner : std::min(thinnest, inner);
+        solids_.push_back(p);
+    }
+
+    Vec3 moved(0);
+    if (solids_.empty()) {
+        moved = travel;
+    } else {
+        float stride = std::max(kSubStepFraction * thinnest, 1e-3f);
+        candidates_.clear();
+        float reach = glm::length(travel);
+        grid_.Query(sweep.Grown(stride), [&](int i) {
+            int q = live_[i];
+            const Proxy& other = proxies_[q];
+            if (other.trigger || other.body == index) return;
+            if (Related(&object, bodies_[other.body].object)) return;
+            candidates_.push_back(q);
+            if (other.moving)
+                reach = std::max(reach, glm::length(other.shape.center - other.previous.center));
+        });
+        int steps = std::clamp(static_cast<int>(std::ceil(reach / stride)), 1, kMaxSubSteps);
+        for (int s = 1; s <= steps; ++s) {
+            moved += velocity * (dt / static_cast<float>(steps));
+            float behind = 1.0f - static_cast<float>(s) / static_cast<float>(steps);
+            // A few passes settle a body wedged between two solids.
+            for (int pass = 0; pass < 4; ++pass) {
+                bool pushed = false;
+                for (int q : candidates_) {
+                    const Proxy& other = proxies_[q];
+                    Shape wall = other.moving
+                                     ? other.shape.Moved(
+                                           (other.previous.center - other.shape.center) * behind)
+                                     : other.shape;
+                    for (int p : solids_) {
+                        Vec3 n;
+                        float sep = proxies_[p].shape.Moved(moved).Separation(wall, &n);
+                        if (sep >= 0) continue;
+                        moved -= n * sep;
+                        pushed = true;
+                        float into = glm::dot(velocity, n);
+                        if (into < 0) velocity -= n * into;
+                    }
+                }
+                if (!pushed) break;
+            }
+        }
+    }
+    rigid.velocity = velocity;
+    if (moved == Vec3(0)) return;
+    object.transform.SetPosition(object.transform.Position() + moved);
+    Follow(index);
+}
+
+void PhysicsWorld::Follow(int index) {
+    // The body's own colliders and those of everything it carries have moved with it.
+    Body& body = bodies_[index];
+    for (int p = body.firstProxy; p >= 0; p = proxies_[p].nextInBody) {
+        Proxy& proxy = proxies_[p];
+        if (!proxy.live) continue;
+        proxy.shape = proxy.collider->WorldShape(body.object->transform);
+        proxy.moving = !proxy.trigger && !body.rigid && !(proxy.shape == proxy.previous);
+    }
+    FollowChildren(*body.object);
+}
+
+void PhysicsWorld::FollowChildren(Object& o) {
+    for (Object* child : o.transform.ChildObjects()) {
+        int b = FindBody(*child);
+        if (b >= 0) {
+            Follow(b);
+        } else {
+            FollowChildren(*child);
+        }
+    }
+}
+
+void PhysicsWorld::FindTouching() {
+    // Solids are grown by the contact skin so that the grid finds solids that only touch.
+    boxes_.clear();
+    for (int i : live_) {
+        const Proxy& p = proxies_[i];
+        Aabb box = p.shape.Bounds();
+        boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
+    }
+    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
+    // What the exact tests need, in the grid's order, so that they read memory in order.
+    near_.resize(live_.size());
+    for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
+        int index = live_[grid_.Item(k)];
+        const Proxy& p = proxies_[index];
+        near_[k] = Near{p.shape, index, p.body, p.trigger};
+    }
+
+    touching_.clear();
+    entries_.clear();
+    triggerPairs_.BeginStep();
+    contactPairs_.BeginStep();
+    grid_.ForEachEntryPair([&](int i, int j) {
+        const Near& na = near_[i];
+        const Near& nb = near_[j];
+        if (na.body == nb.body) return;
+        bool trigger = na.trigger || nb.trigger;
+        if (!na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) return;
+        int ia = na.proxy, ib = nb.proxy;
+        const Proxy& a = proxies_[ia];
+        const Proxy& b = proxies_[ib];
+        const Body& ba = bodies_[a.body];
+        const Body& bb = bodies_[b.body];
+        if (Related(ba.object, bb.object)) return;
+        touching_.push_back({ia, ib});
+
+        PairTracker::Mark mark =
+            (trigger ? triggerPairs_ : contactPairs_).Touch(PairKey(ba.token, bb.token));
+        if (!mark.begins) return;
+        bool deliver = trigger || ba.rigid || bb.rigid || a.moving || b.moving;
+        bool aFirst = a.order < b.order;
+        Entry e{aFirst ? ia : ib,
+                aFirst ? ib : ia,
+                std::min(a.order, b.order),
+                std::max(a.order, b.order),
+                trigger,
+                deliver,
+                {},
+                {}};
+        if (mark.first) {
+            mark.data = static_cast<uint32_t>(entries_.size());
+            entries_.push_back(e);
+            return;
+        }
+        // Another collider pair of the same two objects: keep the one told about, which is
+        // the earliest registered of those that qualify.
+        Entry& kept = entries_[mark.data];
+        if ((deliver && !kept.deliver) ||
+            (deliver == kept.deliver && (e.lo < kept.lo || (e.lo == kept.lo && e.hi < kept.hi))))
+            kept = e;
+    });
+}
+
+void PhysicsWorld::Deliver(Scene& scene) {
+    if (entries_.empty()) return;
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+        if (x.lo != y.lo) return x.lo < y.lo;
+        if (x.hi != y.hi) return x.hi < y.hi;
+        return x.trigger > y.trigger;
+    });
+    // Handlers may clone colliders (which moves the proxies) or clear the world, so each
+    // entry is told through handles, resolved again before every call.
+    for (Entry& e : entries_) {
+        e.first = proxies_[e.a].collider->Self<Collider>();
+        e.second = proxies_[e.b].collider->Self<Collider>();
+    }
+    uint32_t clears = clears_;
+    for (size_t i = 0; i < entries_.size() && clears == clears_; ++i) {
+        Entry e = entries_[i];
+        if (!e.deliver) continue;
+        Tell(scene, e.first, e.second, e.trigger);
+        if (clears != clears_) break;
+        Tell(scene, e.second, e.first, e.trigger);
+    }
+}
+
+void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other,
+                        bool trigger) {
+    Contact contact{other, other.ObjectRef()};
+    Object* me = scene.Resolve(self.id);
+    if (!me) return;
+    size_t count = me->Behaviours().size();
+    for (size_t i = 0; i < count; ++i) {
+        // Any call before this one may have destroyed, hidden or cleared either side.
+        me = scene.Resolve(self.id);
+        Object* them = scene.Resolve(other.id);
+        if (!me || !them || !me->Active() || !them->Active() || me->IsDestroyed() ||
+            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
+            return;
+        Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
+        if (!b) return;
+        if (trigger) {
+            b->TriggerEntered(contact);
+        } else {
+            b->CollisionEntered(contact);
+        }
+    }
+}
 
 }  // namespace ca

@@ -1,0 +1,176 @@
+#include "platform/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ca {
+
+namespace {
+// Cell edge over the mean box width. Larger cells put more boxes that do not touch side by
+// side; smaller ones make more boxes wide. Measured best between 1.25 and 1.5 for crowds.
+constexpr float kCellOverMeanWidth = 1.5f;
+
+float Width(const Aabb& b) {
+    return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+}
+}  // namespace
+
+int32_t BroadPhase::Level::Column(float x) const {
+    float f = (x - originX) * inverse;
+    if (!(f > 0)) return 0;  // NaN lands here too
+    return f < static_cast<float>(cellsX) ? static_cast<int32_t>(f) : cellsX - 1;
+}
+
+int32_t BroadPhase::Level::Row(float z) const {
+    float f = (z - originZ) * inverse;
+    if (!(f > 0)) return 0;
+    return f < static_cast<float>(cellsZ) ? static_cast<int32_t>(f) : cellsZ - 1;
+}
+
+void BroadPhase::Build(const Aabb* boxes, int count) {
+    levelCount_ = 0;
+    items_.clear();
+    if (count <= 0) return;
+    cellOf_.resize(static_cast<size_t>(count));
+    pending_.clear();
+    for (int l = 0;; ++l) {
+        if (levels_.size() <= static_cast<size_t>(l)) levels_.emplace_back();
+        wider_.clear();
+        bool all = l == 0;
+        BuildLevel(levels_[l], boxes, all ? static_cast<size_t>(count) : pending_.size(), all,
+                   l == kMaxLevels - 1);
+        ++levelCount_;
+        Level& level = levels_[l];
+        level.offset = static_cast<uint32_t>(items_.size());
+        for (const Entry& e : level.entries) items_.push_back(e.item);
+        if (wider_.empty()) break;
+        pending_.swap(wider_);
+    }
+}
+
+void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool all, bool last) {
+    auto box = [&](size_t k) { return all ? k : static_cast<size_t>(pending_[k]); };
+
+    // The cell size, from the mean width and the spread of the centres.
+    const Aabb& first = boxes[box(0)];
+    float loX = 0.5f * (first.lo.x + first.hi.x), loZ = 0.5f * (first.lo.z + first.hi.z);
+    float hiX = loX, hiZ = loZ, widest = 0;
+    double widths = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const Aabb& b = boxes[box(k)];
+        float cx = 0.5f * (b.lo.x + b.hi.x), cz = 0.5f * (b.lo.z + b.hi.z);
+        loX = std::min(loX, cx), loZ = std::min(loZ, cz);
+        hiX = std::max(hiX, cx), hiZ = std::max(hiZ, cz);
+        float w = Width(b);
+        widths += w;
+        widest = std::max(widest, w);
+    }
+    float cell = kCellOverMeanWidth * static_cast<float>(widths / static_cast<double>(count));
+    if (last) cell = widest;  // the last level takes every box as narrow
+    cell = std::max({cell, std::max(hiX - loX, hiZ - loZ) / (kMaxCells - 1), 1e-4f});
+    if (!std::isfinite(cell)) cell = 1;
+    level.cell = cell;
+    level.inverse = 1.0f / cell;
+    level.originX = loX, level.originZ = loZ;
+    level.cellsX =
+        std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
+    level.cellsZ =
+        std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
+
+    // The buckets: dense when the cells are not many more than the boxes could fill.
+    uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
+    level.dense = cells <= 4 * count + 1024;
+    if (level.dense) {
+        level.buckets = static_cast<uint32_t>(cells);
+    } else {
+        level.buckets = 1024;
+        while (level.buckets < 2 * count) level.buckets *= 2;
+        level.mask = level.buckets - 1;
+    }
+    std::vector<uint32_t>& starts = level.starts;
+    starts.assign(level.buckets + 1, 0);
+
+    // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
+    // Dense grids are sorted a row at a time (rows first, then the cells of each row), so
+    // that in a large world every pass writes to a few places at once rather than all over;
+    // hashed ones by a plain counting sort on the bucket.
+    if (level.dense) rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
+    size_t narrow = 0;
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = box(k);
+        const Aabb& b = boxes[i];
+        if (Width(b) > cell) {
+            cellOf_[i] = UINT32_MAX;
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        int32_t x = level.Column(0.5f * (b.lo.x + b.hi.x)), z = level.Row(0.5f * (b.lo.z + b.hi.z));
+        cellOf_[i] = CellId(x, z);
+        if (level.dense) {
+            ++rows_[static_cast<size_t>(z) + 1];
+        } else {
+            ++starts[level.Bucket(x, z)];
+        }
+        ++narrow;
+    }
+    level.entries.resize(narrow);
+    Entry* out = level.entries.data();
+    constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
+
+    if (level.dense) {
+        // The boxes of each row, in box order.
+        for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
+        inRow_.resize(narrow);
+        cursor_.assign(rows_.begin(), rows_.end() - 1);
+        for (size_t k = 0; k < count; ++k) {
+            size_t i = box(k);
+            uint32_t c = cellOf_[i];
+            if (c != UINT32_MAX) inRow_[cursor_[c >> 16]++] = static_cast<uint32_t>(i);
+        }
+        // Then each row by column, into its own stretch of entries.
+        cursor_.resize(static_cast<size_t>(level.cellsX) + 1);
+        for (int32_t z = 0; z < level.cellsZ; ++z) {
+            uint32_t begin = rows_[z], end = rows_[z + 1];
+            uint32_t* rowStarts = &starts[static_cast<size_t>(z) * level.cellsX];
+            std::fill(cursor_.begin(), cursor_.end(), 0);
+            for (uint32_t k = begin; k < end; ++k) ++cursor_[(cellOf_[inRow_[k]] & 0xffff) + 1];
+            uint32_t sum = begin;
+            for (int32_t x = 0; x < level.cellsX; ++x) {
+                sum += cursor_[x + 1];
+                cursor_[x] = sum - cursor_[x + 1];
+                rowStarts[x] = cursor_[x];
+            }
+            for (uint32_t k = begin; k < end; ++k) {
+                if (k + kAhead < end) __builtin_prefetch(&boxes[inRow_[k + kAhead]]);
+                uint32_t i = inRow_[k];
+                uint32_t c = cellOf_[i];
+                out[cursor_[c & 0xffff]++] = MakeEntry(boxes[i], i, c);
+            }
+        }
+        starts[level.buckets] = static_cast<uint32_t>(narrow);
+        return;
+    }
+
+    // Hashed: running sums to each bucket's end, then each bucket filled from its end,
+    // which leaves starts[b] at its beginning.
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < level.buckets; ++b) {
+        sum += starts[b];
+        starts[b] = sum;
+    }
+    starts[level.buckets] = sum;
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = box(k);
+        if (k + kAhead < count) {
+            uint32_t next = cellOf_[box(k + kAhead)];
+            if (next != UINT32_MAX)
+                __builtin_prefetch(out + starts[level.Bucket(next & 0xffff, next >> 16)] - 1, 1);
+        }
+        uint32_t c = cellOf_[i];
+        if (c == UINT32_MAX) continue;
+        out[--starts[level.Bucket(c & 0xffff, c >> 16)]] =
+            MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
+    }
+}
+
+}  // namespace ca

@@ -1,0 +1,241 @@
+#pragma once
+// The broad phase: a uniform grid over the horizontal plane that finds every pair of
+// overlapping bounding boxes in time linear in their number.
+//
+// The cell edge follows the mean box size. Every box no wider than a cell is entered once,
+// in the cell of its centre, and the entries are counting-sorted by cell, so a cell's boxes
+// sit side by side in memory. Two such boxes can only overlap if their cells are the same or
+// next to each other, so each cell is paired with itself and with four of its eight
+// neighbours (the other four pair with it), and every pair is seen exactly once, without
+// any set of pairs seen. Wider boxes (walls, large trigger volumes) are few: they form a
+// coarser grid of the same kind above, built the same way from their own mean width, and
+// each visits the cells of the finer grids that it covers, plus a border of half a cell.
+//
+// The grid is dense when its cells are not many more than its boxes, and hashed by cell
+// when the boxes are scattered far apart.
+//
+// Use: Build() every step from the current boxes, then ForEachPair() and Query(). Nothing
+// is allocated once the buffers have grown to the largest scene seen.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Shape.h"
+
+namespace ca {
+
+class BroadPhase {
+public:
+    // Sorts `count` boxes into the grids, replacing what they held. The boxes are copied.
+    void Build(const Aabb* boxes, int count);
+
+    // Calls f(a, b) with a < b for every pair of overlapping boxes, exactly once each.
+    template <class F>
+    void ForEachPair(F&& f) const {
+        ForEachEntryPair([&](int a, int b) { Report(items_[a], items_[b], f); });
+    }
+    // The same pairs by entry. Every box has one entry, and entries are numbered in grid
+    // order, so boxes near each other have near numbers: per-box data gathered in entry
+    // order is then read with few cache misses, however large the crowd.
+    template <class F>
+    void ForEachEntryPair(F&& f) const;
+    int Item(int entry) const { return static_cast<int>(items_[entry]); }
+    int EntryCount() const { return static_cast<int>(items_.size()); }
+    // Calls f(i) for every box that overlaps `box`, exactly once each.
+    template <class F>
+    void Query(const Aabb& box, F&& f) const;
+
+    // How many grids of growing cell size the boxes needed (1 when they are alike).
+    int Levels() const { return levelCount_; }
+    float CellSize(int level = 0) const { return levels_[level].cell; }
+    bool Dense(int level = 0) const { return levels_[level].dense; }
+
+private:
+    struct Entry {
+        float loX, hiX, loZ, hiZ, loY, hiY;
+        uint32_t item;
+        uint32_t cell;  // column | row << 16
+    };
+    // One grid: the boxes that are narrow for its cell size, counting-sorted by cell.
+    struct Level {
+        float cell = 1;
+        float inverse = 1;
+        float originX = 0, originZ = 0;
+        int32_t cellsX = 0, cellsZ = 0;
+        bool dense = true;
+        uint32_t mask = 0;
+        uint32_t buckets = 0;
+        uint32_t offset = 0;           // number of its first entry
+        std::vector<uint32_t> starts;  // per bucket: its first entry; one more at the end
+        std::vector<Entry> entries;
+
+        int32_t Column(float x) const;
+        int32_t Row(float z) const;
+        uint32_t Bucket(int32_t column, int32_t row) const {
+            if (dense) return static_cast<uint32_t>(column + row * cellsX);
+            uint32_t h = static_cast<uint32_t>(column) * 0x9E3779B1u ^
+                         static_cast<uint32_t>(row) * 0x85EBCA77u;
+            return (h ^ (h >> 15)) & mask;
+        }
+        // Calls f(j) for every entry j of this grid whose box overlaps `e`.
+        template <class F>
+        void Visit(const Entry& e, F&& f) const;
+        // Pairs `a` with the boxes of one cell.
+        template <class F>
+        void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
+        template <class F>
+        void ForEachPair(F&& f) const;
+    };
+    static constexpr int32_t kMaxCells = 65535;  // per axis, so a cell packs in 32 bits
+    static constexpr int kMaxLevels = 8;
+
+    static uint32_t CellId(int32_t column, int32_t row) {
+        return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
+    }
+    // Without short cuts, so that the test costs one branch rather than up to six.
+    static bool Overlap(const Entry& a, const Entry& b) {
+        return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
+               (a.loY <= b.hiY) & (b.loY <= a.hiY);
+    }
+    static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
+        return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
+    }
+    template <class F>
+    static void Report(uint32_t a, uint32_t b, F&& f) {
+        if (a < b) {
+            f(static_cast<int>(a), static_cast<int>(b));
+        } else {
+            f(static_cast<int>(b), static_cast<int>(a));
+        }
+    }
+    // Builds one level from the boxes listed in `pending` (all of them if `all`), and
+    // lists the ones too wide for it in `wider`.
+    void BuildLevel(Level& level, const Aabb* boxes, size_t count, bool all, bool last);
+
+    std::vector<Level> levels_;
+    int levelCount_ = 0;
+    std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
+    std::vector<uint32_t> pending_;
+    std::vector<uint32_t> wider_;
+    std::vector<uint32_t> rows_;   // per row of the level being built: its first box
+    std::vector<uint32_t> inRow_;  // its boxes, row by row
+    std::vector<uint32_t> cursor_;
+    std::vector<uint32_t> items_;  // per entry, its box
+};
+
+template <class F>
+void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, int32_t row,
+                                     F&& f) const {
+    uint32_t b = Bucket(column, row), cellId = CellId(column, row);
+    for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
+        const Entry& c = entries[j];
+        if (c.cell == cellId && Overlap(a, c)) f(self, static_cast<int>(offset + j));
+    }
+}
+
+template <class F>
+void BroadPhase::Level::ForEachPair(F&& f) const {
+    // Each cell with itself, then with the cell to its right and the three in the row above.
+    if (dense) {
+        // Those neighbours are two runs of buckets, so two runs of entries, found once per
+        // cell as the walk over the entries enters it.
+        const Entry* e = entries.data();
+        uint32_t count = static_cast<uint32_t>(entries.size());
+        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Entry& a = e[i];
+            if (a.cell != cellNow) {
+                cellNow = a.cell;
+                int32_t x = static_cast<int32_t>(a.cell & 0xffff);
+                int32_t z = static_cast<int32_t>(a.cell >> 16);
+                uint32_t b = static_cast<uint32_t>(x + z * cellsX);
+                rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
+                aboveBegin = aboveEnd = 0;
+                if (z + 1 < cellsZ) {
+                    uint32_t above = b + static_cast<uint32_t>(cellsX);
+                    aboveBegin = starts[x > 0 ? above - 1 : above];
+                    aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
+                }
+            }
+            int self = static_cast<int>(offset + i);
+            for (uint32_t j = i + 1; j < rightEnd; ++j)
+                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
+            for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
+                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
+        }
+        return;
+    }
+    for (uint32_t b = 0; b < buckets; ++b) {
+        uint32_t begin = starts[b], end = starts[b + 1];
+        for (uint32_t i = begin; i < end; ++i) {
+            const Entry& a = entries[i];
+            int self = static_cast<int>(offset + i);
+            for (uint32_t j = i + 1; j < end; ++j) {
+                const Entry& c = entries[j];
+                if (c.cell == a.cell && Overlap(a, c)) f(self, static_cast<int>(offset + j));
+            }
+            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(a.cell >> 16);
+            bool right = x + 1 < cellsX, left = x > 0;
+            if (right) PairWithCell(a, self, x + 1, z, f);
+            if (z + 1 < cellsZ) {
+                if (left) PairWithCell(a, self, x - 1, z + 1, f);
+                PairWithCell(a, self, x, z + 1, f);
+                if (right) PairWithCell(a, self, x + 1, z + 1, f);
+            }
+        }
+    }
+}
+
+template <class F>
+void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
+    if (buckets == 0) return;
+    // A box that meets `e` has its centre within half a cell of it.
+    float half = 0.5f * cell;
+    int32_t x0 = Column(e.loX - half), x1 = Column(e.hiX + half);
+    int32_t z0 = Row(e.loZ - half), z1 = Row(e.hiZ + half);
+    uint64_t cells = uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1);
+    if (cells > entries.size()) {
+        // More cells than boxes: reading every box once is cheaper.
+        for (uint32_t j = 0; j < entries.size(); ++j)
+            if (Overlap(e, entries[j])) f(j);
+        return;
+    }
+    for (int32_t z = z0; z <= z1; ++z) {
+        for (int32_t x = x0; x <= x1; ++x) {
+            uint32_t b = Bucket(x, z), cellId = CellId(x, z);
+            for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
+                const Entry& c = entries[j];
+                if (c.cell == cellId && Overlap(e, c)) f(j);
+            }
+        }
+    }
+}
+
+template <class F>
+void BroadPhase::ForEachEntryPair(F&& f) const {
+    for (int l = 0; l < levelCount_; ++l) {
+        const Level& level = levels_[l];
+        level.ForEachPair(f);
+        // Its boxes meet the narrower ones of every finer level.
+        for (int finer = 0; finer < l; ++finer) {
+            const Level& fine = levels_[finer];
+            for (uint32_t w = 0; w < level.entries.size(); ++w) {
+                int wide = static_cast<int>(level.offset + w);
+                fine.Visit(level.entries[w],
+                           [&](uint32_t j) { f(static_cast<int>(fine.offset + j), wide); });
+            }
+        }
+    }
+}
+
+template <class F>
+void BroadPhase::Query(const Aabb& box, F&& f) const {
+    Entry q = MakeEntry(box, 0, 0);
+    for (int l = 0; l < levelCount_; ++l) {
+        const Level& level = levels_[l];
+        level.Visit(q, [&](uint32_t j) { f(static_cast<int>(level.entries[j].item)); });
+    }
+}
+
+}  // namespace ca

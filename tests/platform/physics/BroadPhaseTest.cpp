@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/BroadPhase.h"
+#include "platform/random/Random.h"
+
+namespace ca {
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+struct Layout {
+    const char* what;
+    uint64_t seed;
+    int count;
+    float area;      // boxes are scattered over area x area
+    float smallest;  // box sizes range over [smallest, largest]
+    float largest;
+    int walls;          // long boxes crossing the area
+    float outlier = 0;  // if set, one more box this far away
+};
+
+std::vector<Aabb> MakeBoxes(const Layout& l) {
+    Random r(l.seed);
+    std::vector<Aabb> boxes;
+    for (int i = 0; i < l.count; ++i) {
+        Vec3 c(r.Range(0.0f, l.area), r.Range(-1.0f, 1.0f), r.Range(0.0f, l.area));
+        Vec3 e(r.Range(l.smallest, l.largest), r.Range(l.smallest, l.largest),
+               r.Range(l.smallest, l.largest));
+        boxes.push_back({c - e * 0.5f, c + e * 0.5f});
+    }
+    for (int i = 0; i < l.walls; ++i) {
+        float at = r.Range(0.0f, l.area);
+        boxes.push_back(i % 2 ? Aabb{{at, -2, 0}, {at + 0.2f, 2, l.area}}
+                              : Aabb{{0, -2, at}, {l.area, 2, at + 0.2f}});
+    }
+    if (l.outlier > 0) boxes.push_back({Vec3(l.outlier), Vec3(l.outlier + 1)});
+    return boxes;
+}
+
+Pairs BruteForce(const std::vector<Aabb>& boxes) {
+    Pairs out;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+        for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j)
+            if (boxes[i].Overlaps(boxes[j])) out.emplace_back(i, j);
+    return out;
+}
+
+class BroadPhaseLayouts : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
+    const Layout& l = GetParam();
+    std::vector<Aabb> boxes = MakeBoxes(l);
+    BroadPhase grid;
+    grid.Build(boxes.data(), static_cast<int>(boxes.size()));
+
+    Pairs found;
+    grid.ForEachPair([&](int a, int b) {
+        EXPECT_LT(a, b);
+        found.emplace_back(a, b);
+    });
+    std::sort(found.begin(), found.end());
+    EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end())
+        << l.what << ": a pair was reported twice";
+    EXPECT_EQ(found, BruteForce(boxes)) << l.what;
+
+    // Entries are the boxes in another order, and pair up the same way.
+    ASSERT_EQ(grid.EntryCount(), static_cast<int>(boxes.size()));
+    std::vector<int> items;
+    for (int k = 0; k < grid.EntryCount(); ++k) items.push_back(grid.Item(k));
+    std::sort(items.begin(), items.end());
+    for (int k = 0; k < static_cast<int>(items.size()); ++k) ASSERT_EQ(items[k], k);
+    Pairs byEntry;
+    grid.ForEachEntryPair([&](int a, int b) {
+        int x = grid.Item(a), y = grid.Item(b);
+        byEntry.emplace_back(std::min(x, y), std::max(x, y));
+    });
+    std::sort(byEntry.begin(), byEntry.end());
+    EXPECT_EQ(byEntry, found) << l.what;
+
+    Random r(l.seed + 99);
+    for (int q = 0; q < 20; ++q) {
+        Vec3 c(r.Range(-2.0f, l.area + 2), 0, r.Range(-2.0f, l.area + 2));
+        Vec3 e(r.Range(0.1f, l.area * 0.3f), 1, r.Range(0.1f, l.area * 0.3f));
+        Aabb box{c - e, c + e};
+        std::vector<int> got, want;
+        grid.Query(box, [&](int i) { got.push_back(i); });
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+            if (boxes[i].Overlaps(box)) want.push_back(i);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << l.what << ", query " << q;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, BroadPhaseLayouts,
+    ::testing::Values(Layout{"even crowd", 1, 600, 30, 0.4f, 0.8f, 0},
+                      Layout{"even crowd, other seed", 2, 600, 30, 0.4f, 0.8f, 0},
+                      Layout{"crowd with walls", 3, 500, 30, 0.3f, 1.0f, 6},
+                      Layout{"mixed sizes", 4, 400, 20, 0.05f, 6.0f, 2},
+                      Layout{"dense heap", 5, 300, 3, 0.5f, 1.0f, 0},
+                      Layout{"scattered far apart", 6, 300, 50000, 0.5f, 1.0f, 0},
+                      Layout{"points", 7, 200, 10, 0.0f, 0.0f, 0},
+                      Layout{"crowd and one far outlier", 10, 500, 20, 0.3f, 0.9f, 2, 1e5f},
+                      Layout{"one box", 8, 1, 10, 1.0f, 1.0f, 0},
+                      Layout{"empty", 9, 0, 10, 1.0f, 1.0f, 0}),
+    [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+TEST(BroadPhase, PicksItsGridsByHowTheBoxesLie) {
+    BroadPhase grid;
+    std::vector<Aabb> far = MakeBoxes({"", 1, 300, 50000, 0.5f, 1.0f, 0});
+    grid.Build(far.data(), static_cast<int>(far.size()));
+    EXPECT_FALSE(grid.Dense());
+    std::vector<Aabb> crowd = MakeBoxes({"", 1, 600, 30, 0.4f, 0.8f, 0});
+    grid.Build(crowd.data(), static_cast<int>(crowd.size()));
+    EXPECT_TRUE(grid.Dense());
+    EXPECT_EQ(grid.Levels(), 1) << "boxes of one size share one grid";
+    std::vector<Aabb> walled = MakeBoxes({"", 1, 600, 30, 0.4f, 0.8f, 4});
+    grid.Build(walled.data(), static_cast<int>(walled.size()));
+    EXPECT_EQ(grid.Levels(), 2) << "walls go to a coarser grid";
+}
+
+}  // namespace
+}  // namespace ca

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/Shape.h"
+
+namespace ca {
+namespace {
+
+struct SeparationCase {
+    const char* what;
+    Shape a, b;
+    float separation;
+    Vec3 normal;  // from b towards a
+};
+
+class ShapeSeparation : public ::testing::TestWithParam<SeparationCase> {};
+
+TEST_P(ShapeSeparation, MatchesClosedForm) {
+    const SeparationCase& c = GetParam();
+    Vec3 n;
+    EXPECT_NEAR(c.a.Separation(c.b, &n), c.separation, 1e-4f) << c.what;
+    EXPECT_NEAR(n.x, c.normal.x, 1e-4f) << c.what;
+    EXPECT_NEAR(n.y, c.normal.y, 1e-4f) << c.what;
+    EXPECT_NEAR(n.z, c.normal.z, 1e-4f) << c.what;
+    // Swapped, the gap is the same and the normal turns round.
+    Vec3 m;
+    EXPECT_NEAR(c.b.Separation(c.a, &m), c.separation, 1e-4f) << c.what;
+    EXPECT_NEAR(glm::dot(m, n), -1.0f, 1e-4f) << c.what;
+    EXPECT_EQ(c.a.Touches(c.b), c.separation < 0) << c.what;
+    EXPECT_EQ(c.a.Touches(c.b, 0.5f), c.separation < 0.5f) << c.what;
+}
+
+const float kS = std::sqrt(0.5f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ShapeSeparation,
+    ::testing::Values(SeparationCase{"spheres apart",
+                                     Shape::Sphere({3, 0, 0}, 1),
+                                     Shape::Sphere({0, 0, 0}, 1),
+                                     1,
+                                     {1, 0, 0}},
+                      SeparationCase{"spheres overlapping",
+                                     Shape::Sphere({0, 0, 1.5f}, 1),
+                                     Shape::Sphere({0, 0, 0}, 1),
+                                     -0.5f,
+                                     {0, 0, 1}},
+                      SeparationCase{"sphere beside a capsule's side",
+                                     Shape::Sphere({1.5f, 0.7f, 0}, 0.5f),
+                                     Shape::Capsule({0, 0, 0}, 0.5f, 3),
+                                     0.5f,
+                                     {1, 0, 0}},
+                      SeparationCase{"sphere above a capsule's end",
+                                     Shape::Sphere({0, 3, 0}, 0.5f),
+                                     Shape::Capsule({0, 0, 0}, 0.5f, 3),
+                                     1,
+                                     {0, 1, 0}},
+                      SeparationCase{"capsules side by side, heights overlapping",
+                                     Shape::Capsule({0, 1, 0.8f}, 0.5f, 2),
+                                     Shape::Capsule({0, 0, 0}, 0.5f, 2),
+                                     -0.2f,
+                                     {0, 0, 1}},
+                      SeparationCase{"capsules stacked",
+                                     Shape::Capsule({0, 5, 0}, 0.5f, 2),
+                                     Shape::Capsule({0, 0, 0}, 0.5f, 2),
+                                     3,
+                                     {0, 1, 0}},
+                      SeparationCase{"sphere off a box face",
+                                     Shape::Sphere({2, 0, 0}, 0.5f),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     0.5f,
+                                     {1, 0, 0}},
+                      SeparationCase{"sphere off a box corner",
+                                     Shape::Sphere({2, 0, 2}, 0.5f),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     std::sqrt(2.0f) - 0.5f,
+                                     {kS, 0, kS}},
+                      SeparationCase{"sphere sunk in a box face",
+                                     Shape::Sphere({0, 0.9f, 0}, 0.5f),
+                                     Shape::Box({0, 0, 0}, {4, 2, 4}),
+                                     -0.6f,
+                                     {0, 1, 0}},
+                      SeparationCase{"sphere off a turned box's corner",
+                                     Shape::Sphere({std::sqrt(2.0f) + 1, 0, 0}, 0.5f),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}, 45),
+                                     0.5f,
+                                     {1, 0, 0}},
+                      SeparationCase{"capsule standing on a box",
+                                     Shape::Capsule({0, 2.2f, 0}, 0.5f, 2),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     0.2f,
+                                     {0, 1, 0}},
+                      SeparationCase{"capsule through a thin wall",
+                                     Shape::Capsule({0.05f, 0, 0}, 0.5f, 2),
+                                     Shape::Box({0, 0, 0}, {0.2f, 4, 4}),
+                                     -0.55f,
+                                     {1, 0, 0}},
+                      SeparationCase{"boxes apart on x",
+                                     Shape::Box({3, 0, 0}, {2, 2, 2}),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     1,
+                                     {1, 0, 0}},
+                      SeparationCase{"boxes overlapping on z",
+                                     Shape::Box({0, 0, 1.5f}, {2, 2, 2}),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     -0.5f,
+                                     {0, 0, 1}},
+                      SeparationCase{"box corner towards a box face",
+                                     Shape::Box({1 + std::sqrt(2.0f) + 0.25f, 0, 0}, {2, 2, 2}, 45),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     0.25f,
+                                     {1, 0, 0}},
+                      SeparationCase{"boxes stacked",
+                                     Shape::Box({0, 2.5f, 0}, {2, 2, 2}, 30),
+                                     Shape::Box({0, 0, 0}, {2, 2, 2}),
+                                     0.5f,
+                                     {0, 1, 0}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Shape, BoundsCoverTurnedBoxesAndCapsules) {
+    Aabb b = Shape::Box({1, 2, 3}, {2, 4, 2}, 45).Bounds();
+    EXPECT_NEAR(b.hi.x - 1, std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(b.hi.y - 2, 2, 1e-5f);
+    EXPECT_NEAR(b.lo.z - 3, -std::sqrt(2.0f), 1e-5f);
+    Aabb c = Shape::Capsule({0, 0, 0}, 0.5f, 3).Bounds();
+    EXPECT_NEAR(c.hi.y, 1.5f, 1e-6f);
+    EXPECT_NEAR(c.hi.x, 0.5f, 1e-6f);
+    // A capsule shorter than its width is a sphere.
+    EXPECT_EQ(Shape::Capsule({0, 0, 0}, 1, 0.5f).halfSegment, 0);
+}
+
+}  // namespace
+}  // namespace ca
