@@ -82,7 +82,9 @@ class RunnerMatch : public ::testing::Test {
 protected:
     // A data folder whose one level is the match world's with a LoseAt beside it.
     void SetUp() override {
-        dir = ::testing::TempDir() + "/runner_match";
+        // One folder per test: ctest runs them side by side.
+        dir = ::testing::TempDir() + "/runner_match_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/build.json") << R"({"scenes": ["Match"]})";
         std::string scene = test::kMatchScene;

@@ -7,6 +7,7 @@
 #include "arena/Barell.h"
 #include "arena/Dynamite.h"
 #include "arena/DynamiteExplosion.h"
+#include "arena/FieldConstructions.h"
 #include "arena/WallDestroy.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -324,6 +325,75 @@ TEST(WallDestroy, HidesInnerWallsAndBarrelsButNotTheArenasWalls) {
         ASSERT_TRUE(o) << "hidden, never destroyed";
         EXPECT_EQ(!o->ActiveSelf(), c.hidden) << c.name << " " << c.tag << " " << c.collision;
     }
+}
+
+// The same hazards with the physics world telling them who touches what.
+TEST(HazardsInPlay, ALeaderRunningIntoABarrelIsBlastedOnceItsMembersAreNot) {
+    HazardWorld w;
+    w.Give(w.P(), 4);
+    w.Step(30);  // the members catch up with their leader
+    Ref<Object> barrel = w.AddBarrel(w.Leader()->transform.Position() + Vec3(0, 0, 2));
+    barrel->Get<Collider>()->radius = 0.4f;
+    w.RunGame(0.5);  // running at 5 units a second, the leader reaches it
+    EXPECT_FALSE(barrel);
+    EXPECT_EQ(w.Count("BarrelExplosion"), 1);
+    EXPECT_TRUE(w.P().ManGo.empty());
+    EXPECT_FALSE(w.P().isDead);
+    EXPECT_TRUE(w.P().IsBarrell);
+}
+
+TEST(HazardsInPlay, TheBlastVolumeTakesWhoStandsInItAndWhoRunsInWhileItLasts) {
+    HazardWorld w;
+    w.Give(w.P(), 25);
+    Ref<BotController> late = w.AddBot("Red", 12, Vec3(0, 0, -8));
+    Ref<BotController> tooLate = w.AddBot("Green", 12, Vec3(8, 0, 0));
+    w.Step();
+    Ref<Object> blast =
+        w.scene.Clone(w.dynamiteBlast, w.Leader()->transform.Position(), Identity());
+    w.scene.Destroy(blast, Dynamite::kBlastLifetime);
+    w.RunGame(0.2);
+    EXPECT_EQ(w.P().ManGo.size(), 15u) << "blasted once, at its first step in the volume";
+    late.ObjectRef()->transform.SetPosition(blast->transform.Position() + Vec3(1, 0, 0));
+    w.RunGame(0.4);
+    EXPECT_EQ(late->ManGo.size(), 2u);
+    EXPECT_FALSE(blast);
+    tooLate.ObjectRef()->transform.SetPosition(Vec3(0));
+    w.RunGame(0.2);
+    EXPECT_EQ(tooLate->ManGo.size(), 12u);
+    EXPECT_EQ(w.P().ManGo.size(), 15u) << "the leader ran on and was never blasted again";
+}
+
+TEST(HazardsInPlay, AClosingWallHidesTheInnerWallsAndBarrelsInItsWay) {
+    HazardWorld w;
+    Ref<Object> centre = w.scene.Create("Centre");
+    centre->transform.SetPosition(Vec3(30, 0.5f, -10));
+    auto box = [&](const char* name, const char* tag, Vec3 at, Vec3 size) {
+        Ref<Object> o = w.scene.Create(name);
+        o->tag = tag;
+        o->transform.SetPosition(at);
+        Collider& c = o->Add<Collider>();
+        c.shape = "box";
+        c.size = size;
+        return o;
+    };
+    Ref<Object> wall = box("Wall", "Wall", Vec3(30, 0.5f, 0), Vec3(4, 1, 0.5f));
+    FieldConstructions& closing = wall->Add<FieldConstructions>();
+    closing.centerPoint = centre;
+    closing.movementSpeed = 5;
+    wall->Add<WallDestroy>();
+    Ref<Object> inner = box("InnerWall", "Wall", Vec3(30, 0.5f, -0.8f), Vec3(4, 1, 0.2f));
+    Ref<Object> arenaWall = box("Wall", "Wall", Vec3(31.9f, 0.5f, -1.2f), Vec3(0.2f, 1, 0.2f));
+    Ref<Object> barrel = w.AddBarrel(Vec3(28.5f, 0.5f, -0.9f));
+    barrel->Get<Collider>()->radius = 0.3f;
+    w.RunGame(9.9);
+    EXPECT_TRUE(inner->ActiveSelf());
+    EXPECT_TRUE(barrel->ActiveSelf());
+    w.RunGame(0.5);
+    EXPECT_NEAR(wall->transform.Position().z, -1, 1e-4f);
+    EXPECT_FALSE(inner->ActiveSelf());
+    EXPECT_FALSE(barrel->ActiveSelf()) << "hidden, not set off";
+    EXPECT_EQ(w.Count("BarrelExplosion"), 0);
+    EXPECT_TRUE(arenaWall->ActiveSelf()) << "a wall named Wall stays";
 }
 
 }  // namespace

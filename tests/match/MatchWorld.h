@@ -44,7 +44,10 @@ public:
 
     MatchWorld() {
         RegisterGameClasses(engine.classes);
-        std::string dir = ::testing::TempDir() + "/match_world";
+        // One folder per test: ctest runs them side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string dir =
+            ::testing::TempDir() + "/match_world_" + test->test_suite_name() + "_" + test->name();
         std::filesystem::create_directories(dir + "/scenes");
         std::ofstream(dir + "/scenes/Match.json") << kMatchScene;
         engine.dataDir = dir;
