@@ -29,18 +29,73 @@ function findOnPath(name) {
   throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
 }
 
-// The first pixel of a PNG: in the first row every filter predicts from zeros, so the
-// bytes after the row's filter byte are the pixel itself.
-function firstPixel(png) {
+// A PNG of 8-bit RGB or RGBA, as Chromium's screenshots are, decoded to rows of pixels.
+function decodePng(png) {
   const idat = [];
+  let width = 0;
+  let height = 0;
+  let channels = 0;
   for (let at = 8; at < png.length; ) {
     const length = png.readUInt32BE(at);
     const type = png.toString("latin1", at + 4, at + 8);
-    if (type === "IDAT") idat.push(png.subarray(at + 8, at + 8 + length));
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.equal(data[8], 8, "8 bits a channel");
+      channels = { 2: 3, 6: 4 }[data[9]];
+      assert.ok(channels, `colour type ${data[9]}`);
+    }
+    if (type === "IDAT") idat.push(data);
     at += 12 + length;
   }
-  const rows = inflateSync(Buffer.concat(idat));
-  return [rows[1], rows[2], rows[3]];
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? row[x - channels] : 0;
+      const b = up[x];
+      const c = x >= channels ? up[x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[x] = (src[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// How much of an image is not the given colour (0..1 per channel): the share of pixels
+// more than a few steps away from it in any channel.
+function shareUnlike(image, rgb) {
+  const target = rgb.map((v) => Math.round(v * 255));
+  let unlike = 0;
+  for (let i = 0; i < image.pixels.length; i += image.channels) {
+    const d = Math.max(
+      Math.abs(image.pixels[i] - target[0]),
+      Math.abs(image.pixels[i + 1] - target[1]),
+      Math.abs(image.pixels[i + 2] - target[2]));
+    if (d > 12) ++unlike;
+  }
+  return unlike / (image.width * image.height);
+}
+
+// The smallest difference between two headings, degrees.
+function headingGap(a, b) {
+  return Math.abs(((a - b + 540) % 360) - 180);
 }
 
 let server;
@@ -49,6 +104,46 @@ let browser;
 let context;
 let page;
 const pageErrors = [];
+
+// The canvas's CSS box in the page, and its drawing buffer's size in pixels.
+function canvasBox(p = page) {
+  return p.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const r = canvas.getBoundingClientRect();
+    return {
+      left: r.left,
+      top: r.top,
+      width: r.width,
+      height: r.height,
+      buffer: [canvas.width, canvas.height],
+    };
+  });
+}
+
+// The canvas as the page shows it, decoded.
+async function canvasImage(p = page) {
+  const box = await canvasBox(p);
+  const png = await p.screenshot({
+    clip: { x: box.left, y: box.top, width: box.width, height: box.height },
+  });
+  return decodePng(png);
+}
+
+// A finger put down at `from` (CSS pixels in the page) and moved in steps to `to`.
+async function touchDrag(cdp, from, to, steps = 6) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type: "touchStart",
+    touchPoints: [{ x: from.x, y: from.y, id: 1 }],
+  });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / steps;
+    const y = from.y + ((to.y - from.y) * i) / steps;
+    await cdp.send("Input.dispatchTouchEvent", {
+      type: "touchMove",
+      touchPoints: [{ x, y, id: 1 }],
+    });
+  }
+}
 
 async function state() {
   return page.evaluate(() => window.crowdArena.state());
@@ -124,14 +219,12 @@ describe("web page", { timeout: 240000 }, () => {
     if (s.loadError) console.log(`  note: ${s.loadError}`);
     else assert.equal(s.scene, "Arena");
     // The drawing buffer is the canvas's CSS box times the device pixel ratio.
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { width: r.width, height: r.height };
-    });
+    const box = await canvasBox();
     assert.deepEqual(s.screen, [
       Math.round(box.width * pixelRatio),
       Math.round(box.height * pixelRatio),
     ]);
+    assert.deepEqual(box.buffer, s.screen);
     assert.equal(s.pixelRatio, pixelRatio);
     // The loading indicator fades out once the first frame is there.
     await page.waitForFunction(
@@ -139,24 +232,26 @@ describe("web page", { timeout: 240000 }, () => {
     assert.deepEqual(pageErrors, []);
   });
 
+  it("draws the arena, not just its sky", async () => {
+    await waitFrames(3);
+    const s = await state();
+    assert.equal(s.render.ready, true, s.render.error);
+    assert.equal(s.render.error, "");
+    assert.ok(s.render.drawCalls >= 1, `draw calls ${s.render.drawCalls}`);
+    assert.ok(s.render.instances >= 1, `instances ${s.render.instances}`);
+    // Floor and walls cover much of the canvas in the sky's stead.
+    const share = shareUnlike(await canvasImage(), s.render.background);
+    console.log(`  arena: ${s.render.drawCalls} draw calls, ${s.render.instances} instances, ` +
+      `${(100 * share).toFixed(0)} % of the canvas unlike the sky`);
+    assert.ok(share > 0.05, `only ${(100 * share).toFixed(1)} % of the canvas is drawn`);
+  });
+
   it("turns a touch drag into joystick axes, pixels from the bottom left", async () => {
     const cdp = await context.newCDPSession(page);
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { left: r.left, top: r.top, height: r.height };
-    });
+    const box = await canvasBox();
     const from = { x: box.left + 150, y: box.top + 450 };
     const to = { x: from.x + 60, y: from.y - 60 };  // right and up on the screen
-    await cdp.send("Input.dispatchTouchEvent", {
-      type: "touchStart",
-      touchPoints: [{ x: from.x, y: from.y, id: 1 }],
-    });
-    for (let i = 1; i <= 6; ++i) {
-      await cdp.send("Input.dispatchTouchEvent", {
-        type: "touchMove",
-        touchPoints: [{ x: from.x + 10 * i, y: from.y - 10 * i, id: 1 }],
-      });
-    }
+    await touchDrag(cdp, from, to);
     await waitFrames(2);
     const held = await state();
     const height = held.screen[1];
@@ -180,11 +275,52 @@ describe("web page", { timeout: 240000 }, () => {
     await cdp.detach();
   });
 
+  it("turns the player's leader towards a touch drag", async () => {
+    const first = await state();
+    if (!first.player) {
+      console.log(`  note: ${first.scene} has no object tagged Player; nothing to turn`);
+      return;
+    }
+    // A first-run hint may hold the game still for a few seconds before play starts.
+    await page.waitForFunction(() => window.crowdArena.state().timeScale > 0, null, {
+      timeout: 15000,
+    });
+    const start = (await state()).player.heading;
+    // Joystick right is world +x (heading 90), up is world +z (heading 0): drag the screen
+    // towards a heading well away from the current one.
+    const goal = (start + 120) % 360;
+    const rad = (goal * Math.PI) / 180;
+    const box = await canvasBox();
+    const from = { x: box.left + box.width / 2, y: box.top + box.height * 0.6 };
+    const to = { x: from.x + 60 * Math.sin(rad), y: from.y - 60 * Math.cos(rad) };
+    const cdp = await context.newCDPSession(page);
+    await touchDrag(cdp, from, to);
+    try {
+      await page.waitForFunction(
+        (g) => {
+          const p = window.crowdArena.state().player;
+          return p && Math.abs(((p.heading - g + 540) % 360) - 180) < 10;
+        },
+        goal,
+        { timeout: 10000 });
+    } finally {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await cdp.detach();
+    }
+    const end = (await state()).player.heading;
+    console.log(`  player heading ${start.toFixed(0)} -> ${end.toFixed(0)} (drag towards ${goal})`);
+    assert.ok(headingGap(end, goal) < 10);
+    assert.ok(headingGap(end, start) > 90, "the leader turned");
+  });
+
   it("reports its frame rate over 5 seconds", async () => {
     const a = await page.evaluate(() => [window.crowdArena.state().frame, performance.now()]);
     await page.waitForTimeout(5000);
     const b = await page.evaluate(() => [window.crowdArena.state().frame, performance.now()]);
     const fps = ((b[0] - a[0]) * 1000) / (b[1] - a[1]);
+    const s = await state();
+    console.log(`  ${s.scene} at ${s.screen.join(" x ")} px: ${s.render.drawCalls} draw calls, ` +
+      `${s.render.instances} instances, renderer ${s.render.cpuMs.toFixed(2)} ms a frame`);
     console.log(`web fps: ${fps.toFixed(1)}`);
     assert.ok(b[0] > a[0], "frames keep coming");
   });
@@ -266,6 +402,7 @@ describe("web page", { timeout: 240000 }, () => {
       return [r.width, r.height];
     });
     assert.deepEqual(full.screen, size.map((v) => Math.round(v * pixelRatio)));
+    assert.deepEqual((await canvasBox()).buffer, full.screen);
     assert.ok(full.screen[1] >= before.screen[1], "the canvas is at least as tall");
     await page.click("#fullscreen");
     await page.waitForFunction(
@@ -285,10 +422,31 @@ describe("web page", { timeout: 240000 }, () => {
     await waitFrames(2);
     const filled = await state();
     assert.deepEqual(filled.screen, [viewport.width * pixelRatio, viewport.height * pixelRatio]);
+    assert.deepEqual((await canvasBox()).buffer, filled.screen);
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => !document.body.classList.contains("filled"));
     await waitFrames(2);
     assert.deepEqual((await state()).screen, before.screen);
+  });
+
+  it("draws again after the GL context is lost and given back", async () => {
+    await page.evaluate(() => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      window.loseContext = gl.getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.crowdArena.state().render.contextLost);
+    await waitFrames(2);  // the game goes on, drawing nothing
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction(() => window.crowdArena.state().render.restores === 1);
+    await waitFrames(3);
+    const s = await state();
+    assert.equal(s.render.contextLost, false);
+    assert.equal(s.render.ready, true, s.render.error);
+    assert.equal(s.render.error, "");
+    assert.ok(s.render.drawCalls >= 1);
+    assert.ok(shareUnlike(await canvasImage(), s.render.background) > 0.05);
+    assert.deepEqual(pageErrors, []);
   });
 
   it("draws into the canvas and saves a screenshot", async () => {
@@ -296,14 +454,54 @@ describe("web page", { timeout: 240000 }, () => {
     const file = join(outDir, "screenshot.png");
     await page.screenshot({ path: file });
     assert.ok(statSync(file).size > 0);
-    // The stage behind the canvas is black: any other colour there came from WebGL.
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    });
-    const [r, g, b] = firstPixel(await page.screenshot({ clip: { ...box, width: 1, height: 1 } }));
-    console.log(`  canvas centre: rgb(${r}, ${g}, ${b})`);
-    assert.ok(r + g + b > 30, "the canvas shows a frame");
+    const s = await state();
+    assert.ok(shareUnlike(await canvasImage(), s.render.background) > 0.05);
     assert.deepEqual(pageErrors, []);
+  });
+
+  // A 360 px wide phone: the drawing buffer is the whole canvas at the device's pixels (up
+  // to 2 a CSS pixel), and the HUD, which scales with the buffer's short side, keeps its
+  // designed size on it in both orientations. Screenshots for a look by eye.
+  it("keeps the HUD at full size on a 360 px phone, portrait and landscape", async () => {
+    const phones = [
+      { name: "portrait", width: 360, height: 640, ratio: 2 },
+      { name: "landscape", width: 640, height: 360, ratio: 2 },
+      { name: "portrait-dpr3", width: 360, height: 740, ratio: 3 },
+    ];
+    for (const phone of phones) {
+      const phoneContext = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height },
+        deviceScaleFactor: phone.ratio,
+        hasTouch: true,
+        isMobile: true,
+      });
+      const p = await phoneContext.newPage();
+      const errors = [];
+      p.on("pageerror", (e) => errors.push(String(e)));
+      await p.goto(url);
+      await p.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 60000,
+      });
+      const start = await p.evaluate(() => window.crowdArena.state().frame);
+      await p.waitForFunction((n) => window.crowdArena.state().frame >= n, start + 3);
+      const s = await p.evaluate(() => window.crowdArena.state());
+      const box = await canvasBox(p);
+      const ratio = Math.min(phone.ratio, 2);
+      assert.deepEqual(s.screen, [Math.round(box.width * ratio), Math.round(box.height * ratio)]);
+      assert.deepEqual(box.buffer, s.screen, `${phone.name}: the drawing buffer`);
+      // The phone's short side is all canvas (the title gives way on a phone on its side),
+      // so the HUD is drawn at its full size.
+      const short = Math.min(phone.width, phone.height);
+      assert.ok(Math.min(box.width, box.height) >= short - 40,
+        `${phone.name}: canvas ${box.width} x ${box.height}`);
+      if (phone.height < phone.width) assert.equal(box.height, phone.height);
+      assert.ok(s.uiScale >= 0.9, `${phone.name}: HUD scale ${s.uiScale}`);
+      assert.equal(s.render.error, "");
+      await p.screenshot({ path: join(outDir, `phone-${phone.name}.png`) });
+      console.log(`  ${phone.name}: canvas ${box.width} x ${box.height} CSS px, ` +
+        `${s.screen.join(" x ")} px, HUD scale ${s.uiScale.toFixed(2)}`);
+      assert.deepEqual(errors, []);
+      await phoneContext.close();
+    }
   });
 });

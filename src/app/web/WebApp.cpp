@@ -11,6 +11,7 @@
 #include "app/GameClasses.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/LocalStorageSettings.h"
+#include "platform/ui/UIElement.h"
 
 // ---- Page hooks -------------------------------------------------------------------------
 
@@ -62,7 +63,11 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    // Multisampling smooths edges where a pixel is big enough to see them. From 1.5 device
+    // pixels per CSS pixel on (every phone) the edges are fine without it, and it would
+    // multiply the cost of every covered pixel: on a software GPU it halves the frame rate.
+    antialias_ = emscripten_get_device_pixel_ratio() < 1.5;
+    attrs.antialias = antialias_ ? EM_TRUE : EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
         std::fprintf(stderr, "crowd-arena: this browser gives no WebGL2 context\n");
@@ -92,6 +97,19 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     debug_.Add("loadError", [this] { return Json(loadError_); });
     debug_.Add("notes", [this] { return Json(notes_); });
     debug_.Add("paused", [this] { return Json(paused_); });
+    // What the last frame drew: the test of "does the arena draw" and of draw-call growth.
+    debug_.Add("render", [this] {
+        const RenderStats& s = renderer_.Stats();
+        Color sky{0.55f, 0.78f, 0.95f, 1};
+        if (Ref<Camera> camera = Camera::Main()) sky = camera->background;
+        return Json{
+            {"ready", rendererReady_},      {"error", renderError_},
+            {"contextLost", contextLost_},  {"antialias", antialias_},
+            {"restores", contextRestores_}, {"drawCalls", s.drawCalls},
+            {"instances", s.instances},     {"uiQuads", s.uiQuads},
+            {"cpuMs", s.cpuSeconds * 1000}, {"background", Json::array({sky.x, sky.y, sky.z})}};
+    });
+    debug_.Add("uiScale", [] { return Json(UIElement::Scale()); });
     debug_.Add("storage", [this] {
         auto* s = dynamic_cast<LocalStorageSettings*>(&engine_.settings());
         return Json(s && s->Available());
@@ -166,8 +184,11 @@ void WebApp::FitCanvas() {
     pixelRatio_ = std::fmin(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * pixelRatio_)));
     int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * pixelRatio_)));
-    if (w == engine_.screenWidth && h == engine_.screenHeight) return;
-    emscripten_set_canvas_element_size(kCanvas, w, h);
+    // Compared with the canvas itself, not with the engine's screen: the engine starts at a
+    // size of its own, which a canvas of just that size would otherwise never be given.
+    int bufferW = 0, bufferH = 0;
+    emscripten_get_canvas_element_size(kCanvas, &bufferW, &bufferH);
+    if (w != bufferW || h != bufferH) emscripten_set_canvas_element_size(kCanvas, w, h);
     engine_.screenWidth = w;
     engine_.screenHeight = h;
 }
@@ -182,16 +203,29 @@ Vec2 WebApp::ToScreen(double cssX, double cssY) const {
 
 // ---- Rendering --------------------------------------------------------------------------
 
-// Renderer call site: once the GL renderer (src/platform/render/gl) exists, create its
-// GPU resources here. Called after the context is made and again after a lost context
-// comes back, when every earlier GL object is gone.
-void WebApp::InitRenderer() {}
+// Builds the renderer's programs, meshes and font atlas. Called once the context exists
+// and again when a lost context comes back, when every earlier GL object is gone. Without
+// its font the renderer still draws the world, only no text.
+void WebApp::InitRenderer() {
+    std::string error = renderer_.Init(CA_FONT_FILE);
+    rendererReady_ = error.empty();
+    if (!rendererReady_ && renderer_.Init("").empty()) {
+        rendererReady_ = true;
+        error = "drawing without text: " + error;
+    }
+    renderError_ = error;
+    if (!error.empty()) std::fprintf(stderr, "crowd-arena: renderer: %s\n", error.c_str());
+}
 
-// Renderer call site: draw the frame here, into the canvas's drawing buffer of
-// engine_.screenWidth x engine_.screenHeight pixels. Until the renderer lands this clears
-// to the main camera's background, or to a plain sky colour when the scene has no camera.
+// Draws the frame into the canvas's drawing buffer, engine_.screenWidth x screenHeight
+// device pixels. Should the renderer not start at all, the canvas still shows the scene's
+// sky instead of whatever the browser left in it.
 void WebApp::RenderFrame() {
     if (contextLost_) return;
+    if (rendererReady_) {
+        renderer_.Render(engine_, engine_.screenWidth, engine_.screenHeight);
+        return;
+    }
     Color sky{0.55f, 0.78f, 0.95f, 1};
     if (Ref<Camera> camera = Camera::Main()) sky = camera->background;
     glViewport(0, 0, engine_.screenWidth, engine_.screenHeight);
@@ -201,9 +235,9 @@ void WebApp::RenderFrame() {
 
 // ---- Input callbacks --------------------------------------------------------------------
 
-// Every finger goes to the input by its id; the input lets the primary one drive the
-// pointer. Handled touches keep the browser from scrolling, zooming or sending the mouse
-// events it would copy from them.
+// Every finger goes to the input by its id, unless it lands on a button; the input lets
+// the primary one drive the pointer. Handled touches keep the browser from scrolling,
+// zooming or sending the mouse events it would copy from them.
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
     Input& input = app.engine_.input;
@@ -213,10 +247,11 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         Vec2 at = app.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         int64_t finger = t.identifier;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            input.TouchDown(finger, at);
+            app.pointers_.TouchDown(input, finger, at);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            app.pointers_.TouchMove(input, finger, at);
         } else {
-            input.TouchMove(finger, at);
-            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) input.TouchUp(finger);  // end or cancel
+            app.pointers_.TouchUp(input, finger, at);  // end or cancel
         }
     }
     return EM_TRUE;
@@ -231,15 +266,14 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (e->button != 0) return EM_FALSE;
-            input.PointerDown(at);
+            app.pointers_.MouseDown(input, at);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            input.PointerMove(at);
+            app.pointers_.MouseMove(input, at);
             return EM_FALSE;  // the page may still want its own hover effects
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (e->button != 0) return EM_FALSE;
-            input.PointerMove(at);
-            input.PointerUp();
+            app.pointers_.MouseUp(input, at);
             return EM_FALSE;
         default:
             return EM_FALSE;
@@ -261,7 +295,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     auto& app = *static_cast<WebApp*>(self);
     if (e->hidden && !app.paused_) {
         app.paused_ = true;
-        app.engine_.input.ReleaseAll();
+        app.pointers_.ReleaseAll(app.engine_.input);
         emscripten_pause_main_loop();
     } else if (!e->hidden && app.paused_) {
         app.paused_ = false;
@@ -273,19 +307,28 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
 
 // A window that loses focus may never deliver the release of a drag.
 EM_BOOL WebApp::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebApp*>(self)->engine_.input.ReleaseAll();
+    auto& app = *static_cast<WebApp*>(self);
+    app.pointers_.ReleaseAll(app.engine_.input);
     return EM_FALSE;
 }
 
 // A lost context draws nothing until the browser gives it back; handling the loss (true)
-// is what lets the browser restore it.
+// is what lets the browser restore it. The renderer lets go of its GL objects at the loss
+// (on a lost context the deletes do nothing but free the names) and builds them anew on
+// the return.
 EM_BOOL WebApp::OnContext(int type, const void*, void* self) {
     auto& app = *static_cast<WebApp*>(self);
     if (type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST) {
         app.contextLost_ = true;
+        app.renderer_.Shutdown();
+        app.rendererReady_ = false;
     } else {
         app.contextLost_ = false;
+        ++app.contextRestores_;
         emscripten_webgl_make_context_current(app.gl_);
+        // The loss itself is still reported once; it must not read as a setup error.
+        for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+        }
         app.InitRenderer();
     }
     return EM_TRUE;

@@ -3,15 +3,20 @@
 // input, canvas size and frame times, and runs one Engine::Frame per animation frame
 // through emscripten's main loop (no blocking loop, no threads). Web build only.
 //
-// Pointer positions reach Engine::Get().input in drawing-buffer pixels with the origin at
-// the bottom left of the canvas, the same screen space the camera projects to.
+// The drawing buffer is the canvas's CSS box times the device pixel ratio (at most
+// kMaxPixelRatio), so the HUD, which scales with the buffer's short side, keeps the same
+// share of the screen on every phone. Pointer positions reach Engine::Get().input in
+// drawing-buffer pixels with the origin at the bottom left of the canvas, the same screen
+// space the camera projects to; a press on a UI button goes to the button instead.
 #include <emscripten/html5.h>
 
 #include <string>
 
 #include "app/web/DebugState.h"
 #include "app/web/LaunchOptions.h"
+#include "app/web/PointerRouter.h"
 #include "platform/Engine.h"
+#include "platform/render/gl/GLRenderer.h"
 
 namespace ca {
 
@@ -48,8 +53,14 @@ private:
 
     Engine engine_;
     DebugState debug_;
+    GLRenderer renderer_;
+    PointerRouter pointers_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;
     bool contextLost_ = false;
+    bool rendererReady_ = false;
+    bool antialias_ = false;
+    std::string renderError_;  // why the renderer could not start, or why it draws no text
+    int contextRestores_ = 0;
     bool paused_ = false;
     double lastTime_ = 0;  // ms, performance.now()
     double cssWidth_ = 0;  // the canvas's CSS box, for pointer scaling

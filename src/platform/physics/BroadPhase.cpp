@@ -120,12 +120,18 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
     if (level.dense) {
         // The boxes of each row, in box order.
         for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
+        // (with their columns beside them, so the second pass reads nothing out of order
+        // but the boxes themselves).
         inRow_.resize(narrow);
+        inRowColumn_.resize(narrow);
         cursor_.assign(rows_.begin(), rows_.end() - 1);
         for (size_t k = 0; k < count; ++k) {
             size_t i = box(k);
             uint32_t c = cellOf_[i];
-            if (c != UINT32_MAX) inRow_[cursor_[c >> 16]++] = static_cast<uint32_t>(i);
+            if (c == UINT32_MAX) continue;
+            uint32_t at = cursor_[c >> 16]++;
+            inRow_[at] = static_cast<uint32_t>(i);
+            inRowColumn_[at] = static_cast<uint16_t>(c & 0xffff);
         }
         // Then each row by column, into its own stretch of entries.
         cursor_.resize(static_cast<size_t>(level.cellsX) + 1);
@@ -133,7 +139,7 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
             uint32_t begin = rows_[z], end = rows_[z + 1];
             uint32_t* rowStarts = &starts[static_cast<size_t>(z) * level.cellsX];
             std::fill(cursor_.begin(), cursor_.end(), 0);
-            for (uint32_t k = begin; k < end; ++k) ++cursor_[(cellOf_[inRow_[k]] & 0xffff) + 1];
+            for (uint32_t k = begin; k < end; ++k) ++cursor_[inRowColumn_[k] + 1];
             uint32_t sum = begin;
             for (int32_t x = 0; x < level.cellsX; ++x) {
                 sum += cursor_[x + 1];
@@ -142,9 +148,8 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
             }
             for (uint32_t k = begin; k < end; ++k) {
                 if (k + kAhead < end) __builtin_prefetch(&boxes[inRow_[k + kAhead]]);
-                uint32_t i = inRow_[k];
-                uint32_t c = cellOf_[i];
-                out[cursor_[c & 0xffff]++] = MakeEntry(boxes[i], i, c);
+                uint32_t i = inRow_[k], x = inRowColumn_[k];
+                out[cursor_[x]++] = MakeEntry(boxes[i], i, CellId(static_cast<int32_t>(x), z));
             }
         }
         starts[level.buckets] = static_cast<uint32_t>(narrow);

@@ -119,6 +119,7 @@ private:
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
+    std::vector<uint16_t> inRowColumn_;
     std::vector<uint32_t> cursor_;
     std::vector<uint32_t> items_;  // per entry, its box
 };
