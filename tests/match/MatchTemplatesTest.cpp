@@ -53,7 +53,7 @@ protected:
              "behaviours": [{"class": "MeshRenderer", "mesh": "stickman"}, {"class": "BotController"}],
              "children": [{"template": "BotMarker", "behaviours": [
                  {"class": "Marker", "_rend": ")" +
-               name + R"("}, {"class": "UIImage", "color": [0.9, 0.2, 0.2, 1]}]}]})";
+               name + R"("}]}]})";
     }
     Ref<Object> Named(const char* name) {
         for (Object* o : e.scene().Objects())
@@ -126,6 +126,9 @@ TEST_F(MatchTemplates, EveryBotCarriesItsOwnMarkerIconWithAnArrow) {
     EXPECT_GT(p.y, 0);
     EXPECT_LT(p.y, 720);
     EXPECT_TRUE(green->PointerIconTransform->transform.Child(0)->Active());
+    // Red stands in view: nothing is drawn over it.
+    Ref<Marker> red = Named("Red")->GetInChildren<Marker>();
+    EXPECT_FALSE(red->PointerIconTransform->transform.Child(0)->Active());
 }
 
 TEST_F(MatchTemplates, HazardsComeReadyToGoOff) {
