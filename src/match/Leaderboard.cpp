@@ -18,6 +18,7 @@ void Leaderboard::FirstUpdate() {
     _bots.resize(kBots);
     for (int i = 0; i < kRows; ++i)
         if (TopIcons[i]) _countTexts[i] = TopIcons[i]->GetInChildren<UIText>();
+    _player = GetObject().GetScene().FindFirst<PlayerController>();
     RecordSlotPositions();
     RefreshCounts();
 }
@@ -39,7 +40,6 @@ void Leaderboard::Frame() {
 }
 
 void Leaderboard::RefreshCounts() {
-    if (!_player) _player = GetObject().GetScene().FindFirst<PlayerController>();
     if (_player) counts[0] = static_cast<int>(_player->ManGo.size());
     // A bot whose object is gone keeps its last count until its row is removed.
     for (int k = 0; k < kBots; ++k)
