@@ -21,7 +21,9 @@
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
 #include "match/Soul.h"
+#include "tutorial/CheckBarrellTutor.h"
 #include "tutorial/CheckTutorial.h"
+#include "tutorial/TriggerStadiums.h"
 #include "tutorial/Tutorial.h"
 
 namespace ca {
@@ -45,6 +47,8 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<GameManager>();
     classes.Add<Tutorial>();
     classes.Add<CheckTutorial>();
+    classes.Add<CheckBarrellTutor>();
+    classes.Add<TriggerStadiums>();
     classes.Add<Leaderboard>();
     classes.Add<Barell>();
     classes.Add<Dynamite>();

@@ -12,6 +12,8 @@ public:
     static constexpr const char* kClass = "Barell";
     static constexpr double kEffectLifetime = 2;  // game seconds
 
+    Ref<Object> _explosionTemplate;  // the effect cloned where the barrel stood
+
     void TriggerEntered(const Contact& contact) override;
     // Explodes without hurting anyone (the tutorial's demonstration).
     void Tutorial();
@@ -20,8 +22,6 @@ public:
 
 private:
     void Explode();
-
-    Ref<Object> _explosionTemplate;  // the effect cloned where the barrel stood
 };
 
 }  // namespace ca

@@ -16,6 +16,7 @@ public:
     static constexpr double kFuseSeconds = 1.5;    // real seconds
     static constexpr double kBlastLifetime = 0.5;  // game seconds the blast volume lasts
 
+    Ref<Object> _explosionTemplate;  // carries a trigger volume with DynamiteExplosion
     Ref<Material> normalMaterial;
     Ref<Material> blinkMaterial;
 
@@ -33,11 +34,10 @@ private:
     Routine FuseRoutine();
     Routine BlinkRoutine();
 
-    Ref<Object> _explosionTemplate;  // carries a trigger volume with DynamiteExplosion
-    bool _isLit = false;             // a touch lights the fuse once
-    float _blinkInterval = 0.25f;    // real seconds per blink phase
-    Ref<MeshRenderer> _renderer;     // the first renderer on the dynamite or below it
-    bool exploded_ = false;          // the first fuse to burn down has set off the blast
+    bool _isLit = false;           // a touch lights the fuse once
+    float _blinkInterval = 0.25f;  // real seconds per blink phase
+    Ref<MeshRenderer> _renderer;   // the first renderer on the dynamite or below it
+    bool exploded_ = false;        // the first fuse to burn down has set off the blast
 };
 
 }  // namespace ca

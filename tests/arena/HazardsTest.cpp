@@ -28,8 +28,7 @@ public:
         o->tag = "Barrell";
         o->transform.SetPosition(at);
         o->Add<Collider>().isTrigger = true;
-        o->Add<Barell>();
-        SetTemplate(*o->GetRaw<Barell>(), barrelBlast);
+        o->Add<Barell>()._explosionTemplate = barrelBlast;
         return o;
     }
 
@@ -42,7 +41,7 @@ public:
         Dynamite& d = o->Add<Dynamite>();
         d.normalMaterial = normal;
         d.blinkMaterial = blink;
-        SetTemplate(d, dynamiteBlast);
+        d._explosionTemplate = dynamiteBlast;
         return o;
     }
 
@@ -60,25 +59,6 @@ public:
     void RunGame(double seconds) { Step(static_cast<int>(seconds / 0.02 + 0.5)); }
 
 private:
-    // Sets an explosive's private template the way scene data does, by field name.
-    struct SetTemplateField final : FieldVisitor {
-        Ref<Object> value;
-        void Field(const char*, bool&) override {}
-        void Field(const char*, int&) override {}
-        void Field(const char*, float&) override {}
-        void Field(const char*, std::string&) override {}
-        void Field(const char*, Vec3&) override {}
-        void Field(const char*, Vec4&) override {}
-        void Field(const char* name, RefBase& r, const RefKind&) override {
-            if (name && std::string_view(name) == "_explosionTemplate") r = value;
-        }
-        void List(const char*, ListAccess&) override {}
-    };
-    static void SetTemplate(Behaviour& b, Ref<Object> t) {
-        SetTemplateField set;
-        set.value = t;
-        b.Fields(set);
-    }
     Ref<Object> MakeEffect(const char* name, bool volume) {
         Ref<Object> t = scene.CreateTemplate(name);
         ParticleEffect& p = t->Add<ParticleEffect>();
