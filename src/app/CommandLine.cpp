@@ -21,6 +21,8 @@ const char* Usage() {
            "  --screenshot FILE     run headless up to --at, then save one frame as a PNG\n"
            "  --at SECONDS          the moment of the screenshot (default 0)\n"
            "  --size WxH            window or screenshot size in pixels (default 1280x720)\n"
+           "  --autopilot           headless: steer the player towards free stickmen, clear of\n"
+           "                        walls (overrides the script's joystick)\n"
            "  --help                this text\n";
 }
 
@@ -71,6 +73,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             c.help = true;
         } else if (a == "--headless") {
             c.headless = true;
+        } else if (a == "--autopilot") {
+            c.autopilot = true;
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--scene-file") {

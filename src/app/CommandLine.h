@@ -25,6 +25,7 @@ struct CommandLine {
     double screenshotAt = 0;
     int width = 1280;  // --size: the screen (window or screenshot) in pixels
     int height = 720;
+    bool autopilot = false;  // the player's joystick is steered by the autopilot
 
     // Frames to run: --frames, or --seconds at 60 frames a second, or `fallback`.
     uint64_t FrameCount(uint64_t fallback) const;

@@ -1,18 +1,184 @@
 #include "leaders/BotController.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "arena/Spawner.h"
+#include "combat/Bullet.h"
+#include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
-#include "platform/render/Material.h"
+#include "leaders/PlayerController.h"
+#include "match/GameManager.h"
+#include "match/Marker.h"
+#include "platform/animation/Animator.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
+#include "tutorial/Tutorial.h"
 
 namespace ca {
 
+namespace {
+
+NeutralMan* ManOf(Ref<Object> obj) { return obj ? obj->GetRaw<NeutralMan>() : nullptr; }
+
+void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
+    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
+}
+
+// Clones `weapon` into the hand of `holder` and makes it a held weapon of `team`.
+Ref<WeaponController> ArmWith(Scene& scene, Ref<Object> weapon, Ref<Object> holder,
+                              const std::string& team) {
+    Ref<Object> clone = scene.CloneAsChild(weapon, holder);
+    Ref<WeaponController> held = clone ? clone->Get<WeaponController>() : Ref<WeaponController>();
+    if (held) held->Equip(team);
+    return held;
+}
+
+}  // namespace
+
+const std::string& BotController::TeamTag() const { return GetObject().name; }
+
+void BotController::FirstUpdate() {
+    Scene& scene = GetObject().GetScene();
+    _animator = GetObject().Get<Animator>();
+    if (_animator) _animator->speed = 2;
+    _spawner = scene.FindFirst<Spawner>();
+    _crowdMaterial = _rend ? _rend->GetMaterial() : Ref<Material>();
+    _playerObject = scene.FindWithTag("Player");
+    _player = _playerObject ? _playerObject->Get<PlayerController>() : Ref<PlayerController>();
+    _agent = GetObject().Get<NavAgent>();
+    if (!IsTutorial)
+        _countHolder = _stickmanCount ? _stickmanCount->GetTransform().Parent() : Ref<Object>();
+}
+
+void BotController::PhysicsStep() {
+    if (isDead) return;
+    // A goal is kept until it is gone or some crowd has taken it; a new one is only chosen
+    // in this step and walked to from the next.
+    if (!_goalNeutral || (_goalNeutralMan && _goalNeutralMan->IsParented)) {
+        _goalNeutral = FindNearestNeutral();
+    } else if (_agent) {
+        _agent->SetDestination(_goalNeutral->transform.Position());
+    }
+    if (!IsTutorial) OrientCountLabel();
+    FindNearestEnemy();
+    if (_nearestEnemy && Weapon)
+        ApplyRangeRule(Distance(GetTransform().Position(), _nearestEnemy->transform.Position()),
+                       Weapon->FireDistance);
+    UpdateCrowdMarkers();
+}
+
+Ref<Object> BotController::FindNearestNeutral() {
+    Ref<Object> result;
+    if (!_spawner) return result;
+    float best = std::numeric_limits<float>::infinity();
+    const Vec3 from = GetTransform().Position();
+    for (const Ref<Object>& entry : _spawner->NeutralCharacters) {
+        if (!entry) continue;
+        const float d = Distance(from, entry->transform.Position());
+        if (d < best) {
+            best = d;
+            _goalNeutralMan = entry->Get<NeutralMan>();
+            result = entry;
+        }
+    }
+    return result;
+}
+
+void BotController::FindNearestEnemy() {
+    _nearestEnemy = {};
+    float best = std::numeric_limits<float>::infinity();
+    const Vec3 from = GetTransform().Position();
+    const Ref<Object> self = ObjectRef();
+    if (_spawner)
+        for (const Ref<Object>& bot : _spawner->Bots)
+            if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
+    ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
+}
+
+void BotController::TriggerEntered(const Contact& contact) {
+    Ref<Object> other = contact.otherObject;
+    if (!other) return;
+    Scene& scene = GetObject().GetScene();
+
+    if (other->tag == "Bullet") {
+        const Bullet* bullet = other->GetRaw<Bullet>();
+        if (bullet && bullet->ComandTag != TeamTag()) TakeHit();
+    }
+
+    if (other->tag == "Weapon") TakeWeapon(other);
+
+    if (other->tag == "Neutral") {
+        if (ManGo.size() >= kCrowdLimit) {
+            // A full crowd takes no one: a free stickman it touches disappears.
+            const NeutralMan* man = ManOf(other);
+            if (man && !man->IsParented) {
+                if (_spawner) RemoveFrom(_spawner->NeutralCharacters, other);
+                scene.Destroy(other);
+            }
+        } else if (!isDead) {
+            // Also for members of a crowd: the routine then only makes the bot look again.
+            RecruitRoutine(contact);
+        }
+    }
+}
+
+void BotController::TakeWeapon(Ref<Object> pickup) {
+    Scene& scene = GetObject().GetScene();
+    if (Weapon) {
+        for (const Ref<Object>& member : ManGo)
+            if (NeutralMan* man = ManOf(member); man && man->Weapon)
+                scene.Destroy(man->Weapon.ObjectRef());
+        scene.Destroy(Weapon.ObjectRef());
+    }
+    Weapon = ArmWith(scene, pickup, ObjectRef(), TeamTag());
+    if (weaponLight && Weapon) {
+        const float r = Weapon->FireDistance - 0.1f;
+        weaponLight->transform.SetLocalScale(Vec3(r, r, r));
+    }
+    for (const Ref<Object>& member : ManGo) {
+        NeutralMan* man = ManOf(member);
+        if (!man) continue;
+        man->Weapon = ArmWith(scene, pickup, member, TeamTag());
+        man->HoldWeapon();
+    }
+    if (_spawner) RemoveFrom(_spawner->Weapons, pickup);
+    if (Weapon) ApplyWeaponType(Weapon->Type);
+    scene.Destroy(pickup);
+}
+
+Routine BotController::RecruitRoutine(Contact contact) {
+    co_await NextFrame();
+    Ref<Object> obj = contact.otherObject;
+    if (!obj) co_return;
+    _goalNeutral = {};  // whatever happens, the bot looks for the then nearest stickman
+    Ref<NeutralMan> man = obj->Get<NeutralMan>();
+    // Taken by another leader, or by an earlier routine, in the meantime.
+    if (!man || man->IsParented) co_return;
+    if (Weapon) {
+        man->Weapon = ArmWith(GetObject().GetScene(), Weapon.ObjectRef(), obj, TeamTag());
+        man->HoldWeapon();
+    }
+    ManGo.push_back(obj);
+    UpdateCountText();
+    man->Bot = Self<BotController>();
+    PlaceRecruit(*man, obj);
+}
+
+void BotController::ApplyWeaponType(int type) {
+    if (!_animator || type < 0 || type > 4) return;
+    _animator->SetBool("Pistol", type == 0);
+    _animator->SetBool("Ak", type == 1 || type == 2);
+    _animator->SetBool("Rocket", type == 3 || type == 4);
+}
+
 void BotController::TakeHit() {
     if (!ManGo.empty()) {
-        Object* first = ManGo.front().Get();
-        if (NeutralMan* man = first ? first->GetRaw<NeutralMan>() : nullptr)
-            man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
+        if (NeutralMan* man = ManOf(ManGo.front())) man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
         UpdateCountText();
     }
     CheckDeath();
@@ -20,11 +186,33 @@ void BotController::TakeHit() {
 
 void BotController::CheckDeath() {
     if (isDead || !ManGo.empty() || IsBarrell) return;
+    Scene& scene = GetObject().GetScene();
+    if (_spawner) RemoveFrom(_spawner->Bots, ObjectRef());
+    if (_spawner && !_spawner->Bots.empty()) {
+        if (auto manager = scene.FindFirst<GameManager>()) manager->ShowKill();
+    } else if (IsTutorial) {
+        if (auto tutorial = scene.FindFirst<Tutorial>()) tutorial->ThirdConditionDone();
+    } else {
+        if (auto manager = scene.FindFirst<GameManager>()) manager->ShowLastKill();
+    }
+    // Its edge marker's icon goes with it; the tutorial bot has none.
+    if (!IsTutorial)
+        if (Ref<Marker> marker = GetObject().GetInChildren<Marker>())
+            scene.Destroy(marker->PointerIconTransform);
     isDead = true;
+    if (_animator) {
+        _animator->speed = 0.8f;
+        _animator->SetBool("Dead", true);
+    }
+    if (_agent) _agent->SetEnabled(false);
+    if (Weapon) scene.Destroy(Weapon.ObjectRef());
+    if (Ref<Object> remains = scene.Clone(_deadObject, GetTransform().Position(), Identity()))
+        scene.Destroy(remains, kRemainsTime);
+    scene.Destroy(ObjectRef(), kRemainsTime);
 }
 
 void BotController::UpdateCountText() {
-    if (!IsTutorial) CrowdLeader::UpdateCountText();
+    if (!IsTutorial) CrowdLeader::UpdateCountText();  // the tutorial bot has no label
 }
 
 void BotController::MemberLeft() {
@@ -34,6 +222,7 @@ void BotController::MemberLeft() {
 
 Routine BotController::SpawnNeutralNextFrame() {
     co_await NextFrame();
+    // It stands inside the bot's trigger volume, so the bot recruits it.
     GetObject().GetScene().Clone(neutralToSpawn, GetTransform().Position(), Identity());
 }
 
@@ -47,20 +236,70 @@ Routine BotController::BarrelGuard() {
     IsBarrell = false;
 }
 
+Routine BotController::ShootingLoop() {
+    if (!Weapon) co_return;
+    // The crowd aims at the leader of the targeted crowd, falling back to the target
+    // itself, which may be that crowd's LastMan or CentralMan.
+    const Ref<Object> target = _nearestEnemy;
+    if (!target) co_return;
+    Ref<CrowdLeader> playerLeader = target->Get<PlayerController>();
+    Ref<CrowdLeader> botLeader = target->Get<BotController>();
+    if (const NeutralMan* man = ManOf(target)) {
+        playerLeader = man->Player;
+        botLeader = man->Bot;
+    }
+    if (!playerLeader && !botLeader) co_return;
+
+    // Members are told one per frame; those who join later are not in this walk.
+    const std::vector<Ref<Object>> snapshot = ManGo;
+    for (const Ref<Object>& entry : snapshot) {
+        if (NeutralMan* man = ManOf(entry); man && man->Weapon) {
+            if (playerLeader) {
+                man->Weapon->StartShooting(playerLeader.ObjectRef(), target);
+            } else if (botLeader) {
+                man->Weapon->StartShooting(botLeader.ObjectRef(), target);
+            }
+        }
+        co_await NextFrame();
+    }
+    // A leader that no longer exists counts as dead.
+    while ((botLeader && !botLeader->isDead) || (playerLeader && !playerLeader->isDead))
+        co_await NextFrame();
+    StopCrowdShooting();
+}
+
+void BotController::StopCrowdShooting() {
+    // The bot's own weapon never fires, so only the members' are stopped.
+    if (!Weapon) return;
+    for (const Ref<Object>& member : ManGo)
+        if (NeutralMan* man = ManOf(member); man && man->Weapon) man->Weapon->StopShooting();
+}
+
 void BotController::Fields(FieldVisitor& v) {
     v.Field("_poses", _poses);
     v.Field("ManGo", ManGo);
     v.Field("snakeLists", snakeLists);
     v.Field("_currentColumn", _currentColumn);
     v.Field("_maxColumnAmount", _maxColumnAmount);
+    v.Field("_rend", _rend);
     v.Field("_crowdMaterial", _crowdMaterial);
+    v.Field("_goalNeutral", _goalNeutral);
+    v.Field("_spawner", _spawner);
+    v.Field("_goalNeutralMan", _goalNeutralMan);
+    v.Field("_playerObject", _playerObject);
+    v.Field("weaponLight", weaponLight);
+    v.Field("_agent", _agent);
     v.Field("_stickmanCount", _stickmanCount);
     v.Field("_countHolder", _countHolder);
     v.Field("_countHolderAngles", _countHolderAngles);
+    v.Field("_deadObject", _deadObject);
     v.Field("_manPlaced", _manPlaced);
     v.Field("Shooted", Shooted);
+    v.Field("Weapon", Weapon);
+    v.Field("_animator", _animator);
     v.Field("IsTutorial", IsTutorial);
     v.Field("isDead", isDead);
+    v.Field("_player", _player);
     v.Field("neutralToSpawn", neutralToSpawn);
     v.Field("IsBarrell", IsBarrell);
     v.Field("LastMan", LastMan);

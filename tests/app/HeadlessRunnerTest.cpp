@@ -98,7 +98,13 @@ TEST(HeadlessRunner, SameSeedSameHashAndTheSummaryLine) {
     Json a = RunOnce(5), b = RunOnce(5);
     EXPECT_EQ(a["hash"], b["hash"]);
     EXPECT_EQ(a["frames"], 120);
-    EXPECT_NEAR(a["game_seconds"].get<double>(), 2.0, 1e-9);
+    // Game time stops for good when the player's leader dies.
+    if (a["result"] == "lose") {
+        EXPECT_LT(a["game_seconds"].get<double>(), 2.0);
+        EXPECT_NEAR(a["game_seconds"].get<double>(), a["deaths"].back()["second"].get<double>(), 0.01);
+    } else {
+        EXPECT_NEAR(a["game_seconds"].get<double>(), 2.0, 1e-9);
+    }
     EXPECT_GT(a["objects"].get<int>(), 0);
 }
 

@@ -153,5 +153,67 @@ TEST_F(RunnerMatch, ATapBesideTheButtonRetriesNothing) {
     EXPECT_EQ(dumped["time_scale"], 0);
 }
 
+// The arena played by the autopilot to its end, then once more after a tap on the end
+// panel's retry control.
+class ArenaRun : public ::testing::Test {
+protected:
+    Json Run(uint64_t frames, const std::string& input = "") {
+        Engine e;
+        CommandLine cl;
+        cl.headless = true;
+        cl.autopilot = true;
+        cl.seed = 1;
+        cl.frames = frames;
+        const std::string dir = ::testing::TempDir() + "/arena_run_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        cl.dumpFile = dir + "/dump.json";
+        if (!input.empty()) {
+            cl.inputFile = dir + "/input.json";
+            std::ofstream(cl.inputFile) << input;
+        }
+        EXPECT_EQ(SetUpGame(e, cl), "");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunHeadless(e, cl, out, err), 0) << err.str();
+        Json summary;
+        std::string perr, text;
+        EXPECT_TRUE(ParseJson(out.str(), summary, perr)) << out.str();
+        EXPECT_TRUE(ReadTextFile(cl.dumpFile, text));
+        EXPECT_TRUE(ParseJson(text, dump, perr)) << perr;
+        return summary;
+    }
+    bool Shown(const std::string& name) {
+        for (const Json& o : dump["objects"])
+            if (o["name"] == name) return o["active"].get<bool>();
+        return false;
+    }
+    Json dump;
+};
+
+TEST_F(ArenaRun, AMatchEndsWithItsPanelFrozenAndARetryStartsAfresh) {
+    Json s = Run(60 * 60);
+    const std::string result = s["result"];
+    ASSERT_TRUE(result == "win" || result == "lose") << s.dump();
+    EXPECT_EQ(dump["time_scale"], 0);
+    ASSERT_FALSE(s["events"].empty());
+    const Json& last = s["events"].back();
+    EXPECT_EQ(last["event"], result + " panel");
+    EXPECT_TRUE(Shown(result == "win" ? "WinPanel" : "LosePanel"));
+    EXPECT_FALSE(Shown(result == "win" ? "LosePanel" : "WinPanel"));
+    int lastKills = 0;
+    for (const Json& ev : s["events"]) lastKills += ev.value("text", "") == "Last kill!";
+    EXPECT_EQ(lastKills, result == "win" ? 1 : 0);
+
+    // Both panels' retry controls cover this spot of the 1280 x 720 screen, and the panel
+    // is up two seconds after the match stood still.
+    const uint64_t tap = static_cast<uint64_t>(last["second"].get<double>() * 60) + 130;
+    Json again = Run(tap + 60, R"([{"frame": )" + std::to_string(tap) + R"(, "tap": [640, 265]}])");
+    EXPECT_EQ(again["result"], "running");
+    EXPECT_TRUE(again["events"].empty());
+    EXPECT_EQ(dump["time_scale"], 1);
+    EXPECT_FALSE(Shown("WinPanel"));
+    EXPECT_FALSE(Shown("LosePanel"));
+}
+
 }  // namespace
 }  // namespace ca

@@ -8,10 +8,13 @@
 #include "arena/Dynamite.h"
 #include "arena/FieldConstructions.h"
 #include "arena/WallDestroy.h"
+#include "leaders/BotController.h"
 #include "match/GameManager.h"
 #include "match/Leaderboard.h"
+#include "match/Marker.h"
 #include "platform/Engine.h"
 #include "platform/data/StateDump.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
@@ -84,6 +87,48 @@ TEST_F(ArenaScene, BarrelsDynamitesAndInnerWallsStandReady) {
     EXPECT_LE(barrels, 4);
     EXPECT_EQ(dynamites, 2);
     EXPECT_GE(inner, 2);
+}
+
+TEST_F(ArenaScene, TheBoardFollowsTheArenasBots) {
+    Leaderboard& board = *e.scene().FindFirst<Leaderboard>();
+    std::vector<std::string> bots;
+    const Json fields = DumpFields(board);
+    for (const Json& b : fields["_bots"]) {
+        ASSERT_FALSE(b.is_null());
+        for (Object* o : e.scene().Objects())
+            if (o->Id().index == b.get<uint32_t>() && o->GetRaw<BotController>())
+                bots.push_back(o->name);
+    }
+    EXPECT_EQ(bots, (std::vector<std::string>{"Red", "Green", "Purple"}))
+        << "in the order of the board's rows";
+}
+
+// On a portrait phone, where the bots leave the view most, every arrow that shows stands
+// wholly on the screen, next to the edge it points through.
+TEST_F(ArenaScene, EdgeArrowsStayOnAPortraitScreen) {
+    e.screenWidth = 360;
+    e.screenHeight = 640;
+    int shown = 0;
+    for (int f = 0; f < 240; ++f) {
+        e.Frame(1.0 / 60);
+        if (f % 20 != 19) continue;
+        e.scene().ForEach<Marker>([&](Marker& m) {
+            if (!m.PointerIconTransform) return;
+            Object* arrow = m.PointerIconTransform->transform.Child(0).Get();
+            ASSERT_TRUE(arrow);
+            if (!arrow->Active()) return;
+            ++shown;
+            UIRect r = arrow->GetRaw<UIElement>()->Layout();
+            for (Vec2 uv : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+                Vec2 c = r.Corner(uv);
+                EXPECT_GE(c.x, -0.5f) << m.GetObject().name << " frame " << f;
+                EXPECT_LE(c.x, 360.5f) << m.GetObject().name << " frame " << f;
+                EXPECT_GE(c.y, -0.5f) << m.GetObject().name << " frame " << f;
+                EXPECT_LE(c.y, 640.5f) << m.GetObject().name << " frame " << f;
+            }
+        });
+    }
+    EXPECT_GT(shown, 0) << "some bot was out of view";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "leaders/PlayerController.h"
 #include "match/GameManager.h"
 #include "match/Leaderboard.h"
-#include "match/Marker.h"
 #include "platform/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIButton.h"
@@ -20,7 +19,7 @@
 namespace ca {
 namespace {
 
-// The game's HUD, marker and hazard templates wired as an arena wires them, around a
+// The game's HUD and hazard templates wired as an arena wires them, around a
 // player's leader and three stand-in bots.
 class MatchTemplates : public ::testing::Test {
 protected:
@@ -50,10 +49,7 @@ protected:
     static std::string Bot(const std::string& name, float x) {
         return R"({"id": ")" + name + R"(", "name": ")" + name +
                R"(", "tag": "Bot", "position": [)" + std::to_string(x) + R"(, 0, 10],
-             "behaviours": [{"class": "MeshRenderer", "mesh": "stickman"}, {"class": "BotController"}],
-             "children": [{"template": "BotMarker", "behaviours": [
-                 {"class": "Marker", "_rend": ")" +
-               name + R"("}]}]})";
+             "behaviours": [{"class": "MeshRenderer", "mesh": "stickman"}, {"class": "BotController"}]})";
     }
     Ref<Object> Named(const char* name) {
         for (Object* o : e.scene().Objects())
@@ -108,27 +104,6 @@ TEST_F(MatchTemplates, TheFirstKillShowsTheHintOverTheBoard) {
     for (int i = 0; i < 50; ++i) e.Frame(0.02);
     EXPECT_FALSE(gm->LeaderboardHint()->Active());
     EXPECT_EQ(e.settings().GetInt("LeaderboardTutorial"), 1);
-}
-
-TEST_F(MatchTemplates, EveryBotCarriesItsOwnMarkerIconWithAnArrow) {
-    for (const char* name : {"Red", "Green", "Purple"}) {
-        Ref<Marker> marker = Named(name)->GetInChildren<Marker>();
-        ASSERT_TRUE(marker) << name;
-        ASSERT_TRUE(marker->PointerIconTransform);
-        EXPECT_TRUE(marker->PointerIconTransform->transform.Parent() == Named(name))
-            << "the icon goes with its bot";
-    }
-    for (int i = 0; i < 30; ++i) e.Frame(0.02);
-    // Green stands far off to the left: its icon has settled on the left edge, arrow shown.
-    Ref<Marker> green = Named("Green")->GetInChildren<Marker>();
-    Vec2 p = green->PointerIconTransform->Get<UIElement>()->ScreenPosition();
-    EXPECT_NEAR(p.x, 0, 2);
-    EXPECT_GT(p.y, 0);
-    EXPECT_LT(p.y, 720);
-    EXPECT_TRUE(green->PointerIconTransform->transform.Child(0)->Active());
-    // Red stands in view: nothing is drawn over it.
-    Ref<Marker> red = Named("Red")->GetInChildren<Marker>();
-    EXPECT_FALSE(red->PointerIconTransform->transform.Child(0)->Active());
 }
 
 TEST_F(MatchTemplates, HazardsComeReadyToGoOff) {

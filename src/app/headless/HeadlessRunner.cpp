@@ -3,7 +3,9 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/Autopilot.h"
 #include "app/MatchEvents.h"
+#include "app/MatchObserver.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
@@ -27,10 +29,15 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         }
     }
     const uint64_t frames = cl.FrameCount(600);
+    Autopilot autopilot;
+    MatchObserver match;
+    match.Observe(engine);
     for (uint64_t f = 0; f < frames; ++f) {
         events.Observe(engine);
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
+        if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        match.Observe(engine);
     }
     events.Observe(engine);
     Json dump = DumpState(engine);
@@ -48,6 +55,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["objects"] = engine.scene().ObjectCount();
     events.AddTo(summary);
     summary["hash"] = StateHash(dump);
+    match.AddTo(summary);
     out << summary.dump() << std::endl;
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a match with no window at fixed 1/60 s frames, as fast as the CPU allows, feeding
-// the input script, then writes the dump and prints the one-line JSON summary.
+// the input script (or the autopilot), then writes the dump and prints the one-line JSON
+// summary: frames, game seconds, objects, the state hash, and how the match stands.
 #include <iosfwd>
 
 #include "app/CommandLine.h"
