@@ -43,7 +43,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
-        file << dump.dump(1) << "\n";
+        file << DumpJson(dump, 1) << "\n";
         if (!file) {
             err << cl.dumpFile << ": cannot be written\n";
             return 1;
