@@ -16,7 +16,6 @@ namespace ca {
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     InputScript script;
     script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
-    MatchEvents events;
     if (!cl.inputFile.empty()) {
         std::string text, error;
         if (!ReadTextFile(cl.inputFile, text)) {
@@ -31,15 +30,16 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     const uint64_t frames = cl.FrameCount(600);
     Autopilot autopilot;
     MatchObserver match;
+    MatchEvents events;
     match.Observe(engine);
+    events.Observe(engine);
     for (uint64_t f = 0; f < frames; ++f) {
-        events.Observe(engine);
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
         match.Observe(engine);
+        events.Observe(engine);
     }
-    events.Observe(engine);
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
@@ -53,9 +53,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["frames"] = frames;
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
-    events.AddTo(summary);
     summary["hash"] = StateHash(dump);
     match.AddTo(summary);
+    events.AddTo(summary);
     out << summary.dump() << std::endl;
     return 0;
 }
