@@ -1,5 +1,7 @@
 #include "app/GameClasses.h"
 
+#include "arena/Barell.h"
+#include "arena/Dynamite.h"
 #include "arena/FieldConstructions.h"
 #include "arena/Spawner.h"
 #include "combat/Bullet.h"
@@ -16,8 +18,10 @@
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
 #include "match/Soul.h"
+#include "tutorial/CheckBarrellTutor.h"
 #include "tutorial/CheckTutorial.h"
 #include "tutorial/Tutorial.h"
+#include "tutorial/TriggerStadiums.h"
 
 namespace ca {
 
@@ -40,6 +44,10 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<GameManager>();
     classes.Add<Tutorial>();
     classes.Add<CheckTutorial>();
+    classes.Add<CheckBarrellTutor>();
+    classes.Add<TriggerStadiums>();
+    classes.Add<Barell>();
+    classes.Add<Dynamite>();
 }
 
 }  // namespace ca

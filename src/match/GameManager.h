@@ -7,6 +7,8 @@ namespace ca {
 class GameManager : public BehaviourOf<GameManager> {
 public:
     static constexpr const char* kClass = "GameManager";
+    // Set before the first update: the time scale is left as a start panel froze it.
+    bool IsTutorial = false;
 
     // The player's leader has died: game time stops.
     void Lose();
@@ -14,6 +16,8 @@ public:
     void ShowKill() {}
     // The last bot leader has died. (Placeholder until the match flow lands.)
     void ShowLastKill() {}
+
+    void Fields(FieldVisitor& v) override { v.Field("IsTutorial", IsTutorial); }
 };
 
 }  // namespace ca

@@ -8,11 +8,13 @@
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
+#include "platform/ui/UIButton.h"
 
 namespace ca {
 
 int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::ostream& err) {
     InputScript script;
+    script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
     if (!cl.inputFile.empty()) {
         std::string text, error;
         if (!ReadTextFile(cl.inputFile, text)) {

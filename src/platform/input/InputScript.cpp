@@ -77,12 +77,19 @@ void InputScript::Apply(uint64_t frame, Input& input, int w, int h) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const Event& e = events_[next_++];
         switch (e.kind) {
-            case Event::kJoystick: input.SetScriptedAxes(e.value); break;
-            case Event::kSpace: input.PressSpace(); break;
-            case Event::kTap:
-                input.PointerDown(e.atCentre ? Vec2(w * 0.5f, h * 0.5f) : e.value);
+            case Event::kJoystick:
+                input.SetScriptedAxes(e.value);
+                break;
+            case Event::kSpace:
+                input.PressSpace();
+                break;
+            case Event::kTap: {
+                const Vec2 at = e.atCentre ? Vec2(w * 0.5f, h * 0.5f) : e.value;
+                if (tapFirst && tapFirst(at)) break;
+                input.PointerDown(at);
                 tapHeld_ = true;
                 break;
+            }
         }
     }
 }

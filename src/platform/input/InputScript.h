@@ -19,6 +19,9 @@ public:
     // Feeds the events of `frame` into the input state before that frame runs.
     void Apply(uint64_t frame, Input& input, int screenWidth, int screenHeight);
     size_t EventCount() const { return events_.size(); }
+    // Offered every tap first, as a front end offers presses to the UI's buttons; a tap
+    // it takes (returns true for) does not reach the input state.
+    bool (*tapFirst)(Vec2 pixel) = nullptr;
 
 private:
     struct Event {
