@@ -23,7 +23,9 @@ namespace ca {
 
 namespace {
 
-NeutralMan* ManOf(Ref<Object> obj) { return obj ? obj->GetRaw<NeutralMan>() : nullptr; }
+NeutralMan* ManOf(Ref<Object> obj) {
+    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
+}
 
 void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
     if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
@@ -40,7 +42,9 @@ Ref<WeaponController> ArmWith(Scene& scene, Ref<Object> weapon, Ref<Object> hold
 
 }  // namespace
 
-const std::string& BotController::TeamTag() const { return GetObject().name; }
+const std::string& BotController::TeamTag() const {
+    return GetObject().name;
+}
 
 void BotController::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
@@ -178,7 +182,8 @@ void BotController::ApplyWeaponType(int type) {
 
 void BotController::TakeHit() {
     if (!ManGo.empty()) {
-        if (NeutralMan* man = ManOf(ManGo.front())) man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
+        if (NeutralMan* man = ManOf(ManGo.front()))
+            man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
         UpdateCountText();
     }
     CheckDeath();
