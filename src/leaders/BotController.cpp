@@ -51,7 +51,8 @@ void BotController::FirstUpdate() {
     _animator = GetObject().Get<Animator>();
     if (_animator) _animator->speed = 2;
     _spawner = scene.FindFirst<Spawner>();
-    _crowdMaterial = _rend ? _rend->GetMaterial() : Ref<Material>();
+    // A scene without a body renderer for the bot may give the crowd's material itself.
+    if (_rend) _crowdMaterial = _rend->GetMaterial();
     _playerObject = scene.FindWithTag("Player");
     _player = _playerObject ? _playerObject->Get<PlayerController>() : Ref<PlayerController>();
     _agent = GetObject().Get<NavAgent>();
