@@ -396,5 +396,21 @@ TEST_F(BotTest, ATutorialBotHasNoCountLabelAndNoMarkerToRemove) {
     EXPECT_TRUE(icon);
 }
 
+TEST_F(BotTest, RecruitsWearTheMaterialOfTheBotsBody) {
+    Load();
+    std::vector<Ref<Object>> men = Recruit(red, 1);
+    EXPECT_TRUE(red->_crowdMaterial == red->_rend->GetMaterial());
+    EXPECT_TRUE(men[0]->GetRaw<NeutralMan>()->_manMesh->GetMaterial() == red->_crowdMaterial);
+}
+
+TEST(BotController, WithoutABodyRendererItKeepsTheMaterialTheSceneGave) {
+    ArenaWorld w;
+    w.Load(BotScene("", R"(, "_rend": null, "_crowdMaterial": "@BotMaterialGreen")"));
+    w.Step();
+    Ref<BotController> bot = w.Get<BotController>("Red");
+    ASSERT_TRUE(bot->_crowdMaterial);
+    EXPECT_EQ(bot->_crowdMaterial->GetObject().name, "BotMaterialGreen");
+}
+
 }  // namespace
 }  // namespace ca::test
