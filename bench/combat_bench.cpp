@@ -24,20 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 
-// Counts every heap allocation of the process.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -144,14 +131,14 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < total; ++i) {
         if (i == grown) {
-            allocationsBefore = g_allocations.load();
+            allocationsBefore = HeapAllocations();
             poolWhenGrown = b.pool->Bullets().size();
         }
         b.Step();
     }
     auto t1 = std::chrono::steady_clock::now();
     double stepUs = std::chrono::duration<double, std::micro>(t1 - t0).count() / total;
-    double allocPerStep = double(g_allocations.load() - allocationsBefore) / (total - grown);
+    double allocPerStep = double(HeapAllocations() - allocationsBefore) / (total - grown);
     int inFlight = 0;
     for (const auto& bullet : b.pool->Bullets()) inFlight += bullet->ActiveSelf() ? 1 : 0;
 

@@ -17,20 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 
-// Counts every heap allocation of the process.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -90,7 +77,7 @@ int main(int argc, char** argv) {
         e.Frame(1.0 / 50);
     }
     const int frames = 1000;
-    long before = g_allocations.load();
+    long before = HeapAllocations();
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         Circle(e, i);
@@ -98,7 +85,7 @@ int main(int argc, char** argv) {
     }
     double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    double perFrame = double(g_allocations.load() - before) / frames;
+    double perFrame = double(HeapAllocations() - before) / frames;
     std::printf("crowd_members: %zu\n", e.scene().FindFirst<ca::PlayerController>()->ManGo.size());
     std::printf("crowd_frame_us_100_members: %.2f\n", us / frames);
     std::printf("crowd_ns_per_member_frame: %.1f\n", us * 1000 / frames / 100);

@@ -11,16 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/time/Routine.h"
 
-// Counts every heap allocation of the process.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }  // NOLINT
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -71,12 +62,12 @@ int main(int argc, char** argv) {
     ca::Engine e;
     MakeObjects(e, 10000);
     for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
-    long before = g_allocations.load();
+    long before = HeapAllocations();
     const int frames = 600;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    double perFrame = double(g_allocations.load() - before) / frames;
+    double perFrame = double(HeapAllocations() - before) / frames;
     std::printf("frame_us_10000_objects: %.1f\n", us / frames);
     std::printf("alloc_per_frame: %.3f\n", perFrame);
     return 0;

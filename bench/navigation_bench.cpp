@@ -17,21 +17,7 @@
 #include "platform/navigation/NavFloor.h"
 #include "platform/navigation/NavObstacle.h"
 
-// Counts every operator new of the process (Recast and Detour allocate through malloc, but
-// only at bake time and when the crowd is made).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -113,11 +99,11 @@ void UpdateUs(int agents, double& us, double& allocs) {
     ArenaScene arena(agents);
     for (int i = 0; i < 120; ++i) arena.Step();
     const int frames = 1200;
-    long before = g_allocations.load();
+    long before = HeapAllocations();
     auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) arena.Step();
     us = Seconds(Clock::now() - t0) * 1e6 / frames;
-    allocs = double(g_allocations.load() - before) / frames;
+    allocs = double(HeapAllocations() - before) / frames;
 }
 
 }  // namespace

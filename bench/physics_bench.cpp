@@ -27,20 +27,7 @@
 #include "platform/physics/PairTracker.h"
 #include "platform/physics/Shape.h"
 
-// Counts every heap allocation of the process made through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -338,7 +325,7 @@ int main(int argc, char** argv) {
         world.Place();
         world.Step();
     }
-    long before = g_allocations.load();
+    long before = HeapAllocations();
     double worldTotal = 0;
     const int worldSteps = 500;
     for (int s = 0; s < worldSteps; ++s) {
@@ -350,7 +337,7 @@ int main(int argc, char** argv) {
     }
     std::printf("world_us_per_step_1000: %.1f\n", worldTotal / worldSteps * 1e6);
     std::printf("alloc_per_step: %.3f\n",
-                static_cast<double>(g_allocations.load() - before) / worldSteps);
+                static_cast<double>(HeapAllocations() - before) / worldSteps);
 
     std::printf("ratio: %.1f\n", bulletStep / oursStep);
     std::printf("growth: %.2f\n", perSphere[2] / perSphere[0]);

@@ -25,20 +25,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
-// Counts every heap allocation of the process made through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -200,9 +187,9 @@ Figures Measure(int stickmen, int bullets) {
     long allocs = 0;
     for (int i = 0; i < frames; ++i) {
         e.Frame(1.0 / 60);
-        long before = g_allocations.load();
+        long before = HeapAllocations();
         rig.renderer.Render(e, kWidth, kHeight);
-        allocs += g_allocations.load() - before;
+        allocs += HeapAllocations() - before;
         cpu += rig.renderer.Stats().cpuSeconds;
         build += rig.renderer.Stats().buildSeconds;
         glFinish();

@@ -76,24 +76,9 @@ public:
 // Removes the first entry of `list` that is `obj`, if there is one.
 void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj);
 
-// Gives a leader class its name, copy and hook mask, as BehaviourOf does for other
-// behaviours. The leader class declares `static constexpr const char* kClass`.
+// Leader classes derive from CrowdLeaderOf<Self>, which gives them their name, copy and
+// hook mask as BehaviourOf does for other behaviours.
 template <class T>
-class CrowdLeaderOf : public CrowdLeader {
-public:
-    const char* ClassName() const override { return T::kClass; }
-    std::unique_ptr<Behaviour> Copy() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
-    uint8_t Hooks() const override {
-        using B = void (Behaviour::*)();
-        constexpr uint8_t hooks =
-            (std::is_same_v<decltype(&T::FirstUpdate), B> ? 0 : kHookFirstUpdate) |
-            (std::is_same_v<decltype(&T::Frame), B> ? 0 : kHookFrame) |
-            (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
-            (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep);
-        return hooks;
-    }
-};
+using CrowdLeaderOf = BehaviourOf<T, CrowdLeader>;
 
 }  // namespace ca

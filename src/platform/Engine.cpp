@@ -69,12 +69,19 @@ std::string Engine::LoadSceneNow(std::string_view name) {
 }
 
 std::string Engine::LoadSceneFile(const std::string& path, std::string_view name) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    return LoadSceneText(text, path, name);
+}
+
+std::string Engine::LoadSceneText(const std::string& text, const std::string& file,
+                                  std::string_view name) {
     // The new scene is built beside the running one, so a broken file leaves it as it was.
     SceneLoader loader(classes, dataDir);
     auto fresh = std::make_unique<Scene>();
     fresh->MakeCurrent();
     fresh->BeginBuild();
-    std::string error = loader.Load(path, *fresh);
+    std::string error = loader.LoadText(text, file, *fresh);
     if (!error.empty()) {
         fresh.reset();
         scene_->MakeCurrent();

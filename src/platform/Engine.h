@@ -66,6 +66,9 @@ public:
     // on failure the running scene stays.
     std::string LoadSceneNow(std::string_view name);
     std::string LoadSceneFile(const std::string& path, std::string_view name);
+    // The same for scene text already in memory; `file` names it in messages.
+    std::string LoadSceneText(const std::string& text, const std::string& file,
+                              std::string_view name);
     const std::string& ActiveSceneName() const { return activeScene_; }
 
     // Runs one frame of `realDelta` seconds of real time.

@@ -54,8 +54,32 @@ TEST(InputScript, ParsesEventsAndFeedsThemFrameByFrame) {
     const char* bad[] = {"{}", "[1]", R"([{"frame": -1, "space": true}])",
                          R"([{"frame": 1, "jump": true}])", R"([{"frame": 1}])",
                          R"([{"frame": 1, "joystick": [1]}])", R"([{"frame": 1, "space": true, "tap": true}])",
-                         "[{\"frame\": 1,"};
+                         "[{\"frame\": 1,",
+                         // Numbers beyond float's range would arrive as infinities.
+                         R"([{"frame": 1, "joystick": [1e39, 0]}])",
+                         R"([{"frame": 1, "tap": [0, -1e39]}])"};
     for (const char* text : bad) EXPECT_FALSE(s.Parse(text, err)) << text;
+}
+
+TEST(InputScript, OffersTapsFirstAndATakenTapGoesNoFurther) {
+    static std::vector<Vec2> offered;
+    offered.clear();
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(s.Parse(R"([{"frame": 0, "tap": [10, 20]}, {"frame": 1, "tap": true}])", err));
+    s.tapFirst = [](Vec2 p) {
+        offered.push_back(p);
+        return p.x < 50;  // a button stands at the bottom left
+    };
+    Input in;
+    s.Apply(0, in, 100, 100);
+    EXPECT_FALSE(in.PointerPressed()) << "the button took it";
+    EXPECT_FALSE(in.PointerHeld());
+    in.EndFrame();
+    s.Apply(1, in, 100, 100);
+    EXPECT_TRUE(in.PointerPressed());
+    EXPECT_EQ(in.PointerPosition(), Vec2(50, 50));
+    EXPECT_EQ(offered, (std::vector<Vec2>{Vec2(10, 20), Vec2(50, 50)}));
 }
 
 Json RunOnce(uint64_t seed) {
@@ -119,6 +143,30 @@ TEST(HeadlessRunner, SettingsFileIsReadAndShownInTheDump) {
     ASSERT_TRUE(ParseJson(text, d, perr));
     EXPECT_EQ(d["settings"]["Tutorial"], 1);
     EXPECT_EQ(d["frame"], 1);
+}
+
+// A damaged settings file with a key that is not UTF-8 once made the dump throw, which
+// ended the run with an uncaught exception.
+TEST(HeadlessRunner, SettingsKeyThatIsNotUtf8StillDumpsAndHashes) {
+    std::string settings = ::testing::TempDir() + "/runner_settings_bytes.txt";
+    std::string dump = ::testing::TempDir() + "/runner_dump_bytes.json";
+    std::ofstream(settings, std::ios::binary) << "ok=1\n\xff\xfe=5\n";
+    Engine e;
+    CommandLine cl;
+    cl.headless = true;
+    cl.frames = 1;
+    cl.settingsFile = settings;
+    cl.dumpFile = dump;
+    ASSERT_EQ(SetUpGame(e, cl), "");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(e, cl, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\"hash\""), std::string::npos) << out.str();
+    std::string text, perr;
+    ASSERT_TRUE(ReadTextFile(dump, text));
+    Json d;
+    ASSERT_TRUE(ParseJson(text, d, perr)) << perr;
+    EXPECT_EQ(d["settings"]["ok"], 1);
+    EXPECT_EQ(d["settings"]["\uFFFD\uFFFD"], 5) << "the odd bytes show as replacement characters";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/Autopilot.h"
+#include "app/MatchEvents.h"
 #include "app/MatchObserver.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
@@ -29,17 +30,20 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     const uint64_t frames = cl.FrameCount(600);
     Autopilot autopilot;
     MatchObserver match;
+    MatchEvents events;
     match.Observe(engine);
+    events.Observe(engine);
     for (uint64_t f = 0; f < frames; ++f) {
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
         match.Observe(engine);
+        events.Observe(engine);
     }
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
-        file << dump.dump(1) << "\n";
+        file << DumpJson(dump, 1) << "\n";
         if (!file) {
             err << cl.dumpFile << ": cannot be written\n";
             return 1;
@@ -51,6 +55,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
     match.AddTo(summary);
+    events.AddTo(summary);
     out << summary.dump() << std::endl;
     return 0;
 }

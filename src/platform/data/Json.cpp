@@ -1,5 +1,7 @@
 #include "platform/data/Json.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +40,18 @@ bool ParseJson(const std::string& text, Json& out, std::string& error) {
     auto p = error.find("] ");
     if (p != std::string::npos) error = error.substr(p + 2);
     return false;
+}
+
+std::string DumpJson(const Json& j, int indent) {
+    return j.dump(indent, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
+
+bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {

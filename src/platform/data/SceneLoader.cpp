@@ -26,11 +26,19 @@ std::string Where(const std::string& file, const std::string& path, const std::s
 
 bool ReadVec(const Json& j, int minN, int maxN, float* out) {
     if (!j.is_array() || int(j.size()) < minN || int(j.size()) > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
     return true;
+}
+
+// Far more than any scene needs; much deeper trees would overflow the stack of the
+// recursive builders (this loader, cloning, transforms) before memory runs out.
+constexpr int kMaxDepth = 64;
+
+int Depth(const Object* o) {
+    int d = 0;
+    for (; o; o = o->transform.ParentObject()) ++d;
+    return d;
 }
 
 bool ValidTemplateName(const std::string& n) {
@@ -61,6 +69,9 @@ public:
     void Field(const char* name, int& v) override {
         if (const Json* j = Take(name)) {
             if (!j->is_number_integer()) return Fail(name, "expected a whole number");
+            // Numbers above INT64_MAX are held unsigned; read as int64 they would wrap negative.
+            if (j->is_number_unsigned() && j->get<uint64_t>() > INT32_MAX)
+                return Fail(name, "expected a 32-bit whole number");
             auto x = j->get<int64_t>();
             if (x < INT32_MIN || x > INT32_MAX) return Fail(name, "expected a 32-bit whole number");
             v = static_cast<int>(x);
@@ -68,8 +79,7 @@ public:
     }
     void Field(const char* name, float& v) override {
         if (const Json* j = Take(name)) {
-            if (!j->is_number()) return Fail(name, "expected a number");
-            v = j->get<float>();
+            if (!ReadFloat(*j, v)) return Fail(name, "expected a number");
         }
     }
     void Field(const char* name, std::string& v) override {
@@ -153,9 +163,13 @@ SceneLoader::SceneLoader(const ClassRegistry& classes, std::string dataDir)
     : classes_(classes), dataDir_(std::move(dataDir)) {}
 
 std::string SceneLoader::Load(const std::string& path, Scene& scene) {
-    scene_ = &scene;
     std::string text;
     if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    return LoadText(text, path, scene);
+}
+
+std::string SceneLoader::LoadText(const std::string& text, const std::string& path, Scene& scene) {
+    scene_ = &scene;
     Json doc;
     std::string parseError;
     if (!ParseJson(text, doc, parseError)) return path + ": " + parseError;
@@ -187,6 +201,9 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     if (!j.is_object()) return Where(f.file, path, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kKeys.count(it.key())) return Where(f.file, path + "." + it.key(), "unknown key");
+    if (Depth(parent) >= kMaxDepth)
+        return Where(f.file, path,
+                     "expected at most " + std::to_string(kMaxDepth) + " levels of children");
 
     Object* o = nullptr;
     bool instance = j.contains("template");

@@ -27,6 +27,8 @@ public:
     // Builds the file's objects into `scene` inside the scene's open build. Returns the
     // message of the first problem, or an empty string.
     std::string Load(const std::string& path, Scene& scene);
+    // The same for scene text already in memory; `file` names it in messages.
+    std::string LoadText(const std::string& text, const std::string& file, Scene& scene);
 
 private:
     struct FileState;

@@ -93,7 +93,7 @@ Json DumpState(Engine& engine) {
 }
 
 std::string StateHash(const Json& dump) {
-    std::string text = dump.dump();
+    std::string text = DumpJson(dump);
     uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : text) {
         h ^= c;

@@ -6,6 +6,16 @@
 
 namespace ca {
 
+namespace {
+// [a, b] of two numbers that fit a float.
+bool ReadPair(const Json& j, Vec2& out) {
+    float a, b;
+    if (!j.is_array() || j.size() != 2 || !ReadFloat(j[0], a) || !ReadFloat(j[1], b)) return false;
+    out = Vec2(a, b);
+    return true;
+}
+}  // namespace
+
 bool InputScript::Parse(const std::string& text, std::string& error) {
     events_.clear();
     next_ = 0;
@@ -30,12 +40,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             if (k == "frame") continue;
             ++kinds;
             if (k == "joystick") {
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+                if (!ReadPair(v, ev.value)) {
                     error = at + ".joystick: expected [h, v]";
                     return false;
                 }
                 ev.kind = Event::kJoystick;
-                ev.value = Vec2(v[0].get<float>(), v[1].get<float>());
             } else if (k == "space") {
                 if (!v.is_boolean() || !v.get<bool>()) {
                     error = at + ".space: expected true";
@@ -46,9 +55,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 ev.kind = Event::kTap;
                 if (v.is_boolean() && v.get<bool>()) {
                     ev.atCentre = true;
-                } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+                } else if (ReadPair(v, ev.value)) {
                     ev.atCentre = false;
-                    ev.value = Vec2(v[0].get<float>(), v[1].get<float>());
                 } else {
                     error = at + ".tap: expected true or [x, y]";
                     return false;

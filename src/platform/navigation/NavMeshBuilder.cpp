@@ -162,6 +162,12 @@ NavMeshPtr NavMeshBuilder::Build(const std::vector<NavBox>& floors,
     rcVcopy(cfg.bmin, &lo.x);
     rcVcopy(cfg.bmax, &hi.x);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Floors flat in plan view (a zero size or scale across) give a grid without columns,
+    // which Recast would rasterise into out of bounds.
+    if (cfg.width < 1 || cfg.height < 1) {
+        error = "the walkable floor covers no area";
+        return nullptr;
+    }
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,

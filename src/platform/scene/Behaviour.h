@@ -78,9 +78,12 @@ private:
 };
 
 // Gives a behaviour class its name, copy and hook mask. The class declares
-// `static constexpr const char* kClass = "Name";`.
-template <class T>
-class BehaviourOf : public Behaviour {
+// `static constexpr const char* kClass = "Name";`. `Base` is Behaviour or a game base class
+// derived from it (the crowd leaders share one).
+template <class T, class Base = Behaviour>
+class BehaviourOf : public Base {
+    static_assert(std::is_base_of_v<Behaviour, Base>, "a behaviour's base is a behaviour");
+
 public:
     const char* ClassName() const override { return T::kClass; }
     std::unique_ptr<Behaviour> Copy() const override {

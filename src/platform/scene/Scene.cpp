@@ -132,23 +132,15 @@ Object* Scene::CloneTree(const Object& src, std::vector<std::pair<ObjectId, Obje
 }
 
 Ref<Object> Scene::Clone(Ref<Object> source, Vec3 position, Quat rotation, Ref<Object> parent) {
-    Object* src = source.Get();
-    if (!src) return {};
-    BeginBuild();
-    std::vector<std::pair<ObjectId, ObjectId>> map;
-    std::vector<Behaviour*> added;
-    Object* root = CloneTree(*src, map, added);
-    RemapVisitor remap(map);
-    for (Behaviour* b : added) b->Fields(remap);
-    if (parent) root->transform.SetParent(parent, false);
-    root->transform.SetPositionAndRotation(position, rotation);
-    root->ParentChanged();
-    Ref<Object> result = root->Self();
-    EndBuild();
-    return result;
+    return CloneWithPose(source, parent, true, position, rotation);
 }
 
 Ref<Object> Scene::CloneAsChild(Ref<Object> source, Ref<Object> parent) {
+    return CloneWithPose(source, parent, false, Vec3(0), Identity());
+}
+
+Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool setWorldPose,
+                                 Vec3 position, Quat rotation) {
     Object* src = source.Get();
     if (!src) return {};
     BeginBuild();
@@ -158,6 +150,7 @@ Ref<Object> Scene::CloneAsChild(Ref<Object> source, Ref<Object> parent) {
     RemapVisitor remap(map);
     for (Behaviour* b : added) b->Fields(remap);
     if (parent) root->transform.SetParent(parent, false);
+    if (setWorldPose) root->transform.SetPositionAndRotation(position, rotation);
     root->ParentChanged();
     Ref<Object> result = root->Self();
     EndBuild();

@@ -93,6 +93,8 @@ private:
     void Register(Object& o, Behaviour& b);
     Object* CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
                       std::vector<Behaviour*>& added);
+    Ref<Object> CloneWithPose(Ref<Object> source, Ref<Object> parent, bool setWorldPose,
+                              Vec3 position, Quat rotation);
     void DestroyNow(Object* o);
     void Compact();
 

@@ -128,6 +128,17 @@ TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
          "is not a template name"},
         {R"({"objects": [{"id": "d"}, {"id": "d"}]})", "the id 'd' is used twice"},
         {R"({"objects": [{"position": "up"}]})", "$.objects[0].position: expected [x, y, z]"},
+        // Numbers that do not fit: above INT64_MAX they once wrapped to -1, and beyond
+        // float's range they became infinities.
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "count": 18446744073709551615}]}]})",
+         "count: expected a 32-bit whole number"},
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "count": 2147483648}]}]})",
+         "count: expected a 32-bit whole number"},
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "speed": -1e39}]}]})",
+         "speed: expected a number"},
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "tint": [1, 1, 1, 1e300]}]}]})",
+         "tint: expected [r, g, b] or [r, g, b, a]"},
+        {R"({"objects": [{"position": [0, 1e39, 0]}]})", "$.objects[0].position: expected"},
     };
     for (const Case& c : cases) {
         std::string err = Load(c.text);
@@ -136,6 +147,24 @@ TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
         EXPECT_TRUE(e.scene().Find("Keep")) << c.text;
     }
     EXPECT_NE(e.LoadSceneFile("/nonexistent/x.json", "X").find("cannot be read"), std::string::npos);
+}
+
+// Children nested far deeper than any scene once overflowed the stack (a 50,000-level file
+// of 800 KB crashed the game); the loader now stops at a fixed depth with a message.
+TEST_F(LoaderTest, NestingDeeperThanTheLimitIsRefused) {
+    auto nested = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    ASSERT_EQ(Load(nested(64)), "");
+    EXPECT_EQ(e.scene().ObjectCount(), 64u);
+    EXPECT_NE(Load(nested(65)).find("expected at most 64 levels of children"), std::string::npos);
+    std::string err = Load(nested(100000));
+    EXPECT_NE(err.find(".children[0]: expected at most 64 levels of children"), std::string::npos)
+        << err.substr(0, 200);
+    EXPECT_EQ(e.scene().ObjectCount(), 64u) << "the running scene stays";
 }
 
 TEST_F(LoaderTest, DumpShowsFieldsAndHandlesAsIds) {

@@ -286,6 +286,37 @@ TEST(Navigation, FrozenTimeHoldsAgents) {
     EXPECT_EQ(Pos(a), held);
 }
 
+// Floors with no extent across in plan view once crashed the bake inside Recast (found by
+// the scene fuzz target: a floor scaled [0, -1, 0]). They now leave the scene without a mesh.
+TEST(Navigation, FloorsFlatInPlanViewBakeNoMesh) {
+    struct Case {
+        const char* name;
+        Vec3 size, scale, euler;
+    } cases[] = {
+        {"zero scale across", Vec3(6, 0.2f, 4), Vec3(0, -1, 0), Vec3(0, 30, 0)},
+        {"zero width", Vec3(0, 0.2f, 4), Vec3(1), Vec3(0)},
+        {"zero depth", Vec3(4, 0.2f, 0), Vec3(1), Vec3(0)},
+        {"thin and stood on its edge", Vec3(4, 0, 4), Vec3(1), Vec3(0, 0, 90)},
+        {"a point", Vec3(0), Vec3(1), Vec3(0)},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Ref<Object> floor = e.scene().Create("floor");
+        floor->transform.SetLocalScale(c.scale);
+        floor->transform.SetEuler(c.euler);
+        floor->Add<NavFloor>().size = c.size;
+        Ref<Object> o = e.scene().Create("agent");
+        o->transform.SetPosition(Vec3(1, 0, 1));
+        Ref<NavAgent> a = o->Add<NavAgent>().Self<NavAgent>();
+        e.navigation.Bake(e.scene());
+        EXPECT_FALSE(e.navigation.HasMesh()) << c.name;
+        EXPECT_FALSE(e.navigation.BakeError().empty()) << c.name;
+        a->SetDestination(Vec3(3, 0, 3));
+        for (int i = 0; i < 10; ++i) e.Frame(kFrame);
+        EXPECT_EQ(Pos(a), Vec3(1, 0, 1)) << c.name;
+    }
+}
+
 TEST(Navigation, SceneLoadBakesFromData) {
     const std::string path = testing::TempDir() + "/nav_scene.json";
     std::ofstream(path) << R"({"objects": [
