@@ -27,13 +27,15 @@ std::string BotScene(const std::string& stickmen = "", const std::string& redFie
         {"template": "PlayerLeader", "id": "player", "name": "You", "position": [0, 0, -40],
          "behaviours": [{"class": "PlayerController", "speed": 0}]},
         {"template": "BotLeader", "id": "red", "name": "Red", "position": [0, 0, 0],
-         "behaviours": [{"class": "BotController")" + redFields + R"(}]},
+         "behaviours": [{"class": "BotController")" +
+           redFields + R"(}]},
         {"template": "BotLeader", "id": "green", "name": "Green", "position": [40, 0, 0]},
         {"template": "Weapon0", "name": "Pistol", "position": [-40, 0.2, 40]},
         {"template": "Weapon3", "name": "Rocket", "position": [-45, 0.2, 40]},
         {"name": "Spawner", "behaviours": [{"class": "Spawner", "_player": "player",
           "Bots": ["red", "green"], "GridX": 3, "GridZ": 3, "IsTutorial": true}],
-         "children": [)" + stickmen + R"(]}
+         "children": [)" +
+           stickmen + R"(]}
     ]})";
 }
 
@@ -344,7 +346,6 @@ TEST_F(BotTest, ItsMembersAimAtTheLeaderBehindTheTargetOneAFrame) {
     aims = FlyingTo(w);
     ASSERT_EQ(aims.size(), 3u) << "one member a frame, and never the bot's own weapon";
     for (auto& a : aims) EXPECT_TRUE(a == green.ObjectRef()) << "aimed at the leader";
-
 }
 
 TEST_F(BotTest, TheCrowdFallsSilentOnceTheWatchedLeaderIsDead) {
@@ -372,7 +373,8 @@ TEST_F(BotTest, ScoringAHitBringsAStickmanToTheBotNextFrame) {
     auto countAtRed = [&] {
         int n = 0;
         for (Object* o : w.scene().Objects())
-            if (o->tag == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f) ++n;
+            if (o->tag == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
+                ++n;
         return n;
     };
     EXPECT_EQ(countAtRed(), 0);
@@ -392,6 +394,22 @@ TEST_F(BotTest, ATutorialBotHasNoCountLabelAndNoMarkerToRemove) {
     w.Step();
     EXPECT_TRUE(red->isDead);
     EXPECT_TRUE(icon);
+}
+
+TEST_F(BotTest, RecruitsWearTheMaterialOfTheBotsBody) {
+    Load();
+    std::vector<Ref<Object>> men = Recruit(red, 1);
+    EXPECT_TRUE(red->_crowdMaterial == red->_rend->GetMaterial());
+    EXPECT_TRUE(men[0]->GetRaw<NeutralMan>()->_manMesh->GetMaterial() == red->_crowdMaterial);
+}
+
+TEST(BotController, WithoutABodyRendererItKeepsTheMaterialTheSceneGave) {
+    ArenaWorld w;
+    w.Load(BotScene("", R"(, "_rend": null, "_crowdMaterial": "@BotMaterialGreen")"));
+    w.Step();
+    Ref<BotController> bot = w.Get<BotController>("Red");
+    ASSERT_TRUE(bot->_crowdMaterial);
+    EXPECT_EQ(bot->_crowdMaterial->GetObject().name, "BotMaterialGreen");
 }
 
 }  // namespace
