@@ -2,8 +2,10 @@
 
 #include "arena/Barell.h"
 #include "arena/Dynamite.h"
+#include "arena/DynamiteExplosion.h"
 #include "arena/FieldConstructions.h"
 #include "arena/Spawner.h"
+#include "arena/WallDestroy.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -14,14 +16,15 @@
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
 #include "match/GameManager.h"
+#include "match/Leaderboard.h"
 #include "match/Marker.h"
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
 #include "match/Soul.h"
 #include "tutorial/CheckBarrellTutor.h"
 #include "tutorial/CheckTutorial.h"
-#include "tutorial/Tutorial.h"
 #include "tutorial/TriggerStadiums.h"
+#include "tutorial/Tutorial.h"
 
 namespace ca {
 
@@ -46,8 +49,11 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<CheckTutorial>();
     classes.Add<CheckBarrellTutor>();
     classes.Add<TriggerStadiums>();
+    classes.Add<Leaderboard>();
     classes.Add<Barell>();
     classes.Add<Dynamite>();
+    classes.Add<DynamiteExplosion>();
+    classes.Add<WallDestroy>();
 }
 
 }  // namespace ca

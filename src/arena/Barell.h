@@ -1,6 +1,8 @@
 #pragma once
-// An explosive barrel. Stand-in until the explosives land: only what the tutorial's
-// obstacle demo calls, an explosion that hurts no one.
+// An explosive barrel. The leader that runs into it is blasted at once (up to ten members
+// lost) and the barrel is gone, leaving a short-lived explosion where it stood. Crowd
+// members, bullets and free stickmen pass it by. Tag it "Barrell" so that closing walls
+// clear it out of their way.
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
@@ -8,12 +10,18 @@ namespace ca {
 class Barell : public BehaviourOf<Barell> {
 public:
     static constexpr const char* kClass = "Barell";
-    Ref<Object> _explosionTemplate;  // effect cloned where the barrel stood
+    static constexpr double kEffectLifetime = 2;  // game seconds
 
-    // Explodes in place without hurting anyone.
+    Ref<Object> _explosionTemplate;  // the effect cloned where the barrel stood
+
+    void TriggerEntered(const Contact& contact) override;
+    // Explodes without hurting anyone (the tutorial's demonstration).
     void Tutorial();
 
-    void Fields(FieldVisitor& v) override { v.Field("_explosionTemplate", _explosionTemplate); }
+    void Fields(FieldVisitor& v) override;
+
+private:
+    void Explode();
 };
 
 }  // namespace ca

@@ -61,6 +61,27 @@ TEST(InputScript, ParsesEventsAndFeedsThemFrameByFrame) {
     for (const char* text : bad) EXPECT_FALSE(s.Parse(text, err)) << text;
 }
 
+TEST(InputScript, OffersTapsFirstAndATakenTapGoesNoFurther) {
+    static std::vector<Vec2> offered;
+    offered.clear();
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(s.Parse(R"([{"frame": 0, "tap": [10, 20]}, {"frame": 1, "tap": true}])", err));
+    s.tapFirst = [](Vec2 p) {
+        offered.push_back(p);
+        return p.x < 50;  // a button stands at the bottom left
+    };
+    Input in;
+    s.Apply(0, in, 100, 100);
+    EXPECT_FALSE(in.PointerPressed()) << "the button took it";
+    EXPECT_FALSE(in.PointerHeld());
+    in.EndFrame();
+    s.Apply(1, in, 100, 100);
+    EXPECT_TRUE(in.PointerPressed());
+    EXPECT_EQ(in.PointerPosition(), Vec2(50, 50));
+    EXPECT_EQ(offered, (std::vector<Vec2>{Vec2(10, 20), Vec2(50, 50)}));
+}
+
 Json RunOnce(uint64_t seed) {
     Engine e;
     CommandLine cl;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/Autopilot.h"
+#include "app/MatchEvents.h"
 #include "app/MatchObserver.h"
 #include "app/headless/InvariantCheck.h"
 #include "app/headless/MatchRecording.h"
@@ -64,7 +65,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     const uint64_t frames = cl.FrameCount(600);
     Autopilot autopilot;
     MatchObserver match;
+    MatchEvents events;
     match.Observe(engine);
+    events.Observe(engine);
     MatchRecording replay;
     std::string error;
     if (!cl.replayFile.empty() && !MatchRecording::Load(cl.replayFile, replay, error)) {
@@ -96,6 +99,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
         match.Observe(engine);
+        events.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;
         hashes.push_back(StateHash(DumpState(engine)));
         size_t i = hashes.size() - 1;
@@ -144,6 +148,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
     match.AddTo(summary);
+    events.AddTo(summary);
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();
