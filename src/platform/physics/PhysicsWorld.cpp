@@ -205,9 +205,10 @@ void PhysicsWorld::Refresh() {
         Proxy& p = proxies_[i];
         if (!p.collider) continue;
         const Body& b = bodies_[p.body];
+        const bool takesPart = b.active && p.collider->enabled;
         Shape s;
-        if (b.active) s = p.collider->WorldShape(b.object->transform);
-        if (!b.active || !p.collider->enabled || !Finite(s)) {
+        if (takesPart) s = p.collider->WorldShape(b.object->transform);
+        if (!takesPart || !Finite(s)) {
             p.live = p.known = p.moving = false;
             continue;
         }
