@@ -30,6 +30,9 @@ int InvariantCheck::Run(const Scene& scene, uint64_t frame) {
     frame_ = frame;
     found_ = 0;
     ++runs_;
+    // Ids start over in a freshly loaded scene: what was seen in the last one says nothing.
+    if (&scene != scene_) strays_.clear();
+    scene_ = &scene;
     members_.clear();
     scene.ForEach<CrowdLeader>([&](CrowdLeader& leader) { CheckCrowd(leader); });
     CheckStrayMembers(scene);

@@ -41,6 +41,7 @@ private:
     void CheckBullets(const Scene& scene);
     void Break(const std::string& what);
 
+    const Scene* scene_ = nullptr;
     uint64_t frame_ = 0;
     uint64_t runs_ = 0;
     uint64_t breaks_ = 0;
