@@ -103,7 +103,8 @@ double Median(std::vector<double> v) {
 
 // The arena of seed 3 with every leader at the head of `perCrowd` members, all armed with
 // the longest-range weapon, the four leaders on a square of 5 round the middle so that
-// every crowd has a target, and the spawner keeping its free stickmen topped up. Members
+// every crowd has a target, no pickups left lying about, and the spawner keeping its free
+// stickmen topped up. Members
 // take hits without dying (their health is beyond reach), so the crowds keep their size
 // while every hit still costs what it costs in play: the shooter's new stickman, which a
 // full crowd turns away. With more than 100 a crowd, the crowd limit is lifted to match.
@@ -143,7 +144,13 @@ public:
                                                  l->GetTransform().Position(), ca::Identity());
             l->TriggerEntered(ca::Contact{pickup->Get<ca::Collider>(), pickup});
         }
-        for (int i = 0; i < 180; ++i) e.Frame(kFrame);  // fire opens, bullets fill the air
+        // The pickups lying about go: a crowd that ran over one would re-arm every member
+        // in the middle of the measurement.
+        for (const ca::Ref<ca::Object>& pickup : spawner->Weapons) s.Destroy(pickup);
+        spawner->Weapons.clear();
+        // Fire opens and bullets fill the air; a shooting loop starts one member a frame, so
+        // the warm-up lasts until every member of the largest crowd fires.
+        for (int i = 0; i < std::max(180, perCrowd + 60); ++i) e.Frame(kFrame);
     }
 
     size_t Stickmen() const {
@@ -229,9 +236,9 @@ int main(int argc, char** argv) {
     FullArena small(100);
     Figures f400 = Measure(small, 600);
     FullArena middle(250);
-    Figures f1000 = Measure(middle, 300);
+    Figures f1000 = Measure(middle, 600);
     FullArena large(2500);
-    Figures f10000 = Measure(large, 120);
+    Figures f10000 = Measure(large, 240);
     auto perStickman = [](const Figures& f) {
         return f.stepUs / double(std::max<size_t>(1, f.stickmen));
     };
