@@ -33,7 +33,8 @@ void StartArena(ca::Engine& e, uint64_t seed) {
 
 size_t LargestCrowd(ca::Engine& e) {
     size_t n = 0;
-    e.scene().ForEach<ca::CrowdLeader>([&](ca::CrowdLeader& l) { n = std::max(n, l.ManGo.size()); });
+    e.scene().ForEach<ca::CrowdLeader>(
+        [&](ca::CrowdLeader& l) { n = std::max(n, l.ManGo.size()); });
     return n;
 }
 

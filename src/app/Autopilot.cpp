@@ -14,7 +14,9 @@ namespace ca {
 
 namespace {
 
-Vec2 Flat(Vec3 v) { return Vec2(v.x, v.z); }
+Vec2 Flat(Vec3 v) {
+    return Vec2(v.x, v.z);
+}
 
 // A stickman this close to a wall is left alone: going for it runs the leader into the wall.
 constexpr float kTooCloseToWall = 1.0f;

@@ -16,8 +16,8 @@ class Collider;
 
 class Autopilot {
 public:
-    static constexpr float kWallMargin = 3.0f;  // walls nearer than this push the heading away
-    static constexpr float kWallPush = 2.5f;    // weight of that push at the wall itself
+    static constexpr float kWallMargin = 3.0f;    // walls nearer than this push the heading away
+    static constexpr float kWallPush = 2.5f;      // weight of that push at the wall itself
     static constexpr float kThreatMargin = 5.0f;  // kept beyond a stronger bot's range
     static constexpr float kThreatPush = 4.0f;    // weight of that push at the bot itself
 

@@ -84,9 +84,8 @@ Vec3 Spawner::RandomGridPoint(float y) {
 void Spawner::SpawnNeutral() {
     const Vec3 at = RandomGridPoint(0);
     const int yaw = Engine::Get().random.Range(0, 360);
-    Ref<Object> man = GetObject().GetScene().Clone(_neutralTemplate, at,
-                                                   FromEuler(Vec3(0, static_cast<float>(yaw), 0)),
-                                                   ObjectRef());
+    Ref<Object> man = GetObject().GetScene().Clone(
+        _neutralTemplate, at, FromEuler(Vec3(0, static_cast<float>(yaw), 0)), ObjectRef());
     if (man) NeutralCharacters.push_back(man);
 }
 
@@ -113,7 +112,9 @@ Routine Spawner::ShrinkGridRoutine() {
     }
 }
 
-void Spawner::RefreshWeaponLabels() { WeaponLabelRoutine(); }
+void Spawner::RefreshWeaponLabels() {
+    WeaponLabelRoutine();
+}
 
 Routine Spawner::WeaponLabelRoutine() {
     co_await Seconds(kLabelDelay);
@@ -122,7 +123,8 @@ Routine Spawner::WeaponLabelRoutine() {
     const float range = _playerController->Weapon->FireDistance;
     for (const Ref<Object>& pickup : Weapons)
         if (pickup)
-            if (WeaponController* w = pickup->GetRaw<WeaponController>()) w->ShowRangeComparison(range);
+            if (WeaponController* w = pickup->GetRaw<WeaponController>())
+                w->ShowRangeComparison(range);
 }
 
 void Spawner::Fields(FieldVisitor& v) {

@@ -15,12 +15,12 @@ class PlayerController;
 class Spawner : public BehaviourOf<Spawner> {
 public:
     static constexpr const char* kClass = "Spawner";
-    static constexpr double kTopUpInterval = 0.5;   // game seconds between two top-ups
-    static constexpr double kShrinkInterval = 10;   // game seconds between two shrinks
-    static constexpr double kLabelDelay = 0.5;      // game seconds before labels are redone
-    static constexpr float kSmallestGrid = 3;       // the grid stops shrinking at this size
-    static constexpr int kStartNeutralCount = 20;   // free stickmen to fill up to at first
-    static constexpr float kPickupHeight = 0.2f;    // pickups float this far above the floor
+    static constexpr double kTopUpInterval = 0.5;  // game seconds between two top-ups
+    static constexpr double kShrinkInterval = 10;  // game seconds between two shrinks
+    static constexpr double kLabelDelay = 0.5;     // game seconds before labels are redone
+    static constexpr float kSmallestGrid = 3;      // the grid stops shrinking at this size
+    static constexpr int kStartNeutralCount = 20;  // free stickmen to fill up to at first
+    static constexpr float kPickupHeight = 0.2f;   // pickups float this far above the floor
 
     std::vector<Ref<Object>> NeutralCharacters;  // free stickmen that still exist
     std::vector<Ref<Object>> Bots;               // living bot leaders, in scene order
@@ -30,12 +30,12 @@ public:
     // and the scattered pickups appear.
     float GridX = 12;
     float GridZ = 12;
-    Ref<Object> _player;                          // the player's leader
-    Ref<PlayerController> _playerController;      // its behaviour, found at set-up
-    std::vector<Ref<Object>> _posesToSpawn;       // where leaders may start
-    std::vector<Ref<Object>> _weapons;            // the five pickup templates, by type
-    std::vector<Ref<Object>> _usedPoses;          // spawn positions given to a leader
-    bool IsTutorial = false;                      // hint mode: leaders stay where they are
+    Ref<Object> _player;                           // the player's leader
+    Ref<PlayerController> _playerController;       // its behaviour, found at set-up
+    std::vector<Ref<Object>> _posesToSpawn;        // where leaders may start
+    std::vector<Ref<Object>> _weapons;             // the five pickup templates, by type
+    std::vector<Ref<Object>> _usedPoses;           // spawn positions given to a leader
+    bool IsTutorial = false;                       // hint mode: leaders stay where they are
     int _targetNeutralCount = kStartNeutralCount;  // what a top-up fills the free list up to
 
     // Registers the stickmen placed under the spawner, places the leaders (not in hint

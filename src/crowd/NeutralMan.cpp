@@ -116,7 +116,9 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
         }
     }
 
-    if (other->tag == "Bullet" && IsParented) {
+    // A member that has left its crowd this frame is only waiting to vanish: a second
+    // bullet in the same step passes it by, so no shooter is paid twice for one kill.
+    if (other->tag == "Bullet" && IsParented && !left_) {
         const Bullet* bullet = other->GetRaw<Bullet>();
         if (!bullet) return;
         const std::string team = bullet->ComandTag;

@@ -23,7 +23,9 @@ namespace ca {
 
 namespace {
 
-NeutralMan* ManOf(Ref<Object> obj) { return obj ? obj->GetRaw<NeutralMan>() : nullptr; }
+NeutralMan* ManOf(Ref<Object> obj) {
+    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
+}
 
 void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
     if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
@@ -40,14 +42,17 @@ Ref<WeaponController> ArmWith(Scene& scene, Ref<Object> weapon, Ref<Object> hold
 
 }  // namespace
 
-const std::string& BotController::TeamTag() const { return GetObject().name; }
+const std::string& BotController::TeamTag() const {
+    return GetObject().name;
+}
 
 void BotController::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _animator = GetObject().Get<Animator>();
     if (_animator) _animator->speed = 2;
     _spawner = scene.FindFirst<Spawner>();
-    _crowdMaterial = _rend ? _rend->GetMaterial() : Ref<Material>();
+    // A scene without a body renderer for the bot may give the crowd's material itself.
+    if (_rend) _crowdMaterial = _rend->GetMaterial();
     _playerObject = scene.FindWithTag("Player");
     _player = _playerObject ? _playerObject->Get<PlayerController>() : Ref<PlayerController>();
     _agent = GetObject().Get<NavAgent>();
@@ -178,7 +183,8 @@ void BotController::ApplyWeaponType(int type) {
 
 void BotController::TakeHit() {
     if (!ManGo.empty()) {
-        if (NeutralMan* man = ManOf(ManGo.front())) man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
+        if (NeutralMan* man = ManOf(ManGo.front()))
+            man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
         UpdateCountText();
     }
     CheckDeath();

@@ -27,20 +27,20 @@ public:
     static constexpr double kBarrelGuardTime = 1;
 
     // Scene values and state; the crowd record and fire state are CrowdLeader's.
-    Ref<MeshRenderer> _rend;            // the body, whose material the crowd wears
-    Ref<Object> _goalNeutral;           // the free stickman it walks to
+    Ref<MeshRenderer> _rend;   // the body, whose material the crowd wears
+    Ref<Object> _goalNeutral;  // the free stickman it walks to
     Ref<Spawner> _spawner;
-    Ref<NeutralMan> _goalNeutralMan;    // the stickman behaviour of the goal
-    Ref<Object> _playerObject;          // the player's leader
-    Ref<Object> weaponLight;            // range ring, scaled with the held weapon's range
+    Ref<NeutralMan> _goalNeutralMan;  // the stickman behaviour of the goal
+    Ref<Object> _playerObject;        // the player's leader
+    Ref<Object> weaponLight;          // range ring, scaled with the held weapon's range
     Ref<NavAgent> _agent;
-    Ref<Object> _deadObject;            // template cloned where the bot dies
-    Ref<WeaponController> Weapon;       // the weapon the bot holds; it never fires it
+    Ref<Object> _deadObject;       // template cloned where the bot dies
+    Ref<WeaponController> Weapon;  // the weapon the bot holds; it never fires it
     Ref<Animator> _animator;
-    bool IsTutorial = false;            // the tutorial level's bot: no count label, no marker
+    bool IsTutorial = false;  // the tutorial level's bot: no count label, no marker
     Ref<PlayerController> _player;
-    Ref<Object> neutralToSpawn;         // free stickman template for SpawnNeutralNextFrame
-    bool IsBarrell = false;             // an explosion is taking members: the bot cannot die
+    Ref<Object> neutralToSpawn;  // free stickman template for SpawnNeutralNextFrame
+    bool IsBarrell = false;      // an explosion is taking members: the bot cannot die
 
     void FirstUpdate() override;
     // Navigation goal, count label, fire target, the range rule, the crowd's searchers.

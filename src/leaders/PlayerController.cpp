@@ -11,6 +11,7 @@
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
 #include "crowd/NeutralMan.h"
+#include "leaders/BotController.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
@@ -245,7 +246,8 @@ Routine PlayerController::ShootingLoop() {
     if (!Weapon) co_return;
     Ref<Object> target = _nearestEnemy;
     if (!target) co_return;
-    Ref<CrowdLeader> enemy = target->Get<CrowdLeader>();
+    // The enemy is a bot: the target itself or the bot whose crowd the target belongs to.
+    Ref<CrowdLeader> enemy = target->Get<BotController>();
     if (!enemy)
         if (const NeutralMan* man = ManOf(target)) enemy = man->Bot;
     if (!enemy) co_return;

@@ -38,14 +38,13 @@ TEST_P(AutopilotHeading, GoesForTheGoalAndBendsAwayFromWalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutopilotHeading,
-    testing::Values(
-        HeadingCase{"StraightAtTheGoal", Vec3(0), true, Vec3(0, 0, 5), Vec2(0, 1)},
-        HeadingCase{"GoalToTheRight", Vec3(0), true, Vec3(5, 0, 0), Vec2(1, 0)},
-        HeadingCase{"NoGoalMeansTheMiddle", Vec3(-6, 0, 0), false, Vec3(0), Vec2(1, 0)},
-        // 1.5 from the wall, going along it: pushed off it by half the push weight.
-        HeadingCase{"AlongAWall", Vec3(13.5f, 0, 0), true, Vec3(13.5f, 0, 10),
-                    Vec2(-2.5f * 0.5f, 1)},
-        HeadingCase{"InsideAWall", Vec3(15.2f, 0, 0), false, Vec3(0), Vec2(-1, 0)}),
+    testing::Values(HeadingCase{"StraightAtTheGoal", Vec3(0), true, Vec3(0, 0, 5), Vec2(0, 1)},
+                    HeadingCase{"GoalToTheRight", Vec3(0), true, Vec3(5, 0, 0), Vec2(1, 0)},
+                    HeadingCase{"NoGoalMeansTheMiddle", Vec3(-6, 0, 0), false, Vec3(0), Vec2(1, 0)},
+                    // 1.5 from the wall, going along it: pushed off it by half the push weight.
+                    HeadingCase{"AlongAWall", Vec3(13.5f, 0, 0), true, Vec3(13.5f, 0, 10),
+                                Vec2(-2.5f * 0.5f, 1)},
+                    HeadingCase{"InsideAWall", Vec3(15.2f, 0, 0), false, Vec3(0), Vec2(-1, 0)}),
     [](const testing::TestParamInfo<HeadingCase>& i) { return std::string(i.param.name); });
 
 const char* kLeadersScene = R"({"objects": [

@@ -42,13 +42,15 @@ struct SpawnerScene {
             botIds += (i ? ", \"" : "\"") + id + "\"";
         }
         std::string poses;
-        for (int i = 0; i < positions; ++i) poses += (i ? ", \"p" : "\"p") + std::to_string(i) + "\"";
+        for (int i = 0; i < positions; ++i)
+            poses += (i ? ", \"p" : "\"p") + std::to_string(i) + "\"";
         s += R"({"name": "Spawner", "behaviours": [{"class": "Spawner", "GridX": )" +
              std::to_string(grid) + R"(, "GridZ": )" + std::to_string(grid) +
              R"(, "_player": "player", "Bots": [)" + botIds + R"(], "_posesToSpawn": [)" + poses +
              "]" + (neutrals ? R"(, "_neutralTemplate": "@Stickman")" : "") +
-             (weapons ? R"(, "_weapons": ["@Weapon0", "@Weapon1", "@Weapon2", "@Weapon3", "@Weapon4"])"
-                      : "") +
+             (weapons
+                  ? R"(, "_weapons": ["@Weapon0", "@Weapon1", "@Weapon2", "@Weapon3", "@Weapon4"])"
+                  : "") +
              R"(, "IsTutorial": )" + (hintMode ? "true" : "false") + "}], \"children\": [";
         for (int i = 0; i < placedStickmen; ++i)
             s += std::string(i ? "," : "") + R"({"template": "Stickman", "position": [)" +
@@ -195,8 +197,8 @@ struct ShrinkPoint {
 };
 
 TEST(Spawner, GridShrinksEveryTenSecondsAndStopsAtThree) {
-    const std::vector<ShrinkPoint> schedule = {{9.9, 12, 20},  {10.1, 11, 18}, {20.1, 10, 16},
-                                               {50.1, 7, 10},  {89.9, 4, 4},   {90.1, 3, 2},
+    const std::vector<ShrinkPoint> schedule = {{9.9, 12, 20}, {10.1, 11, 18}, {20.1, 10, 16},
+                                               {50.1, 7, 10}, {89.9, 4, 4},   {90.1, 3, 2},
                                                {200, 3, 2}};
     ArenaWorld w;
     w.Load(SpawnerScene{.neutrals = false, .weapons = false}.Json());
@@ -251,7 +253,7 @@ TEST(Spawner, LabelsCompareWithThePlayersWeaponOnceItHasOne) {
     Ref<PlayerController> player = w.Get<PlayerController>("You");
     const std::vector<Ref<Object>> pickups = s->Weapons;
     player->TriggerEntered(ArenaWorld::Touch(pickups[0]));  // a pistol, range 2
-    w.scene().Destroy(pickups[17]);                          // swept away by a wall
+    w.scene().Destroy(pickups[17]);                         // swept away by a wall
     w.Run(0.6);
     EXPECT_EQ(LabelOf(pickups[1]), "+0%");    // another pistol
     EXPECT_EQ(LabelOf(pickups[8]), "+25%");   // range 2.5
@@ -262,8 +264,8 @@ TEST(Spawner, LabelsCompareWithThePlayersWeaponOnceItHasOne) {
     w.Run(0.4);
     EXPECT_EQ(LabelOf(pickups[1]), "+0%");
     w.Run(0.2);
-    EXPECT_EQ(LabelOf(pickups[1]), "-42%");   // 57.1 %
-    EXPECT_EQ(LabelOf(pickups[15]), "+0%");   // the other range-3.5 pickup
+    EXPECT_EQ(LabelOf(pickups[1]), "-42%");  // 57.1 %
+    EXPECT_EQ(LabelOf(pickups[15]), "+0%");  // the other range-3.5 pickup
 }
 
 }  // namespace

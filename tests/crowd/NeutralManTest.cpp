@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CrowdWorld.h"
 #include "combat/Bullet.h"
@@ -181,6 +182,30 @@ TEST(NeutralMan, HealthPointsCountHits) {
     Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     EXPECT_EQ(player->left, 1) << "a third hit in the same step loses nothing more";
+}
+
+TEST(NeutralMan, ASecondBulletInTheStepOfTheKillPassesTheDeadMemberBy) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player");
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 0));
+    Ref<Object> pool = w.scene.Create("BulletPool");
+    pool->Add<BulletPool>();
+    Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
+    std::vector<Ref<Object>> bullets;
+    for (int i = 0; i < 2; ++i) {
+        Ref<Object> b = w.scene.Create("Bullet");
+        b->tag = "Bullet";
+        b->Add<Bullet>().ComandTag = "BotA";
+        b->GetRaw<Bullet>()->Destination = bot.ObjectRef();
+        bullets.push_back(b);
+    }
+    w.Step();
+    CrowdWorld::Recruit(*player, member);
+    for (auto& b : bullets) Man(member).TriggerEntered(CrowdWorld::Touch(b));
+    EXPECT_EQ(player->left, 1);
+    EXPECT_EQ(bot->spawns, 1) << "one kill, one stickman";
+    EXPECT_FALSE(bullets[0]->ActiveSelf());
+    EXPECT_TRUE(bullets[1]->ActiveSelf()) << "the second bullet flies on";
 }
 
 struct SearchCase {

@@ -29,7 +29,8 @@ std::string BotScene(const std::string& stickmen = "", const std::string& redFie
         {"template": "PlayerLeader", "id": "player", "name": "You", "position": [0, 0, -40],
          "behaviours": [{"class": "PlayerController", "speed": 0}]},
         {"template": "BotLeader", "id": "red", "name": "Red", "position": [0, 0, 0],
-         "behaviours": [{"class": "BotController")" + redFields + R"(}]},
+         "behaviours": [{"class": "BotController")" +
+           redFields + R"(}]},
         {"template": "BotLeader", "id": "green", "name": "Green", "position": [40, 0, 0]},
         {"template": "Weapon0", "name": "Pistol", "position": [-40, 0.2, 40],
          "behaviours": [{"class": "WeaponController", "FireDistance": 5}]},
@@ -37,7 +38,8 @@ std::string BotScene(const std::string& stickmen = "", const std::string& redFie
          "behaviours": [{"class": "WeaponController", "FireDistance": 8}]},
         {"name": "Spawner", "behaviours": [{"class": "Spawner", "_player": "player",
           "Bots": ["red", "green"], "GridX": 3, "GridZ": 3, "IsTutorial": true}],
-         "children": [)" + stickmen + R"(]}
+         "children": [)" +
+           stickmen + R"(]}
     ]})";
 }
 
@@ -348,7 +350,6 @@ TEST_F(BotTest, ItsMembersAimAtTheLeaderBehindTheTargetOneAFrame) {
     aims = FlyingTo(w);
     ASSERT_EQ(aims.size(), 3u) << "one member a frame, and never the bot's own weapon";
     for (auto& a : aims) EXPECT_TRUE(a == green.ObjectRef()) << "aimed at the leader";
-
 }
 
 TEST_F(BotTest, TheCrowdFallsSilentOnceTheWatchedLeaderIsDead) {
@@ -376,7 +377,8 @@ TEST_F(BotTest, ScoringAHitBringsAStickmanToTheBotNextFrame) {
     auto countAtRed = [&] {
         int n = 0;
         for (Object* o : w.scene().Objects())
-            if (o->tag == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f) ++n;
+            if (o->tag == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
+                ++n;
         return n;
     };
     EXPECT_EQ(countAtRed(), 0);
@@ -397,6 +399,143 @@ TEST_F(BotTest, ATutorialBotHasNoCountLabelAndNoMarkerToRemove) {
     EXPECT_TRUE(red->isDead);
     EXPECT_TRUE(icon);
 }
+
+TEST_F(BotTest, RecruitsWearTheMaterialOfTheBotsBody) {
+    Load();
+    std::vector<Ref<Object>> men = Recruit(red, 1);
+    EXPECT_TRUE(red->_crowdMaterial == red->_rend->GetMaterial());
+    EXPECT_TRUE(men[0]->GetRaw<NeutralMan>()->_manMesh->GetMaterial() == red->_crowdMaterial);
+}
+
+TEST(BotController, WithoutABodyRendererItKeepsTheMaterialTheSceneGave) {
+    ArenaWorld w;
+    w.Load(BotScene("", R"(, "_rend": null, "_crowdMaterial": "@BotMaterialGreen")"));
+    w.Step();
+    Ref<BotController> bot = w.Get<BotController>("Red");
+    ASSERT_TRUE(bot->_crowdMaterial);
+    EXPECT_EQ(bot->_crowdMaterial->GetObject().name, "BotMaterialGreen");
+}
+
+}  // namespace
+}  // namespace ca::test
+
+namespace ca::test {
+namespace {
+
+// The crowd fire loop of either leader class, against the unarmed bot Green: the shooter
+// is the player's leader or the bot Red, standing where the scene put it.
+class CrowdFire : public BotTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Load();
+        const bool isPlayer = std::string(GetParam()) == "Player";
+        shooter = isPlayer ? Ref<CrowdLeader>(player) : Ref<CrowdLeader>(red);
+        team = isPlayer ? "Player" : "Red";
+        // The leader's own weapon fires only in the player's crowd.
+        leaderShots = isPlayer ? 1 : 0;
+        at = shooter->GetTransform().Position();
+    }
+
+    // `n` recruits for `leader`, touched in one frame near `near`, then settled behind it.
+    void Gather(Ref<CrowdLeader> leader, int n, Vec3 near) {
+        std::vector<Ref<Object>> men;
+        for (int i = 0; i < n; ++i) men.push_back(FreeStickman(near + Vec3(0.01f * i, 0, 0)));
+        for (auto& m : men) leader->TriggerEntered(ArenaWorld::Touch(m));
+        w.Step(30);
+    }
+    void ArmShooter(const char* pickup) {
+        shooter->TriggerEntered(ArenaWorld::Touch(w.Find(pickup)));
+    }
+    // Bullets of the shooter's team in flight, and those among them headed for `to`.
+    int Flying(Ref<Object> to = {}) {
+        int n = 0;
+        for (const Ref<Object>& b : w.scene().FindFirst<BulletPool>()->Bullets()) {
+            const ca::Bullet* bullet = b->GetRaw<ca::Bullet>();
+            if (b->ActiveSelf() && bullet->ComandTag == team && (!to || bullet->Destination == to))
+                ++n;
+        }
+        return n;
+    }
+    Ref<CrowdLeader> shooter;
+    std::string team;
+    int leaderShots = 0;
+    Vec3 at;
+};
+
+TEST_P(CrowdFire, TenMembersAreToldOnePerFrameAllFiringNineFramesAfterTheStart) {
+    green->GetTransform().SetPosition(at + Vec3(7, 0, 0));
+    Gather(green, 5, at + Vec3(7.5f, 0, 0));
+    Gather(shooter, 10, at + Vec3(-0.5f, 0, 0));
+    ASSERT_EQ(shooter->ManGo.size(), 10u);
+    ASSERT_EQ(green->ManGo.size(), 5u);
+    ArmShooter("Rocket");
+    printf("d %f\n", Distance(at, green->GetTransform().Position()));  // range 8: Green's whole crowd is within it
+    w.Step();  // the range rule starts the loop
+    ASSERT_TRUE(shooter->Shooted);
+    if (leaderShots) {
+        int atMembers = 0;
+        for (const Ref<Object>& m : green->ManGo) atMembers += Flying(m);
+        EXPECT_EQ(atMembers, 1) << "the player's leader aims at a member of the enemy crowd";
+    }
+    for (int k = 0; k <= 9; ++k) {
+        EXPECT_EQ(Flying(), leaderShots + k + 1) << "frame " << k << " after the start";
+        w.Step();
+    }
+    w.Step(4);
+    EXPECT_EQ(Flying(), leaderShots + 10) << "one shot each, none of them arrived yet";
+}
+
+TEST_P(CrowdFire, ShootedStaysSetAfterTheEnemyDiesAndNoOtherEnemyIsFiredAt) {
+    green->GetTransform().SetPosition(at + Vec3(6, 0, 0));
+    Gather(shooter, 3, at + Vec3(-0.5f, 0, 0));
+    ArmShooter("Rocket");
+    w.Step(3);
+    ASSERT_TRUE(shooter->Shooted);
+    ASSERT_EQ(Flying(), leaderShots + 3);
+    green->TakeHit();  // an empty crowd: Green dies at once
+    ASSERT_TRUE(green->isDead);
+    // The other enemy walks into range: with Shooted still set, nothing new starts.
+    Ref<Object> other = team == "Player" ? red.ObjectRef() : player.ObjectRef();
+    other->transform.SetPosition(at + Vec3(0, 0, 4));
+    w.Run(1.5);
+    EXPECT_TRUE(shooter->Shooted);
+    EXPECT_TRUE(shooter->_nearestEnemy == other);
+    EXPECT_EQ(Flying(), 0) << "every weapon of the crowd fell silent";
+}
+
+TEST_P(CrowdFire, ASearchingMemberSwitchesTheCrowdsFireOnAndItsLeaderOff) {
+    // One member, so that it is both LastMan and CentralMan: the crowd's only searcher.
+    Gather(shooter, 1, at + Vec3(0, 0, -0.5f));
+    w.Step();
+    ASSERT_TRUE(shooter->LastMan);
+    const Vec3 tail = shooter->LastMan->transform.Position();
+    const Vec3 away = glm::normalize(tail - at);
+    // A standing leader's columns bunch up behind it: the tail is one gap away.
+    ASSERT_GT(Distance(tail, at), 0.5f);
+    // Green stands 4.8 beyond the tail: within its searcher's range, out of the leader's.
+    // Its crowd, bunched behind it, keeps it alive through the hits to come.
+    green->GetTransform().SetPosition(tail + away * 4.8f);
+    Gather(green, 5, tail + away * 5.2f);
+    ASSERT_GT(Distance(green->GetTransform().Position(), at), 5.f);
+    ArmShooter("Pistol");  // range 5
+    w.Step();
+    EXPECT_TRUE(shooter->Shooted) << "a searcher started the crowd's fire";
+    const Ref<Object> searcher = shooter->LastMan;
+    EXPECT_TRUE(ArenaWorld::Man(searcher)._fireSwitchCooldown);
+    EXPECT_EQ(Flying(), leaderShots + 1);
+    EXPECT_EQ(Flying(green.ObjectRef()), 1) << "its member aims at the leader's own target";
+    w.Step();
+    EXPECT_FALSE(shooter->Shooted) << "the leader's own range rule stops it again";
+    w.Run(0.9);
+    EXPECT_FALSE(shooter->Shooted) << "the searcher waits out its cooldown";
+    ASSERT_TRUE(searcher);
+    EXPECT_TRUE(ArenaWorld::Man(searcher)._fireSwitchCooldown);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaderClasses, CrowdFire, testing::Values("Player", "Bot"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param);
+                         });
 
 }  // namespace
 }  // namespace ca::test
