@@ -191,7 +191,7 @@ protected:
 };
 
 TEST_F(ArenaRun, AMatchEndsWithItsPanelFrozenAndARetryStartsAfresh) {
-    Json s = Run(60 * 60);
+    Json s = Run(60 * 150);  // the seed's match lasts about a minute
     const std::string result = s["result"];
     ASSERT_TRUE(result == "win" || result == "lose") << s.dump();
     EXPECT_EQ(dump["time_scale"], 0);
