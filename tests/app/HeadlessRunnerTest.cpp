@@ -87,7 +87,8 @@ Json RunOnce(uint64_t seed) {
     CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
-    cl.frames = 120;
+    // A fresh install's arena waits 180 frames behind its start panel, then plays 2 s.
+    cl.frames = 300;
     EXPECT_EQ(SetUpGame(e, cl), "");
     std::ostringstream out, err;
     EXPECT_EQ(RunHeadless(e, cl, out, err), 0) << err.str();
@@ -100,7 +101,7 @@ Json RunOnce(uint64_t seed) {
 TEST(HeadlessRunner, SameSeedSameHashAndTheSummaryLine) {
     Json a = RunOnce(5), b = RunOnce(5);
     EXPECT_EQ(a["hash"], b["hash"]);
-    EXPECT_EQ(a["frames"], 120);
+    EXPECT_EQ(a["frames"], 300);
     // Game time stops for good when the player's leader dies.
     if (a["result"] == "lose") {
         EXPECT_LT(a["game_seconds"].get<double>(), 2.0);

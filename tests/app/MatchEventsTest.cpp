@@ -191,7 +191,7 @@ protected:
 };
 
 TEST_F(ArenaRun, AMatchEndsWithItsPanelFrozenAndARetryStartsAfresh) {
-    Json s = Run(60 * 60);
+    Json s = Run(60 * 150);  // the seed's match lasts about a minute
     const std::string result = s["result"];
     ASSERT_TRUE(result == "win" || result == "lose") << s.dump();
     EXPECT_EQ(dump["time_scale"], 0);
@@ -205,8 +205,9 @@ TEST_F(ArenaRun, AMatchEndsWithItsPanelFrozenAndARetryStartsAfresh) {
     EXPECT_EQ(lastKills, result == "win" ? 1 : 0);
 
     // Both panels' retry controls cover this spot of the 1280 x 720 screen, and the panel
-    // is up two seconds after the match stood still.
-    const uint64_t tap = static_cast<uint64_t>(last["second"].get<double>() * 60) + 130;
+    // is up two seconds after the match stood still. A fresh install's match first waits
+    // 180 frames behind the start panel, with game time stopped; the retry does not.
+    const uint64_t tap = static_cast<uint64_t>(last["second"].get<double>() * 60) + 180 + 130;
     Json again = Run(tap + 60, R"([{"frame": )" + std::to_string(tap) + R"(, "tap": [640, 265]}])");
     EXPECT_EQ(again["result"], "running");
     EXPECT_TRUE(again["events"].empty());

@@ -252,20 +252,20 @@ TEST(Spawner, LabelsCompareWithThePlayersWeaponOnceItHasOne) {
     Ref<Spawner> s = w.spawner();
     Ref<PlayerController> player = w.Get<PlayerController>("You");
     const std::vector<Ref<Object>> pickups = s->Weapons;
-    player->TriggerEntered(ArenaWorld::Touch(pickups[0]));  // a pistol, range 5
+    player->TriggerEntered(ArenaWorld::Touch(pickups[0]));  // a pistol, range 2
     w.scene().Destroy(pickups[17]);                         // swept away by a wall
     w.Run(0.6);
     EXPECT_EQ(LabelOf(pickups[1]), "+0%");    // another pistol
-    EXPECT_EQ(LabelOf(pickups[8]), "+20%");   // range 6
-    EXPECT_EQ(LabelOf(pickups[16]), "+60%");  // range 8
+    EXPECT_EQ(LabelOf(pickups[8]), "+25%");   // range 2.5
+    EXPECT_EQ(LabelOf(pickups[16]), "+75%");  // range 3.5
 
     // A swap redoes them half a second later, against the new weapon.
-    player->TriggerEntered(ArenaWorld::Touch(pickups[16]));  // range 8
+    player->TriggerEntered(ArenaWorld::Touch(pickups[16]));  // range 3.5
     w.Run(0.4);
     EXPECT_EQ(LabelOf(pickups[1]), "+0%");
     w.Run(0.2);
-    EXPECT_EQ(LabelOf(pickups[1]), "-37%");  // 62.5 %
-    EXPECT_EQ(LabelOf(pickups[15]), "+0%");  // the other range-8 pickup
+    EXPECT_EQ(LabelOf(pickups[1]), "-42%");  // 57.1 %
+    EXPECT_EQ(LabelOf(pickups[15]), "+0%");  // the other range-3.5 pickup
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(Templates, FiveWeaponTypesWithRisingRange) {
         ASSERT_TRUE(marker);
         EXPECT_FALSE(marker == w.canvasGO) << "the first child is what only a pickup shows";
     }
-    EXPECT_EQ(weapons[0]->FireDistance, 5);
-    EXPECT_EQ(weapons[4]->FireDistance, 9);
+    EXPECT_EQ(weapons[0]->FireDistance, 2);
+    EXPECT_EQ(weapons[4]->FireDistance, 4);
 }
 
 TEST_F(Templates, AClonedPickupBecomesAHeldWeaponThatFires) {

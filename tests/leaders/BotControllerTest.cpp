@@ -18,7 +18,9 @@ namespace ca::test {
 namespace {
 
 // Two bots, Red at the origin and Green far off, the player's leader standing still far
-// off the other way, two pickups out of everyone's reach, and a spawner in hint mode that
+// off the other way, two pickups out of everyone's reach (their ranges pinned here, since
+// the distances below are laid out for them and the arena's tuning may change), and a
+// spawner in hint mode that
 // places nobody and makes no stickmen of its own. `stickmen` go under the spawner.
 std::string BotScene(const std::string& stickmen = "", const std::string& redFields = "") {
     return R"({"objects": [
@@ -30,8 +32,10 @@ std::string BotScene(const std::string& stickmen = "", const std::string& redFie
          "behaviours": [{"class": "BotController")" +
            redFields + R"(}]},
         {"template": "BotLeader", "id": "green", "name": "Green", "position": [40, 0, 0]},
-        {"template": "Weapon0", "name": "Pistol", "position": [-40, 0.2, 40]},
-        {"template": "Weapon3", "name": "Rocket", "position": [-45, 0.2, 40]},
+        {"template": "Weapon0", "name": "Pistol", "position": [-40, 0.2, 40],
+         "behaviours": [{"class": "WeaponController", "FireDistance": 5}]},
+        {"template": "Weapon3", "name": "Rocket", "position": [-45, 0.2, 40],
+         "behaviours": [{"class": "WeaponController", "FireDistance": 8}]},
         {"name": "Spawner", "behaviours": [{"class": "Spawner", "_player": "player",
           "Bots": ["red", "green"], "GridX": 3, "GridZ": 3, "IsTutorial": true}],
          "children": [)" +
