@@ -162,8 +162,9 @@ Routine BotController::RecruitRoutine(Contact contact) {
     if (!obj) co_return;
     _goalNeutral = {};  // whatever happens, the bot looks for the then nearest stickman
     Ref<NeutralMan> man = obj->Get<NeutralMan>();
-    // Taken by another leader, or by an earlier routine, in the meantime.
-    if (!man || man->IsParented) co_return;
+    // Taken by another leader, or by an earlier routine, in the meantime; or doomed (a full
+    // crowd or a wall took it this frame), and a member that vanishes unseen breaks a column.
+    if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
     if (Weapon) {
         man->Weapon = ArmWith(GetObject().GetScene(), Weapon.ObjectRef(), obj, TeamTag());
         man->HoldWeapon();

@@ -162,9 +162,10 @@ Routine PlayerController::RecruitRoutine(Contact contact) {
             IsTutorialNeutral = false;
             if (auto tutorial = scene.FindFirst<Tutorial>()) tutorial->FirstConditionDone();
         }
-        // Taken by another leader or an earlier routine in the meantime: nothing to do.
+        // Taken by another leader or an earlier routine in the meantime, or doomed (a full
+        // crowd or a wall took it this frame): nothing to do.
         Ref<NeutralMan> man = obj->Get<NeutralMan>();
-        if (!man || man->IsParented) co_return;
+        if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
         if (Weapon) {
             Ref<Object> clone = scene.CloneAsChild(Weapon.ObjectRef(), obj);
             man->Weapon = clone ? clone->Get<WeaponController>() : Ref<WeaponController>();

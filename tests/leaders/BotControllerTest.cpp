@@ -469,7 +469,6 @@ TEST_P(CrowdFire, TenMembersAreToldOnePerFrameAllFiringNineFramesAfterTheStart) 
     ASSERT_EQ(shooter->ManGo.size(), 10u);
     ASSERT_EQ(green->ManGo.size(), 5u);
     ArmShooter("Rocket");
-    printf("d %f\n", Distance(at, green->GetTransform().Position()));  // range 8: Green's whole crowd is within it
     w.Step();  // the range rule starts the loop
     ASSERT_TRUE(shooter->Shooted);
     if (leaderShots) {
@@ -530,6 +529,19 @@ TEST_P(CrowdFire, ASearchingMemberSwitchesTheCrowdsFireOnAndItsLeaderOff) {
     EXPECT_FALSE(shooter->Shooted) << "the searcher waits out its cooldown";
     ASSERT_TRUE(searcher);
     EXPECT_TRUE(ArenaWorld::Man(searcher)._fireSwitchCooldown);
+}
+
+TEST_P(CrowdFire, AStickmanDoomedInTheFrameItIsTouchedIsNotRecruited) {
+    // A full crowd or a wall destroys a free stickman at the end of the frame, while the
+    // recruit routine of the leader that touched it resumes earlier in that same frame.
+    Ref<Object> doomed = FreeStickman(at + Vec3(0.5f, 0, 0));
+    shooter->TriggerEntered(ArenaWorld::Touch(doomed));
+    w.scene().Destroy(doomed);
+    w.Step();
+    EXPECT_FALSE(doomed);
+    EXPECT_TRUE(shooter->ManGo.empty());
+    for (const auto& column : shooter->snakeLists)
+        for (const Ref<Object>& m : column) EXPECT_TRUE(m) << "no column holds a destroyed man";
 }
 
 INSTANTIATE_TEST_SUITE_P(LeaderClasses, CrowdFire, testing::Values("Player", "Bot"),

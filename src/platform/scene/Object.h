@@ -33,6 +33,9 @@ public:
     void SetActive(bool active);
     bool IsTemplate() const { return template_; }
     bool IsDestroyed() const { return destroyed_; }
+    // Destroy() has been called on it: it is still alive until then, but doomed, so code
+    // that would take it into its care (a crowd recruiting it) leaves it be.
+    bool IsDestroyScheduled() const { return destroyScheduled_; }
 
     // The first behaviour of class T (or derived from it) on this object.
     template <class T>
@@ -81,6 +84,7 @@ private:
     bool activeInScene_ = true;
     bool template_ = false;
     bool destroyed_ = false;  // destroy has taken effect; the slot is about to be freed
+    bool destroyScheduled_ = false;
     uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
 };
 

@@ -159,6 +159,7 @@ Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool se
 
 void Scene::Destroy(Ref<Object> object, double delay) {
     if (!object) return;
+    object->destroyScheduled_ = true;
     pendingDestroy_.push_back({object.id, gameTime_ + std::max(0.0, delay)});
 }
 
