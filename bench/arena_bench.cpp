@@ -31,7 +31,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-void StartArena(ca::Engine& e, uint64_t seed) {
+// `returning`: the player has been here before, so no first-run start panel freezes the
+// match for its first three seconds (the full arena would be measured standing still).
+void StartArena(ca::Engine& e, uint64_t seed, bool returning = false) {
+    if (returning) {
+        e.settings().SetInt("StartTut", 1);
+        e.settings().SetInt("TutorialNew", 1);
+    }
     ca::CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
@@ -113,7 +119,7 @@ public:
     static constexpr int kWeaponType = 4;
 
     explicit FullArena(int perCrowd) {
-        StartArena(e, 3);
+        StartArena(e, 3, true);
         e.Frame(kFrame);  // set-ups: leaders placed, pickups laid out, free stickmen made
         ca::Scene& s = e.scene();
         spawner = s.FindFirst<ca::Spawner>();
