@@ -2,14 +2,6 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CA_ASAN 1
-#endif
-#endif
-
 #ifdef CA_ASAN
 #include <sanitizer/asan_interface.h>
 #define CA_POISON(p, n) __asan_poison_memory_region((p), (n))
