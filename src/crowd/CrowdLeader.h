@@ -11,9 +11,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
+
+// The members a fire loop walks, copied when it starts; in the block pool, since every
+// switch of fire starts a loop.
+using MemberSnapshot = std::vector<Ref<Object>, PoolAllocator<Ref<Object>>>;
 
 class Material;
 class NeutralMan;
