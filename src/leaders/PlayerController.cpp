@@ -260,7 +260,7 @@ Routine PlayerController::ShootingLoop() {
         // The leader aims at a random member of the enemy crowd, falling back to the target.
         int i = Engine::Get().random.Range(0, static_cast<int>(enemy->ManGo.size()));
         Weapon->StartShooting(enemy->ManGo[i], target);
-        snapshot.assign(ManGo.begin(), ManGo.end());
+        snapshot = SnapshotOf(ManGo);
         for (const Ref<Object>& entry : snapshot) {
             if (entry && enemy && !enemy->ManGo.empty())
                 if (NeutralMan* man = ManOf(entry); man && man->Weapon)
@@ -269,7 +269,7 @@ Routine PlayerController::ShootingLoop() {
         }
     } else {
         Weapon->StartShooting(target, target);
-        snapshot.assign(ManGo.begin(), ManGo.end());
+        snapshot = SnapshotOf(ManGo);
         for (const Ref<Object>& entry : snapshot) {
             if (!entry) continue;
             if (NeutralMan* man = ManOf(entry); man && man->Weapon)
