@@ -2,14 +2,7 @@
 
 #include <cstdlib>
 
-#ifdef CA_ASAN
-#include <sanitizer/asan_interface.h>
-#define CA_POISON(p, n) __asan_poison_memory_region((p), (n))
-#define CA_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
-#else
-#define CA_POISON(p, n) ((void)(p), (void)(n))
-#define CA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/memory/AddressSanitizer.h"
 
 namespace ca {
 
@@ -36,7 +29,7 @@ void ReturnAllAtExit() {
     g_closed = true;
     for (std::size_t c = 0; c < kClasses; ++c) {
         while (FreeBlock* f = g_free[c]) {
-            CA_UNPOISON(f, c * BlockPool::kGranule);
+            UnpoisonMemory(f, c * BlockPool::kGranule);
             g_free[c] = f->next;
             ::operator delete(f);
         }
@@ -51,7 +44,7 @@ void* BlockPool::Allocate(std::size_t size) {
     std::size_t c = ClassOf(size);
     if (c >= kClasses || g_closed) return ::operator new(size);
     if (FreeBlock* f = g_free[c]) {
-        CA_UNPOISON(f, c * kGranule);
+        UnpoisonMemory(f, c * kGranule);
         g_free[c] = f->next;
         --g_waiting;
         return f;
@@ -74,7 +67,7 @@ void BlockPool::Release(void* block, std::size_t size) noexcept {
     f->next = g_free[c];
     g_free[c] = f;
     ++g_waiting;
-    CA_POISON(f, c * kGranule);
+    PoisonMemory(f, c * kGranule);
 }
 
 std::size_t BlockPool::Waiting() {

@@ -16,15 +16,6 @@
 #include <cstddef>
 #include <new>
 
-// Defined in AddressSanitizer builds (gcc's spelling, then clang's).
-#if defined(__SANITIZE_ADDRESS__)
-#define CA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CA_ASAN 1
-#endif
-#endif
-
 namespace ca {
 
 class BlockPool {

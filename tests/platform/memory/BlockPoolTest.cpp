@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#ifdef CA_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "platform/memory/AddressSanitizer.h"
 
 namespace ca {
 namespace {
@@ -33,11 +31,11 @@ TEST(BlockPool, AFreedBlockServesTheNextRequestOfItsSizeClass) {
 }
 
 TEST(BlockPool, FreedBlocksWaitAndLargeOnesGoBackToTheHeap) {
-    std::size_t waiting = BlockPool::Waiting();
     std::vector<void*> blocks;
     for (int i = 0; i < 5; ++i) blocks.push_back(BlockPool::Allocate(200));
+    std::size_t waiting = BlockPool::Waiting();
     for (void* b : blocks) BlockPool::Release(b, 200);
-    EXPECT_GE(BlockPool::Waiting(), waiting + 5);
+    EXPECT_EQ(BlockPool::Waiting(), waiting + 5);
     // Taken again in the reverse order of release, and none twice.
     for (int i = 4; i >= 0; --i) EXPECT_EQ(BlockPool::Allocate(200), blocks[size_t(i)]);
     for (void* b : blocks) BlockPool::Release(b, 200);
