@@ -52,8 +52,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 int PhysicsWorld::FindBody(Object& o) const {
     for (const auto& b : o.Behaviours()) {
-        if (auto* c = b->As<Collider>(); c && c->world_ == this)
-            return proxies_[c->proxy_].body;
+        if (auto* c = b->As<Collider>(); c && c->world_ == this) return proxies_[c->proxy_].body;
         if (auto* r = b->As<RigidBody>(); r && r->world_ == this) return r->body_;
     }
     return -1;

@@ -121,9 +121,9 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<Behaviour*> buildCreated_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
-    mutable std::vector<FirstFound> firstFound_;  // by class key index
-    uint64_t activations_ = 0;  // objects that became active, ever
-    uint64_t additions_ = 0;    // behaviours registered, ever
+    mutable std::vector<FirstFound> firstFound_;      // by class key index
+    uint64_t activations_ = 0;                        // objects that became active, ever
+    uint64_t additions_ = 0;                          // behaviours registered, ever
     int building_ = 0;
     bool startsMayBeDue_ = false;  // set when a behaviour is added or an object activated
     double gameTime_ = 0;

@@ -36,7 +36,9 @@ Ref<Object> With(Scene& s, const char* label, Ref<Object> parent = {}) {
     return o;
 }
 
-std::string LabelOf(Ref<Shape> r) { return r ? r->label : "none"; }
+std::string LabelOf(Ref<Shape> r) {
+    return r ? r->label : "none";
+}
 
 TEST(Lookup, ClassTestFollowsTheWholeBaseChain) {
     Engine e;
@@ -104,7 +106,8 @@ TEST(Lookup, FindFirstFollowsTheFirstMatchThroughItsLife) {
         {"a destroyed, in its frame", [&] { s.Destroy(a); }, "a", "a"},
         {"a destroyed, after the frame", [&] { e.Frame(1.0 / 60); }, "c", "later"},
         {"b on again, under a parent moved to", [&] { b->transform.SetParent(later); }, "b", "b"},
-        {"c and b's parent gone", [&] {
+        {"c and b's parent gone",
+         [&] {
              s.Destroy(c);
              s.Destroy(later);
              e.Frame(1.0 / 60);
