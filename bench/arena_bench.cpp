@@ -3,8 +3,8 @@
 // autopilot). Frames after the match has frozen (the player's leader has died) are left
 // out: they cost next to nothing and say nothing.
 //
-// Then the full arena, the heaviest moment of a match held still: four crowds of 100 armed
-// members firing at one another, the spawner's 20 free stickmen and the bullets in flight.
+// Then the full arena, the heaviest moment of a match: four crowds of 100 armed members
+// firing at one another, the spawner's 20 free stickmen and the bullets in flight.
 // Its headline figures come last: the cost of a physics step on one core (goal: at most
 // 100 us), heap allocations per steady frame (goal: none), and how the cost per stickman
 // grows from 400 to 1,000 and 10,000 stickmen, the crowd limit lifted (goal: at most 1.3x).
@@ -31,13 +31,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// `returning`: the player has been here before, so no first-run start panel freezes the
-// match for its first three seconds (the full arena would be measured standing still).
-void StartArena(ca::Engine& e, uint64_t seed, bool returning = false) {
-    if (returning) {
-        e.settings().SetInt("StartTut", 1);
-        e.settings().SetInt("TutorialNew", 1);
-    }
+// A returning player's match: the first-match hints (a frozen start panel, the
+// tutorial's spawning rules, the leaderboard notice) are behind them.
+void StartArena(ca::Engine& e, uint64_t seed) {
+    for (const char* seen :
+         {"LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral", "Tutorial", "TutorialNew"})
+        e.settings().SetInt(seen, 1);
     ca::CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
@@ -110,16 +109,16 @@ double Median(std::vector<double> v) {
 // The arena of seed 3 with every leader at the head of `perCrowd` members, all armed with
 // the longest-range weapon, the four leaders on a square of 5 round the middle so that
 // every crowd has a target, no pickups left lying about, and the spawner keeping its free
-// stickmen topped up. Members
-// take hits without dying (their health is beyond reach), so the crowds keep their size
-// while every hit still costs what it costs in play: the shooter's new stickman, which a
-// full crowd turns away. With more than 100 a crowd, the crowd limit is lifted to match.
+// stickmen topped up. Members take hits without dying (their health is beyond reach), but a
+// hit on a leader costs its crowd a member and brings the shooter a new stickman, as in
+// play (a full crowd turns it away). With more than 100 a crowd, the crowd limit is lifted
+// to match.
 class FullArena {
 public:
     static constexpr int kWeaponType = 4;
 
     explicit FullArena(int perCrowd) {
-        StartArena(e, 3, true);
+        StartArena(e, 3);
         e.Frame(kFrame);  // set-ups: leaders placed, pickups laid out, free stickmen made
         ca::Scene& s = e.scene();
         spawner = s.FindFirst<ca::Spawner>();
@@ -190,17 +189,21 @@ Figures Measure(FullArena& a, int frames) {
     Clock::time_point start;
     double stepTotal = 0;
     int steps = 0;
+    // A step runs from the frame's start, or from the end of the frame's previous step.
     a.e.onPhysicsStep = [&] {
-        stepTotal += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        Clock::time_point now = Clock::now();
+        stepTotal += std::chrono::duration<double, std::micro>(now - start).count();
+        start = now;
         ++steps;
     };
     double frameTotal = 0;
     long allocs = 0;
     for (int f = 0; f < frames; ++f) {
         long before = HeapAllocations();
-        start = Clock::now();
+        const Clock::time_point frameStart = Clock::now();
+        start = frameStart;
         a.e.Frame(kFrame);
-        frameTotal += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        frameTotal += std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count();
         allocs += HeapAllocations() - before;
     }
     a.e.onPhysicsStep = nullptr;
@@ -213,7 +216,26 @@ Figures Measure(FullArena& a, int frames) {
     return f;
 }
 
-// A 1/60 s frame of the full arena of 400 members.
+// The same figures over a short window on each of `arenas` fresh arenas: crowds that
+// trade members hit by hit drift apart, and within seconds one dies, so a window starts
+// when the warm-up ends, with every crowd at full strength and firing.
+Figures MeasureFresh(int perCrowd, int arenas, int frames) {
+    Figures sum;
+    for (int k = 0; k < arenas; ++k) {
+        FullArena a(perCrowd);
+        Figures f = Measure(a, frames);
+        sum.stepUs += f.stepUs / arenas;
+        sum.frameUs += f.frameUs / arenas;
+        sum.allocs += f.allocs / arenas;
+        sum.stickmen += f.stickmen;
+        sum.bullets += f.bullets;
+    }
+    sum.stickmen /= size_t(arenas);
+    sum.bullets /= arenas;
+    return sum;
+}
+
+// A 1/60 s frame of the full arena of 400 members, whose crowds thin out as it runs.
 void BM_FullArenaFrame(benchmark::State& state) {
     FullArena a(100);
     for (auto _ : state) a.e.Frame(kFrame);
@@ -238,13 +260,10 @@ int main(int argc, char** argv) {
     std::printf("arena_match_seconds_median_autopilot: %.1f\n", Median(piloted.lengths));
     std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
 
-    // Measured in turn, each on its own fresh arena.
-    FullArena small(100);
-    Figures f400 = Measure(small, 600);
-    FullArena middle(250);
-    Figures f1000 = Measure(middle, 600);
-    FullArena large(2500);
-    Figures f10000 = Measure(large, 240);
+    // Measured in turn, each on fresh arenas.
+    Figures f400 = MeasureFresh(100, 5, 60);
+    Figures f1000 = MeasureFresh(250, 3, 60);
+    Figures f10000 = MeasureFresh(2500, 1, 60);
     auto perStickman = [](const Figures& f) {
         return f.stepUs / double(std::max<size_t>(1, f.stickmen));
     };

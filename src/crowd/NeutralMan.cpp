@@ -10,6 +10,7 @@
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
@@ -184,6 +185,10 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
     if (_animator) _animator->SetBool("IsRunning", true);
     _targetToFollow = target;
     IsParented = true;
+    if (Collider* body = GetObject().GetRaw<Collider>()) {
+        body->layer = kMemberLayer;
+        body->ignoreLayers |= 1 << kMemberLayer;
+    }
     if (NeutralMan* inFront = target ? target->GetRaw<NeutralMan>() : nullptr)
         inFront->TargetFollowing = ObjectRef();
 }

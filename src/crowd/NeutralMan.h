@@ -21,6 +21,9 @@ class WeaponController;
 class NeutralMan : public BehaviourOf<NeutralMan> {
 public:
     static constexpr const char* kClass = "NeutralMan";
+    // The physics layer of crowd members, which ignores itself: two members' contacts do
+    // nothing, and a bunched crowd would otherwise cost a pair for every two neighbours.
+    static constexpr int kMemberLayer = 2;
 
     Ref<MeshRenderer> _manMesh;      // the body that wears the crowd's colour
     Ref<Material> _defaultMaterial;  // the colour of a free stickman

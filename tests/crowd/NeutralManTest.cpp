@@ -117,6 +117,32 @@ TEST(NeutralMan, MembersPassOnlyFreeStickmenToTheirOwnLeader) {
     EXPECT_TRUE(bot->contacts[0] == otherFree);
 }
 
+TEST(NeutralMan, MembersNeverTouchOneAnotherButStillTouchFreeStickmen) {
+    CrowdWorld w;
+    Ref<TestLeader> player = w.AddLeader("Player", "Player", Vec3(0, 0, 40));
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 40));
+    Ref<Object> ours = w.AddStickman(Vec3(0, 0, 0));
+    Ref<Object> theirs = w.AddStickman(Vec3(0.1f, 0, 0));
+    w.Step();
+    CrowdWorld::Recruit(*player, ours);
+    CrowdWorld::Recruit(*bot, theirs, false);
+    Ref<Object> free = w.AddStickman(Vec3(-0.1f, 0, 0));
+    // Members of any crowds stand in one another: their contact would do nothing.
+    ours->transform.SetPosition(Vec3(0, 0, 0));
+    theirs->transform.SetPosition(Vec3(0.1f, 0, 0));
+    w.engine.physics.Step(w.scene, 0.02f);
+    auto touching = [&](Ref<Object> a, Ref<Object> b) {
+        for (auto& [x, y] : w.engine.physics.Touching())
+            if ((x.ObjectRef() == a && y.ObjectRef() == b) ||
+                (x.ObjectRef() == b && y.ObjectRef() == a))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(touching(ours, theirs));
+    EXPECT_TRUE(touching(ours, free));
+    EXPECT_TRUE(touching(theirs, free));
+}
+
 struct BulletCase {
     const char* owner;  // "Player" or "BotA"
     const char* team;   // the bullet's team tag

@@ -37,12 +37,10 @@ void BroadPhase::Build(const Aabb* boxes, int count) {
         if (levels_.size() <= static_cast<size_t>(l)) levels_.emplace_back();
         wider_.clear();
         bool all = l == 0;
+        levels_[l].offset = static_cast<uint32_t>(items_.size());
         BuildLevel(levels_[l], boxes, all ? static_cast<size_t>(count) : pending_.size(), all,
                    l == kMaxLevels - 1);
         ++levelCount_;
-        Level& level = levels_[l];
-        level.offset = static_cast<uint32_t>(items_.size());
-        for (const Entry& e : level.entries) items_.push_back(e.item);
         if (wider_.empty()) break;
         pending_.swap(wider_);
     }
@@ -113,8 +111,11 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         }
         ++narrow;
     }
+    // Entries and the boxes they stand for are written together, while the box is at hand.
     level.entries.resize(narrow);
     Entry* out = level.entries.data();
+    items_.resize(level.offset + narrow);
+    uint32_t* itemOut = items_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
 
     if (level.dense) {
@@ -148,8 +149,9 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
             }
             for (uint32_t k = begin; k < end; ++k) {
                 if (k + kAhead < end) __builtin_prefetch(&boxes[inRow_[k + kAhead]]);
-                uint32_t i = inRow_[k], x = inRowColumn_[k];
-                out[cursor_[x]++] = MakeEntry(boxes[i], i, CellId(static_cast<int32_t>(x), z));
+                uint32_t i = inRow_[k], x = inRowColumn_[k], at = cursor_[x]++;
+                out[at] = MakeEntry(boxes[i], i, CellId(static_cast<int32_t>(x), z));
+                itemOut[at] = i;
             }
         }
         starts[level.buckets] = static_cast<uint32_t>(narrow);
@@ -173,8 +175,9 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         }
         uint32_t c = cellOf_[i];
         if (c == UINT32_MAX) continue;
-        out[--starts[level.Bucket(c & 0xffff, c >> 16)]] =
-            MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
+        uint32_t at = --starts[level.Bucket(c & 0xffff, c >> 16)];
+        out[at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
+        itemOut[at] = static_cast<uint32_t>(i);
     }
 }
 

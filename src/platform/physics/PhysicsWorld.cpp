@@ -52,9 +52,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 int PhysicsWorld::FindBody(Object& o) const {
     for (const auto& b : o.Behaviours()) {
-        if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this)
-            return proxies_[c->proxy_].body;
-        if (auto* r = dynamic_cast<RigidBody*>(b.get()); r && r->world_ == this) return r->body_;
+        if (auto* c = b->As<Collider>(); c && c->world_ == this) return proxies_[c->proxy_].body;
+        if (auto* r = b->As<RigidBody>(); r && r->world_ == this) return r->body_;
     }
     return -1;
 }

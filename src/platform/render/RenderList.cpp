@@ -82,9 +82,9 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
     for (const Object* o : scene.Objects()) {
         if (!o->Active() || o->IsDestroyed()) continue;
         for (const auto& b : o->Behaviours()) {
-            if (const auto* r = dynamic_cast<const MeshRenderer*>(b.get())) {
+            if (const auto* r = b->As<MeshRenderer>()) {
                 AddRenderer(*r);
-            } else if (const auto* e = dynamic_cast<const ParticleEffect*>(b.get())) {
+            } else if (const auto* e = b->As<ParticleEffect>()) {
                 AddEffect(*e, gameTime);
             }
         }

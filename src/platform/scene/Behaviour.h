@@ -1,9 +1,12 @@
 #pragma once
 // A behaviour is a class attached to a scene object with optional hooks that the engine
 // calls in a fixed frame order. Derive game and engine classes from BehaviourOf<T>.
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/FieldVisitor.h"
@@ -20,6 +23,15 @@ struct Contact {
     Ref<Collider> other;        // the other collider
     Ref<Object> otherObject;    // its object
 };
+
+// Names a behaviour class without RTTI: each class has one key, and its address is what
+// the lookups compare. `index` numbers the classes that a scene has looked up, for the
+// scene's lookup cache (0 until then).
+struct ClassKey {
+    uint32_t index = 0;
+};
+template <class K>
+inline ClassKey kClassKey{};
 
 enum Hook : uint8_t {
     kHookFirstUpdate = 1,
@@ -60,6 +72,28 @@ public:
     virtual std::unique_ptr<Behaviour> Copy() const = 0;
     virtual uint8_t Hooks() const = 0;
 
+    // Whether this behaviour is of the class with `key`, or derived from it. The lookups
+    // (Object::Get, Scene::FindFirst...) test this instead of dynamic_cast, whose type name
+    // compares cost a string compare for every behaviour that does not match.
+    virtual bool IsA(const ClassKey* key) const { return key == &kClassKey<Behaviour>; }
+    // This behaviour as a K, or null when it is none.
+    template <class K>
+    K* As() {
+        return const_cast<K*>(std::as_const(*this).template As<K>());
+    }
+    template <class K>
+    const K* As() const {
+        static_assert(std::is_base_of_v<Behaviour, K>, "only behaviours are looked up");
+        if constexpr (std::is_same_v<K, Behaviour>) {
+            return this;
+        } else {
+            bool is = IsA(&kClassKey<K>);
+            assert(is == (dynamic_cast<const K*>(this) != nullptr) &&
+                   "a plain base class of a behaviour must derive from Behaviour itself");
+            return is ? static_cast<const K*>(this) : nullptr;
+        }
+    }
+
     // The object this behaviour is on, and handles to it.
     Object& GetObject() const;
     Transform& GetTransform() const;
@@ -83,9 +117,11 @@ private:
     bool started_ = false;  // first update done
 };
 
-// Gives a behaviour class its name, copy and hook mask. The class declares
-// `static constexpr const char* kClass = "Name";`. `Base` is Behaviour or a game base class
-// derived from it (the crowd leaders share one).
+// Gives a behaviour class its name, copy, hook mask and class test. The class declares
+// `static constexpr const char* kClass = "Name";`. `Base` is Behaviour, another BehaviourOf
+// class, or a plain game base class derived from Behaviour itself (the crowd leaders share
+// one): the class test knows T, Base and whatever Base's own class test knows, so a plain
+// class between Base and Behaviour would not be found by lookups.
 template <class T, class Base = Behaviour>
 class BehaviourOf : public Base {
     static_assert(std::is_base_of_v<Behaviour, Base>, "a behaviour's base is a behaviour");
@@ -106,6 +142,9 @@ public:
             (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
             (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep);
         return hooks;
+    }
+    bool IsA(const ClassKey* key) const override {
+        return key == &kClassKey<T> || key == &kClassKey<Base> || Base::IsA(key);
     }
 };
 

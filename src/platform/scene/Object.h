@@ -49,13 +49,13 @@ public:
     template <class T>
     Ref<T> Get() const {
         for (size_t i = 0; i < behaviours_.size(); ++i)
-            if (dynamic_cast<T*>(behaviours_[i].get())) return Ref<T>(id_, uint16_t(i));
+            if (behaviours_[i]->template As<T>()) return Ref<T>(id_, uint16_t(i));
         return {};
     }
     template <class T>
     T* GetRaw() const {
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (T* t = b->template As<T>()) return t;
         return nullptr;
     }
     // The first behaviour of class T on this object or any object below it.

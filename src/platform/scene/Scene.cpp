@@ -6,6 +6,7 @@ namespace ca {
 
 namespace {
 Scene* g_current = nullptr;
+uint32_t g_lookedUpClasses = 0;  // classes given a ClassKey index so far
 
 // Rewrites handles that point into a freshly cloned tree so they point into the copy.
 class RemapVisitor final : public FieldVisitor {
@@ -92,6 +93,7 @@ Ref<Object> Scene::CreateTemplate(std::string name, Ref<Object> parent) {
 void Scene::Register(Object& o, Behaviour& b) {
     if (o.template_) return;  // templates only ever get cloned
     entries_.push_back(Entry{&b, &o, b.Hooks()});
+    ++additions_;
     pendingStart_.push_back(b.Handle());
     startsMayBeDue_ = true;
     if (building_ > 0) {
@@ -188,6 +190,27 @@ Ref<Object> Scene::Find(std::string_view name) const {
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
     for (Object* o : objects_)
         if (!o->destroyed_ && o->Active() && o->tag == tag) return o->Self();
+    return {};
+}
+
+RefBase Scene::FindFirstOf(ClassKey& key) const {
+    if (key.index == 0) key.index = ++g_lookedUpClasses;
+    if (key.index >= firstFound_.size()) firstFound_.resize(key.index + 1);
+    FirstFound& c = firstFound_[key.index];
+    if (c.valid && c.activations == activations_) {
+        if (c.found.IsNone()) {
+            if (c.additions == additions_) return c.found;
+        } else if (const Object* o = Resolve(c.found.id); o && o->Active()) {
+            return c.found;
+        }
+    }
+    c = FirstFound{ScanFirst(key), activations_, additions_, true};
+    return c.found;
+}
+
+RefBase Scene::ScanFirst(const ClassKey& key) const {
+    for (const Entry& e : entries_)
+        if (e.object->Active() && e.behaviour->IsA(&key)) return e.behaviour->Handle();
     return {};
 }
 

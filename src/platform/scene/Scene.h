@@ -40,19 +40,18 @@ public:
     // Lookups over active, non-template objects in creation order.
     Ref<Object> Find(std::string_view name) const;
     Ref<Object> FindWithTag(std::string_view tag) const;
+    // The first behaviour of class T (or derived from it) on an active object. Game code
+    // asks this of every new stickman, so the answer is kept until it may have changed.
     template <class T>
     Ref<T> FindFirst() const {
-        for (const Entry& e : entries_)
-            if (e.object->Active())
-                if (dynamic_cast<T*>(e.behaviour)) return e.behaviour->template Self<T>();
-        return {};
+        return Ref<T>::FromBase(FindFirstOf(kClassKey<T>));
     }
     // Every live behaviour of class T (active or not), in creation order.
     template <class T>
     void ForEach(const std::function<void(T&)>& f) const {
         for (size_t i = 0; i < entries_.size(); ++i)
             if (!entries_[i].object->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(entries_[i].behaviour)) f(*t);
+                if (T* t = entries_[i].behaviour->template As<T>()) f(*t);
     }
 
     // Every live non-template object in creation order (engine use: dumps, rendering).
@@ -61,7 +60,10 @@ public:
     Object* Resolve(ObjectId id) const;
 
     // Something became active: waiting first updates may now be due.
-    void NoteActivation() { startsMayBeDue_ = true; }
+    void NoteActivation() {
+        startsMayBeDue_ = true;
+        ++activations_;
+    }
 
     // Frame phases, called by the engine.
     void RunFirstUpdates();
@@ -84,6 +86,16 @@ private:
         Object* object;
         uint8_t hooks;
     };
+    // FindFirst's last answer for one class. It holds while no object has become active
+    // since (an earlier match may have woken) and, for a match, while its object is alive
+    // and active; for none, while no behaviour has been added since. A new behaviour never
+    // comes before a match, which is the first in creation order.
+    struct FirstFound {
+        RefBase found;
+        uint64_t activations = 0;
+        uint64_t additions = 0;
+        bool valid = false;
+    };
     struct PendingDestroy {
         ObjectId id;
         double due;
@@ -91,6 +103,8 @@ private:
 
     Object* NewObject(std::string name, Object* parent, bool isTemplate);
     void Register(Object& o, Behaviour& b);
+    RefBase FindFirstOf(ClassKey& key) const;
+    RefBase ScanFirst(const ClassKey& key) const;
     Object* CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
                       std::vector<Behaviour*>& added);
     Ref<Object> CloneWithPose(Ref<Object> source, Ref<Object> parent, bool setWorldPose,
@@ -108,6 +122,9 @@ private:
     std::vector<RefBase> buildCreated_;  // behaviours of the open build, created hook due
     std::vector<RefBase> createdStack_;  // created hooks being run, innermost build on top
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
+    mutable std::vector<FirstFound> firstFound_;      // by class key index
+    uint64_t activations_ = 0;                        // objects that became active, ever
+    uint64_t additions_ = 0;                          // behaviours registered, ever
     // Scratch lists kept for their capacity, so that cloning and destroying allocate nothing.
     std::vector<std::unique_ptr<Object>> dying_;
     std::vector<PendingDestroy> dueScratch_;
