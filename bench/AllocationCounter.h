@@ -18,9 +18,9 @@ inline long HeapAllocations() { return g_heapAllocations.load(std::memory_order_
 
 #ifdef CA_ASAN
 // From the sanitizers' allocator interface (gcc ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t),
-    void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 inline void CountAllocation(const volatile void*, std::size_t) {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
