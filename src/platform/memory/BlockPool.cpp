@@ -53,7 +53,8 @@ void* BlockPool::Allocate(std::size_t size) {
         g_exitRegistered = true;
         std::atexit(ReturnAllAtExit);
     }
-    return ::operator new(c* kGranule);
+    std::size_t bytes = c * kGranule;  // the whole class, so any size of it may reuse it
+    return ::operator new(bytes);
 }
 
 void BlockPool::Release(void* block, std::size_t size) noexcept {
