@@ -20,6 +20,7 @@ public:
     Ref<Object> Destination;  // what the bullet flies to
     std::string ComandTag;    // team tag of the weapon that fired it
     Ref<BulletPool> bulletPool;
+    int poolIndex = -1;  // its place in the pool's list, so that a return finds it at once
 
     // Starts this flight's lifetime: one game second from now the bullet goes back to the
     // pool. Like a timed routine, it ends with the flight: a bullet that was deactivated in

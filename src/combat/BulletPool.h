@@ -1,7 +1,9 @@
 #pragma once
 // Makes every bullet of the scene up front and hands out idle ones, earliest first, growing
 // by one bullet whenever a shot finds all of them in flight. Bullets are never destroyed:
-// an idle bullet is an inactive child of the pool's object.
+// an idle bullet is an inactive child of the pool's object, and goes idle through
+// ReturnBullet, which lets the search for the earliest idle one start where it may be
+// rather than at the first bullet (thousands fly at once in a large fight).
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -30,6 +32,7 @@ private:
     Ref<Object> CreateBullet();
 
     std::vector<Ref<Object>> _bullets;
+    size_t _firstMaybeIdle = 0;  // every bullet before it is in flight
 };
 
 }  // namespace ca
