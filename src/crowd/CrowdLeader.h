@@ -7,13 +7,26 @@
 // A crowd is up to three columns. Column 0 trails the leader itself; columns 1 and 2 start
 // at the leader's two column anchors (`_poses`), which stand in them as entry 0. Every
 // member follows the entry in front of it, so a column moves as a snake.
+#include <bit>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
+
+// The members a fire loop walks, copied when it starts; in the block pool, since every
+// switch of fire starts a loop. The buffer is rounded up to a power of two, so that crowds
+// of every size share a few of the pool's size classes.
+using MemberSnapshot = std::vector<Ref<Object>, PoolAllocator<Ref<Object>>>;
+inline MemberSnapshot SnapshotOf(const std::vector<Ref<Object>>& members) {
+    MemberSnapshot s;
+    s.reserve(std::bit_ceil(members.size()));
+    s.assign(members.begin(), members.end());
+    return s;
+}
 
 class Material;
 class NeutralMan;

@@ -258,7 +258,7 @@ Routine BotController::ShootingLoop() {
     if (!playerLeader && !botLeader) co_return;
 
     // Members are told one per frame; those who join later are not in this walk.
-    const std::vector<Ref<Object>> snapshot = ManGo;
+    const MemberSnapshot snapshot = SnapshotOf(ManGo);
     for (const Ref<Object>& entry : snapshot) {
         if (NeutralMan* man = ManOf(entry); man && man->Weapon) {
             if (playerLeader) {

@@ -255,12 +255,12 @@ Routine PlayerController::ShootingLoop() {
     if (!enemy) co_return;
 
     // Members are told one per frame; those who join later are not in this walk.
-    std::vector<Ref<Object>> snapshot;
+    MemberSnapshot snapshot;
     if (!enemy->ManGo.empty()) {
         // The leader aims at a random member of the enemy crowd, falling back to the target.
         int i = Engine::Get().random.Range(0, static_cast<int>(enemy->ManGo.size()));
         Weapon->StartShooting(enemy->ManGo[i], target);
-        snapshot = ManGo;
+        snapshot = SnapshotOf(ManGo);
         for (const Ref<Object>& entry : snapshot) {
             if (entry && enemy && !enemy->ManGo.empty())
                 if (NeutralMan* man = ManOf(entry); man && man->Weapon)
@@ -269,7 +269,7 @@ Routine PlayerController::ShootingLoop() {
         }
     } else {
         Weapon->StartShooting(target, target);
-        snapshot = ManGo;
+        snapshot = SnapshotOf(ManGo);
         for (const Ref<Object>& entry : snapshot) {
             if (!entry) continue;
             if (NeutralMan* man = ManOf(entry); man && man->Weapon)

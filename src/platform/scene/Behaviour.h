@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Ref.h"
 
@@ -47,6 +48,11 @@ public:
     Behaviour(const Behaviour&) {}
     Behaviour& operator=(const Behaviour&) = delete;
     virtual ~Behaviour() = default;
+
+    // Behaviours live in the block pool: a destroyed stickman's behaviours are the memory of
+    // the next clone's. The virtual destructor hands delete the size of the real class.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { BlockPool::Release(p, size); }
 
     // Hooks. Created: right after the object is created or cloned. FirstUpdate: before the
     // first frame or physics step. The rest: see Engine::Frame.
@@ -123,6 +129,8 @@ class BehaviourOf : public Base {
 public:
     const char* ClassName() const override { return T::kClass; }
     std::unique_ptr<Behaviour> Copy() const override {
+        static_assert(alignof(T) <= alignof(std::max_align_t),
+                      "the block pool aligns for standard types");
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
     uint8_t Hooks() const override {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Transform.h"
 
@@ -18,6 +19,13 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects, and the list of their behaviours, live in the block pool: cloning and
+    // destroying in steady play reuse the memory of the objects destroyed before.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { BlockPool::Release(p, size); }
+    using BehaviourList =
+        std::vector<std::unique_ptr<Behaviour>, PoolAllocator<std::unique_ptr<Behaviour>>>;
 
     std::string name;
     std::string tag = "Untagged";
@@ -54,7 +62,7 @@ public:
     template <class T>
     Ref<T> GetInChildren() const;
 
-    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    const BehaviourList& Behaviours() const { return behaviours_; }
     Behaviour* BehaviourAt(uint16_t slot) const {
         return slot < behaviours_.size() ? behaviours_[slot].get() : nullptr;
     }
@@ -79,7 +87,7 @@ private:
 
     Scene* scene_;
     ObjectId id_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    BehaviourList behaviours_;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
     bool template_ = false;

@@ -97,7 +97,7 @@ void Scene::Register(Object& o, Behaviour& b) {
     pendingStart_.push_back(b.Handle());
     startsMayBeDue_ = true;
     if (building_ > 0) {
-        buildCreated_.push_back(&b);
+        buildCreated_.push_back(b.Handle());
     } else {
         b.Created();
     }
@@ -106,14 +106,18 @@ void Scene::Register(Object& o, Behaviour& b) {
 void Scene::BeginBuild() { ++building_; }
 void Scene::EndBuild() {
     if (--building_ > 0) return;
-    std::vector<Behaviour*> created;
-    created.swap(buildCreated_);
-    // A created hook may destroy or clone; handles keep that safe.
-    std::vector<RefBase> handles;
-    handles.reserve(created.size());
-    for (Behaviour* b : created) handles.push_back(b->Handle());
-    for (const RefBase& h : handles)
+    // A created hook may destroy or clone; handles keep that safe. A build opened by a hook
+    // stacks its own hooks above this one's in the same list and takes them off again, so
+    // the list keeps its capacity from build to build.
+    size_t base = createdStack_.size();
+    createdStack_.insert(createdStack_.end(), buildCreated_.begin(), buildCreated_.end());
+    buildCreated_.clear();
+    size_t end = createdStack_.size();
+    for (size_t i = base; i < end && i < createdStack_.size(); ++i) {
+        RefBase h = createdStack_[i];
         if (Behaviour* b = ResolveBehaviour(h.id, h.slot)) b->Created();
+    }
+    createdStack_.resize(std::min(base, createdStack_.size()));
 }
 
 Object* Scene::CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
@@ -125,6 +129,7 @@ Object* Scene::CloneTree(const Object& src, std::vector<std::pair<ObjectId, Obje
     dst->transform.SetLocalRotation(src.transform.LocalRotation());
     dst->transform.SetLocalScale(src.transform.LocalScale());
     map.emplace_back(src.Id(), dst->Id());
+    dst->behaviours_.reserve(src.behaviours_.size());
     for (auto& b : src.behaviours_) added.push_back(&dst->AddBehaviour(b->Copy()));
     for (Object* c : src.transform.ChildObjects()) {
         Object* child = CloneTree(*c, map, added);
@@ -146,11 +151,23 @@ Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool se
     Object* src = source.Get();
     if (!src) return {};
     BeginBuild();
-    std::vector<std::pair<ObjectId, ObjectId>> map;
-    std::vector<Behaviour*> added;
+    // The scratch lists are the scene's, kept from clone to clone. Nothing between here and
+    // EndBuild runs game code that could clone again, but should a copy constructor or a
+    // field list ever do so, that inner clone works in lists of its own.
+    std::vector<std::pair<ObjectId, ObjectId>> ownMap;
+    std::vector<Behaviour*> ownAdded;
+    bool nested = cloneScratchBusy_;
+    auto& map = nested ? ownMap : cloneMap_;
+    auto& added = nested ? ownAdded : cloneAdded_;
+    cloneScratchBusy_ = true;
+    map.clear();
+    added.clear();
     Object* root = CloneTree(*src, map, added);
     RemapVisitor remap(map);
     for (Behaviour* b : added) b->Fields(remap);
+    map.clear();
+    added.clear();
+    cloneScratchBusy_ = nested;
     if (parent) root->transform.SetParent(parent, false);
     if (setWorldPose) root->transform.SetPositionAndRotation(position, rotation);
     root->ParentChanged();
@@ -254,7 +271,8 @@ void Scene::EndFrame(double gameTime) {
     gameTime_ = gameTime;
     if (!pendingDestroy_.empty()) {
         // Destroys asked for while destroying (from destructors) wait for the next frame.
-        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy>& due = dueScratch_;
+        due.clear();
         size_t kept = 0;
         for (auto& p : pendingDestroy_) {
             if (p.due <= gameTime) {
@@ -266,18 +284,22 @@ void Scene::EndFrame(double gameTime) {
         pendingDestroy_.resize(kept);
         for (auto& p : due)
             if (Object* o = Resolve(p.id)) DestroyNow(o);
+        due.clear();
     }
     Compact();
 }
 
 void Scene::Compact() {
-    if (graveyard_.empty()) return;
+    if (graveyard_.empty() || compacting_) return;
+    compacting_ = true;
     std::erase_if(entries_, [](const Entry& e) { return e.object->destroyed_; });
     std::erase_if(objects_, [](const Object* o) { return o->destroyed_; });
-    // Destructors may ask the scene for more (engine components unregister themselves).
-    std::vector<std::unique_ptr<Object>> dead;
-    dead.swap(graveyard_);
-    dead.clear();
+    // Destructors may ask the scene for more (engine components unregister themselves), so
+    // the dead are freed from a list of their own; the two lists trade places and keep
+    // their capacity.
+    dying_.swap(graveyard_);
+    dying_.clear();
+    compacting_ = false;
 }
 
 void Scene::Clear() {

@@ -119,11 +119,19 @@ private:
     std::vector<Entry> entries_;         // behaviours in creation order, no templates
     std::vector<RefBase> pendingStart_;  // behaviours whose first update is still due
     std::vector<PendingDestroy> pendingDestroy_;
-    std::vector<Behaviour*> buildCreated_;
+    std::vector<RefBase> buildCreated_;  // behaviours of the open build, created hook due
+    std::vector<RefBase> createdStack_;  // created hooks being run, innermost build on top
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
     mutable std::vector<FirstFound> firstFound_;      // by class key index
     uint64_t activations_ = 0;                        // objects that became active, ever
     uint64_t additions_ = 0;                          // behaviours registered, ever
+    // Scratch lists kept for their capacity, so that cloning and destroying allocate nothing.
+    std::vector<std::unique_ptr<Object>> dying_;
+    std::vector<PendingDestroy> dueScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
+    std::vector<Behaviour*> cloneAdded_;
+    bool cloneScratchBusy_ = false;
+    bool compacting_ = false;
     int building_ = 0;
     bool startsMayBeDue_ = false;  // set when a behaviour is added or an object activated
     double gameTime_ = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Ref.h"
 
 namespace ca {
@@ -12,6 +13,9 @@ class Object;
 
 class Transform {
 public:
+    // The children list lives in the block pool, like the object it belongs to.
+    using ChildList = std::vector<Object*, PoolAllocator<Object*>>;
+
     explicit Transform(Object* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -49,7 +53,7 @@ public:
 
     // Engine internals: the raw tree, valid within the frame only.
     Object* ParentObject() const { return parent_; }
-    const std::vector<Object*>& ChildObjects() const { return children_; }
+    const ChildList& ChildObjects() const { return children_; }
     void DetachForDestroy();
 
 private:
@@ -58,7 +62,7 @@ private:
 
     Object* owner_;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
+    ChildList children_;
     Vec3 localPosition_{0};
     Quat localRotation_ = Identity();
     Vec3 localScale_{1};

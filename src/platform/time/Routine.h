@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Coroutine.h"
-#include "platform/time/RoutineFrames.h"
 
 namespace ca {
 
@@ -33,10 +33,10 @@ public:
             requires std::is_base_of_v<Behaviour, std::remove_cvref_t<B>>
         explicit promise_type(B& self, Args&...) : owner(MakeRoutineOwner(self)) {}
 
-        // Frames come from a recycling pool: starting a routine allocates nothing once warm.
-        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        // Frames come from the block pool: starting a routine allocates nothing once warm.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) {
-            RoutineFrames::Release(frame, size);
+            BlockPool::Release(frame, size);
         }
 
         Routine get_return_object() noexcept { return {}; }
