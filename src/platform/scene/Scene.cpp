@@ -151,23 +151,13 @@ Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool se
     Object* src = source.Get();
     if (!src) return {};
     BeginBuild();
-    // The scratch lists are the scene's, kept from clone to clone. Nothing between here and
-    // EndBuild runs game code that could clone again, but should a copy constructor or a
-    // field list ever do so, that inner clone works in lists of its own.
-    std::vector<std::pair<ObjectId, ObjectId>> ownMap;
-    std::vector<Behaviour*> ownAdded;
-    bool nested = cloneScratchBusy_;
-    auto& map = nested ? ownMap : cloneMap_;
-    auto& added = nested ? ownAdded : cloneAdded_;
-    cloneScratchBusy_ = true;
-    map.clear();
-    added.clear();
-    Object* root = CloneTree(*src, map, added);
-    RemapVisitor remap(map);
-    for (Behaviour* b : added) b->Fields(remap);
-    map.clear();
-    added.clear();
-    cloneScratchBusy_ = nested;
+    // The scratch lists are the scene's, kept from clone to clone: nothing from here to
+    // EndBuild runs game code (created hooks wait for it), so no clone starts meanwhile.
+    cloneMap_.clear();
+    cloneAdded_.clear();
+    Object* root = CloneTree(*src, cloneMap_, cloneAdded_);
+    RemapVisitor remap(cloneMap_);
+    for (Behaviour* b : cloneAdded_) b->Fields(remap);
     if (parent) root->transform.SetParent(parent, false);
     if (setWorldPose) root->transform.SetPositionAndRotation(position, rotation);
     root->ParentChanged();

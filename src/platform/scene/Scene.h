@@ -130,7 +130,6 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
-    bool cloneScratchBusy_ = false;
     bool compacting_ = false;
     int building_ = 0;
     bool startsMayBeDue_ = false;  // set when a behaviour is added or an object activated
