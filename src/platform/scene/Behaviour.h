@@ -112,9 +112,11 @@ private:
     friend class Object;
     friend class Scene;
     ObjectId object_;
-    uint16_t slot_ = RefBase::kNoSlot;
+    uint64_t order_ = 0;  // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
-    bool started_ = false;  // first update done
+    uint16_t slot_ = RefBase::kNoSlot;
+    bool started_ = false;      // first update done
+    bool startQueued_ = false;  // waiting in the scene's list of first updates that may be due
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares

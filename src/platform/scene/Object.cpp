@@ -22,7 +22,7 @@ void Object::ParentChanged() {
 void Object::RefreshActive(bool parentActive) {
     bool now = !template_ && parentActive && activeSelf_;
     if (activeInScene_ && !now) ++activeEpoch_;  // routines of this object end here
-    if (!activeInScene_ && now) scene_->NoteActivation();
+    if (!activeInScene_ && now) scene_->NoteActivation(*this);
     activeInScene_ = now;
     for (Object* c : transform.ChildObjects()) c->RefreshActive(now);
 }

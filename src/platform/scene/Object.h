@@ -93,7 +93,10 @@ private:
     bool template_ = false;
     bool destroyed_ = false;  // destroy has taken effect; the slot is about to be freed
     bool destroyScheduled_ = false;
+    // Some behaviour's first update waits for this object to become active.
+    bool startsWaiting_ = false;
     uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
+    uint64_t order_ = 0;        // place in the scene's creation order (not for templates)
 };
 
 template <class T>
