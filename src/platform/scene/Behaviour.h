@@ -105,7 +105,7 @@ public:
     }
 
     // Stops every timed routine of this behaviour, without resuming them.
-    void StopAllRoutines() { ++routineEpoch_; }
+    void StopAllRoutines();
     uint32_t RoutineEpoch() const { return routineEpoch_; }
 
 private:

@@ -43,4 +43,10 @@ Object& Behaviour::GetObject() const {
 }
 Transform& Behaviour::GetTransform() const { return GetObject().transform; }
 
+void Behaviour::StopAllRoutines() {
+    ++routineEpoch_;
+    // An object that no longer resolves has no routines left to stop.
+    if (Object* o = ResolveObject(object_)) ++o->routineStops_;
+}
+
 }  // namespace ca
