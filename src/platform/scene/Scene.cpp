@@ -240,7 +240,7 @@ void Scene::EntryList::Sweep() {
 void Scene::QueueStart(Behaviour& b) {
     b.startQueued_ = true;
     startsDue_.push_back(Start{b.order_, b.Handle()});
-    std::push_heap(startsDue_.begin(), startsDue_.end(), Start::Later);
+    std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
 }
 
 void Scene::WakeStarts(Object& o) {
@@ -257,7 +257,7 @@ void Scene::RunFirstUpdates() {
     const uint64_t end = additions_;
     uint64_t reached = 0;
     while (!startsDue_.empty() && startsDue_.front().order < end) {
-        std::pop_heap(startsDue_.begin(), startsDue_.end(), Start::Later);
+        std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
         Start s = startsDue_.back();
         startsDue_.pop_back();
         if (s.order < reached) {
@@ -278,7 +278,7 @@ void Scene::RunFirstUpdates() {
     }
     for (const Start& s : startsLater_) {
         startsDue_.push_back(s);
-        std::push_heap(startsDue_.begin(), startsDue_.end(), Start::Later);
+        std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
     }
     startsLater_.clear();
 }

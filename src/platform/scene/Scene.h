@@ -102,7 +102,9 @@ private:
     struct Start {
         uint64_t order;
         RefBase behaviour;
-        static bool Later(const Start& a, const Start& b) { return a.order > b.order; }
+    };
+    struct LaterStart {
+        bool operator()(const Start& a, const Start& b) const { return a.order > b.order; }
     };
     // FindFirst's last answer for one class. It holds while no object has become active
     // since (an earlier match may have woken) and, for a match, while its object is alive

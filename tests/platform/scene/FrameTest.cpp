@@ -81,7 +81,8 @@ struct Waker : BehaviourOf<Waker> {
 std::vector<std::string> Logged(const std::string& hook) {
     std::vector<std::string> ids;
     for (auto& s : g_log)
-        if (s.size() > hook.size() && s.ends_with(hook)) ids.push_back(s.substr(0, s.size() - hook.size()));
+        if (s.size() > hook.size() && s.ends_with(hook))
+            ids.push_back(s.substr(0, s.size() - hook.size()));
     return ids;
 }
 
@@ -142,8 +143,8 @@ TEST(Frame, FirstUpdatesRunInCreationOrderAsTheirObjectsWake) {
     // One physics step. The waker's first update wakes y after it in creation order, which
     // starts in the same pass, and puts z to sleep before its turn comes.
     e.Frame(0.02);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"w.first", "y.first", "y.physics", "y.frame",
-                                               "y.after"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"w.first", "y.first", "y.physics", "y.frame", "y.after"}));
     // Woken in the reverse of creation order, started in creation order; x, before the
     // waker, starts in the pass after the one that woke it.
     z->SetActive(true);
