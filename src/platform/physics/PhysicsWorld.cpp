@@ -38,6 +38,39 @@ bool Related(const Object* a, const Object* b) {
     return false;
 }
 
+// Colliders go to the broad phase in groups of one layer and one set of ignored layers, so
+// that kinds that ignore each other (bullets and bullets, members and members) are never
+// even compared. Past the last group, the rest share one that meets everything; the exact
+// layer test after the broad phase still holds for them.
+class Grouping {
+public:
+    uint8_t Of(uint32_t layer, uint32_t ignore) {
+        if (count_ > 0 && layer_[last_] == layer && ignore_[last_] == ignore) return last_;
+        for (uint8_t g = 0; g < count_; ++g)
+            if (layer_[g] == layer && ignore_[g] == ignore) return last_ = g;
+        if (count_ == kRest) return kRest;
+        layer_[count_] = layer, ignore_[count_] = ignore;
+        return last_ = count_++;
+    }
+    void Meets(uint8_t* meets) const {
+        for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
+            meets[g] = 0;
+            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
+                bool meet = g >= count_ || h >= count_ ||
+                            !Ignores(layer_[g], ignore_[g], layer_[h], ignore_[h]);
+                meets[g] |= static_cast<uint8_t>(meet ? 1u << h : 0u);
+            }
+        }
+    }
+
+private:
+    static constexpr uint8_t kRest = BroadPhase::kMaxGroups - 1;
+    uint32_t layer_[BroadPhase::kMaxGroups] = {};
+    uint32_t ignore_[BroadPhase::kMaxGroups] = {};
+    uint8_t count_ = 0;
+    uint8_t last_ = 0;
+};
+
 uint64_t PairKey(uint32_t x, uint32_t y) {
     return x < y ? uint64_t{x} << 32 | y : uint64_t{y} << 32 | x;
 }
@@ -225,13 +258,18 @@ void PhysicsWorld::Refresh() {
 void PhysicsWorld::MoveBodies(float dt) {
     // Moving solids are entered with the whole box they swept, so a body finds a wall
     // that came at it from further than it moved itself.
+    // Bodies are pushed by solids alone, so only solids go in the grid.
     boxes_.clear();
+    solids_.clear();
     for (int i : live_) {
         const Proxy& p = proxies_[i];
+        if (p.trigger) continue;
         Aabb box = p.shape.Bounds();
         if (p.moving) box = box.Union(p.previous.Bounds());
         boxes_.push_back(box);
+        solids_.push_back(i);
     }
+    liveSolids_.swap(solids_);
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
     for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
         if (bodies_[i].rigid && bodies_[i].active) MoveBody(i, dt);
@@ -266,9 +304,9 @@ void PhysicsWorld::MoveBody(int index, float dt) {
         candidates_.clear();
         float reach = glm::length(travel);
         grid_.Query(sweep.Grown(stride), [&](int i) {
-            int q = live_[i];
+            int q = liveSolids_[i];
             const Proxy& other = proxies_[q];
-            if (other.trigger || other.body == index) return;
+            if (other.body == index) return;
             if (Related(&object, bodies_[other.body].object)) return;
             candidates_.push_back(q);
             if (other.moving)
@@ -335,12 +373,17 @@ void PhysicsWorld::FollowChildren(Object& o) {
 void PhysicsWorld::FindTouching() {
     // Solids are grown by the contact skin so that the grid finds solids that only touch.
     boxes_.clear();
+    groupOf_.clear();
+    Grouping groups;
     for (int i : live_) {
         const Proxy& p = proxies_[i];
         Aabb box = p.shape.Bounds();
         boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
+        groupOf_.push_back(groups.Of(p.layer, p.ignore));
     }
-    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
+    uint8_t meets[BroadPhase::kMaxGroups];
+    groups.Meets(meets);
+    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()), groupOf_.data(), meets);
     // What the exact tests need, in the grid's order, so that they read memory in order.
     near_.resize(live_.size());
     for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
@@ -423,16 +466,19 @@ void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Colli
     Contact contact{other, other.ObjectRef()};
     Object* me = scene.Resolve(self.id);
     if (!me) return;
+    const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
     size_t count = me->Behaviours().size();
     for (size_t i = 0; i < count; ++i) {
         // Any call before this one may have destroyed, hidden or cleared either side.
         me = scene.Resolve(self.id);
-        Object* them = scene.Resolve(other.id);
-        if (!me || !them || !me->Active() || !them->Active() || me->IsDestroyed() ||
-            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
-            return;
+        if (!me) return;
         Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
         if (!b) return;
+        if (!(b->Hooks() & handles)) continue;  // the call would do nothing
+        Object* them = scene.Resolve(other.id);
+        if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
+            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
+            return;
         if (trigger) {
             b->TriggerEntered(contact);
         } else {
