@@ -36,7 +36,7 @@ BroadPhase::Level& BroadPhase::NextGrid() {
 }
 
 void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
-                       const uint8_t* meets) {
+                       const GroupSet* meets) {
     levelCount_ = tiers_ = 0;
     items_.clear();
     grouped_ = groupOf != nullptr;

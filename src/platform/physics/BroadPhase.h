@@ -32,13 +32,14 @@ namespace ca {
 
 class BroadPhase {
 public:
-    static constexpr int kMaxGroups = 8;
+    static constexpr int kMaxGroups = 16;
+    using GroupSet = uint16_t;  // bit h: group h
     // Sorts `count` boxes into the grids, replacing what they held. The boxes are copied.
     // With `groupOf`, box i belongs to group groupOf[i] < kMaxGroups, and bit h of
     // meets[g] says that groups g and h meet (the table is symmetric); pairs of groups that
     // do not meet are left out. Without it every box meets every other.
     void Build(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
-               const uint8_t* meets = nullptr);
+               const GroupSet* meets = nullptr);
 
     // Calls f(a, b) with a < b for every pair of overlapping boxes, exactly once each.
     template <class F>
@@ -139,7 +140,7 @@ private:
     int levelCount_ = 0;
     int tiers_ = 0;
     bool grouped_ = false;
-    uint8_t meets_[kMaxGroups] = {};
+    GroupSet meets_[kMaxGroups] = {};
     std::vector<uint8_t> groups_;  // per box, when grouped
     std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
     std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built

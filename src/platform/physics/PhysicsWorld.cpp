@@ -38,35 +38,58 @@ bool Related(const Object* a, const Object* b) {
     return false;
 }
 
-// Colliders go to the broad phase in groups of one layer and one set of ignored layers, so
-// that kinds that ignore each other (bullets and bullets, members and members) are never
-// even compared. Past the last group, the rest share one that meets everything; the exact
-// layer test after the broad phase still holds for them.
+// Colliders go to the broad phase in groups, so that kinds that ignore themselves (bullets,
+// the members of every crowd) are never compared among themselves. A collider that ignores
+// its own layer joins the first group whose colliders would all still ignore all of the
+// group's layers with it in; any other joins the group of its layer. Two groups never meet
+// when every collider of one ignores every layer of the other. Past the last group, the
+// rest share one that meets everything. The exact layer test after the broad phase holds
+// for every pair it reports.
 class Grouping {
 public:
     uint8_t Of(uint32_t layer, uint32_t ignore) {
-        if (count_ > 0 && layer_[last_] == layer && ignore_[last_] == ignore) return last_;
-        for (uint8_t g = 0; g < count_; ++g)
-            if (layer_[g] == layer && ignore_[g] == ignore) return last_ = g;
-        if (count_ == kRest) return kRest;
-        layer_[count_] = layer, ignore_[count_] = ignore;
-        return last_ = count_++;
+        const bool self = (ignore & layer) != 0;
+        uint8_t g = last_;
+        if (!(g < count_ && Fits(g, layer, ignore, self))) {
+            for (g = 0; g < count_; ++g)
+                if (Fits(g, layer, ignore, self)) break;
+            if (g == count_) {
+                if (count_ == kRest) return kRest;
+                layers_[g] = layer, common_[g] = ignore, self_[g] = self;
+                ++count_;
+            }
+            last_ = g;
+        }
+        layers_[g] |= layer;
+        common_[g] &= ignore;
+        return g;
     }
-    void Meets(uint8_t* meets) const {
+    void Meets(BroadPhase::GroupSet* meets) const {
         for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
             meets[g] = 0;
             for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
-                bool meet = g >= count_ || h >= count_ ||
-                            !Ignores(layer_[g], ignore_[g], layer_[h], ignore_[h]);
-                meets[g] |= static_cast<uint8_t>(meet ? 1u << h : 0u);
+                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
+                meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
             }
         }
     }
 
 private:
+    // Whether every collider of g ignores every layer of h (a collider on no layer is
+    // ignored by none).
+    bool Shuns(uint8_t g, uint8_t h) const {
+        return layers_[h] != 0 && (common_[g] & layers_[h]) == layers_[h];
+    }
+    bool Fits(uint8_t g, uint32_t layer, uint32_t ignore, bool self) const {
+        if (self != self_[g]) return false;
+        if (!self) return layers_[g] == layer;
+        uint32_t all = layers_[g] | layer;
+        return (ignore & all) == all && (common_[g] & all) == all;
+    }
     static constexpr uint8_t kRest = BroadPhase::kMaxGroups - 1;
-    uint32_t layer_[BroadPhase::kMaxGroups] = {};
-    uint32_t ignore_[BroadPhase::kMaxGroups] = {};
+    uint32_t layers_[BroadPhase::kMaxGroups] = {};  // the layers of its colliders
+    uint32_t common_[BroadPhase::kMaxGroups] = {};  // the layers every collider in it ignores
+    bool self_[BroadPhase::kMaxGroups] = {};        // whether its colliders ignore their own
     uint8_t count_ = 0;
     uint8_t last_ = 0;
 };
@@ -381,7 +404,7 @@ void PhysicsWorld::FindTouching() {
         boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
         groupOf_.push_back(groups.Of(p.layer, p.ignore));
     }
-    uint8_t meets[BroadPhase::kMaxGroups];
+    BroadPhase::GroupSet meets[BroadPhase::kMaxGroups];
     groups.Meets(meets);
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()), groupOf_.data(), meets);
     // What the exact tests need, in the grid's order, so that they read memory in order.

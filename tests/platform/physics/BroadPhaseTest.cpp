@@ -105,7 +105,7 @@ TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
     for (size_t i = 0; i < boxes.size(); ++i)
         groupOf.push_back(static_cast<uint8_t>(r.Range(0, 4)));  // groups 0 to 3
     // 0 and 1 each never meet themselves; 1 never meets 2; 3 meets everything.
-    uint8_t meets[BroadPhase::kMaxGroups] = {0b1110, 0b1001, 0b1101, 0b1111};
+    BroadPhase::GroupSet meets[BroadPhase::kMaxGroups] = {0b1110, 0b1001, 0b1101, 0b1111};
     BroadPhase grid;
     grid.Build(boxes.data(), static_cast<int>(boxes.size()), groupOf.data(), meets);
 
