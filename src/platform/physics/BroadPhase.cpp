@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/memory/Headroom.h"
+
 namespace ca {
 
 namespace {
@@ -27,9 +29,10 @@ int32_t BroadPhase::Level::Row(float z) const {
     return f < static_cast<float>(cellsZ) ? static_cast<int32_t>(f) : cellsZ - 1;
 }
 
-BroadPhase::Level& BroadPhase::NextGrid() {
-    if (levels_.size() <= static_cast<size_t>(levelCount_)) levels_.emplace_back();
-    Level& grid = levels_[levelCount_++];
+BroadPhase::Level& BroadPhase::NextGrid(int place) {
+    if (levels_.empty()) levels_.resize(kPlaces);
+    gridPlace_[levelCount_++] = static_cast<uint8_t>(place);
+    Level& grid = levels_[place];
     grid.offset = static_cast<uint32_t>(items_.size());
     grid.group = kMixed;
     return grid;
@@ -42,12 +45,13 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
     grouped_ = groupOf != nullptr;
     if (count <= 0) return;
     const size_t n = static_cast<size_t>(count);
+    MakeRoom(cellOf_, n);
     cellOf_.resize(n);
     pending_.clear();
     wider_.clear();
 
     // The finest cells, one grid per group when there are groups.
-    Level& first = NextGrid();
+    Level& first = NextGrid(0);
     Measure(first, boxes, nullptr, n, false);
     if (!grouped_) {
         first.group = 0;
@@ -55,6 +59,7 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
         Fill(first, boxes, nullptr, n);
     } else {
         std::copy(meets, meets + kMaxGroups, meets_);
+        MakeRoom(groups_, n);
         groups_.assign(groupOf, groupOf + n);
         uint32_t inGroup[kMaxGroups + 1] = {};
         for (size_t i = 0; i < n; ++i) {
@@ -65,6 +70,7 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
             ++inGroup[groupOf[i] + 1];
         }
         for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
+        MakeRoom(byGroup_, inGroup[kMaxGroups]);
         byGroup_.resize(inGroup[kMaxGroups]);
         uint32_t at[kMaxGroups];
         std::copy(inGroup, inGroup + kMaxGroups, at);
@@ -78,7 +84,7 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
         for (int g = 0; g < kMaxGroups; ++g) {
             uint32_t size = inGroup[g + 1] - inGroup[g];
             if (size == 0) continue;
-            Level& grid = NextGrid();
+            Level& grid = NextGrid(g);
             grid.cell = cell, grid.inverse = inverse;
             grid.originX = originX, grid.originZ = originZ;
             grid.cellsX = cellsX, grid.cellsZ = cellsZ;
@@ -91,7 +97,7 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
     while (!wider_.empty()) {
         pending_.swap(wider_);
         wider_.clear();
-        Level& grid = NextGrid();
+        Level& grid = NextGrid(kMaxGroups + tiers_ - 1);
         const bool last = tiers_ == kMaxLevels - 1;
         Measure(grid, boxes, pending_.data(), pending_.size(), last);
         Fill(grid, boxes, pending_.data(), pending_.size());
@@ -145,13 +151,17 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         level.mask = level.buckets - 1;
     }
     std::vector<uint32_t>& starts = level.starts;
+    MakeRoom(starts, level.buckets + 1);
     starts.assign(level.buckets + 1, 0);
 
     // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
     // Dense grids are sorted a row at a time (rows first, then the cells of each row), so
     // that in a large world every pass writes to a few places at once rather than all over;
     // hashed ones by a plain counting sort on the bucket.
-    if (level.dense) rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
+    if (level.dense) {
+        MakeRoom(rows_, static_cast<size_t>(level.cellsZ) + 1);
+        rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
+    }
     size_t narrow = 0;
     for (size_t k = 0; k < count; ++k) {
         size_t i = box(k);
@@ -171,8 +181,10 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         ++narrow;
     }
     // Entries and the boxes they stand for are written together, while the box is at hand.
+    MakeRoom(level.entries, narrow);
     level.entries.resize(narrow);
     Entry* out = level.entries.data();
+    MakeRoom(items_, level.offset + narrow);
     items_.resize(level.offset + narrow);
     uint32_t* itemOut = items_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
@@ -182,6 +194,9 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
         // (with their columns beside them, so the second pass reads nothing out of order
         // but the boxes themselves).
+        MakeRoom(inRow_, narrow);
+        MakeRoom(inRowColumn_, narrow);
+        MakeRoom(cursor_, std::max(rows_.size(), static_cast<size_t>(level.cellsX) + 1));
         inRow_.resize(narrow);
         inRowColumn_.resize(narrow);
         cursor_.assign(rows_.begin(), rows_.end() - 1);

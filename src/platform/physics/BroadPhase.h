@@ -61,8 +61,8 @@ public:
     int Levels() const { return tiers_; }
     // The grids: one per group for the finest cells, then one per coarser size.
     int Grids() const { return levelCount_; }
-    float CellSize(int grid = 0) const { return levels_[grid].cell; }
-    bool Dense(int grid = 0) const { return levels_[grid].dense; }
+    float CellSize(int grid = 0) const { return Grid(grid).cell; }
+    bool Dense(int grid = 0) const { return Grid(grid).dense; }
 
 private:
     struct Entry {
@@ -129,14 +129,19 @@ private:
                         bool last);
     // Sorts the listed boxes into a measured grid; those too wide for it go to `wider_`.
     void Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count);
-    Level& NextGrid();
+    // The next grid of this build, in the store's place for that group or cell size, so
+    // that each keeps the buffers it grew to.
+    Level& NextGrid(int place);
+    const Level& Grid(int i) const { return levels_[gridPlace_[i]]; }
     bool Meet(uint8_t g, uint8_t h) const { return (meets_[g] >> h & 1) != 0; }
     // Whether the boxes of two entries may touch, for grids of mixed groups.
     bool EntriesMeet(int a, int b) const {
         return !grouped_ || Meet(groups_[items_[a]], groups_[items_[b]]);
     }
 
-    std::vector<Level> levels_;
+    static constexpr int kPlaces = kMaxGroups + kMaxLevels;
+    std::vector<Level> levels_;  // the store: a group's finest grid, then each coarser size
+    uint8_t gridPlace_[kPlaces] = {};  // this build's grids, finest first
     int levelCount_ = 0;
     int tiers_ = 0;
     bool grouped_ = false;
@@ -255,12 +260,12 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
 template <class F>
 void BroadPhase::ForEachEntryPair(F&& f) const {
     for (int l = 0; l < levelCount_; ++l) {
-        const Level& level = levels_[l];
+        const Level& level = Grid(l);
         if (level.group != kMixed) {
             // A group's grid of the finest cells: with itself, then with the groups before.
             if (Meet(level.group, level.group)) level.ForEachPair(f);
             for (int k = 0; k < l; ++k) {
-                const Level& other = levels_[k];
+                const Level& other = Grid(k);
                 if (!Meet(other.group, level.group)) continue;
                 const bool walkThis = level.entries.size() <= other.entries.size();
                 const Level& walk = walkThis ? level : other;
@@ -278,7 +283,7 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
         });
         // Its boxes meet the narrower ones of every finer grid.
         for (int finer = 0; finer < l; ++finer) {
-            const Level& fine = levels_[finer];
+            const Level& fine = Grid(finer);
             for (uint32_t w = 0; w < level.entries.size(); ++w) {
                 int wide = static_cast<int>(level.offset + w);
                 if (fine.group != kMixed && grouped_ &&
@@ -297,7 +302,7 @@ template <class F>
 void BroadPhase::Query(const Aabb& box, F&& f) const {
     Entry q = MakeEntry(box, 0, 0);
     for (int l = 0; l < levelCount_; ++l) {
-        const Level& level = levels_[l];
+        const Level& level = Grid(l);
         level.Visit(q, [&](uint32_t j) { f(static_cast<int>(level.entries[j].item)); });
     }
 }

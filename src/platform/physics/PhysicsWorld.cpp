@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/memory/Headroom.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
@@ -408,6 +409,7 @@ void PhysicsWorld::FindTouching() {
     groups.Meets(meets);
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()), groupOf_.data(), meets);
     // What the exact tests need, in the grid's order, so that they read memory in order.
+    MakeRoom(near_, live_.size());
     near_.resize(live_.size());
     for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
         int index = live_[grid_.Item(k)];
@@ -417,6 +419,10 @@ void PhysicsWorld::FindTouching() {
 
     touching_.clear();
     entries_.clear();
+    // Room for as many touching pairs as two per collider, so that a step with more pairs
+    // than any before rarely has to grow them.
+    MakeRoom(touching_, 2 * live_.size());
+    MakeRoom(entries_, 2 * live_.size());
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
     grid_.ForEachEntryPair([&](int i, int j) {
