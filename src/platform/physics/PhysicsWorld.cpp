@@ -497,10 +497,14 @@ void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Colli
     if (!me) return;
     const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
     size_t count = me->Behaviours().size();
+    bool called = false;
     for (size_t i = 0; i < count; ++i) {
         // Any call before this one may have destroyed, hidden or cleared either side.
-        me = scene.Resolve(self.id);
-        if (!me) return;
+        if (called) {
+            me = scene.Resolve(self.id);
+            if (!me) return;
+            called = false;
+        }
         Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
         if (!b) return;
         if (!(b->Hooks() & handles)) continue;  // the call would do nothing
@@ -508,6 +512,7 @@ void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Colli
         if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
             them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
             return;
+        called = true;
         if (trigger) {
             b->TriggerEntered(contact);
         } else {
