@@ -117,8 +117,11 @@ private:
     uint64_t order_ = 0;  // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
     uint16_t slot_ = RefBase::kNoSlot;
-    bool started_ = false;      // first update done
-    bool startQueued_ = false;  // waiting in the scene's list of first updates that may be due
+    bool started_ : 1 = false;      // first update done
+    bool startQueued_ : 1 = false;  // waiting in the scene's list of first updates that may be due
+    // Started and on an active object: its hooks are called. Kept here so that the scene's
+    // walks read nothing of the object.
+    bool runs_ : 1 = false;
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares

@@ -23,6 +23,8 @@ void Object::RefreshActive(bool parentActive) {
     bool now = !template_ && parentActive && activeSelf_;
     if (activeInScene_ && !now) ++activeEpoch_;  // routines of this object end here
     if (!activeInScene_ && now) scene_->NoteActivation(*this);
+    if (activeInScene_ != now)
+        for (auto& b : behaviours_) b->runs_ = b->started_ && now;
     activeInScene_ = now;
     for (Object* c : transform.ChildObjects()) c->RefreshActive(now);
 }

@@ -274,6 +274,7 @@ void Scene::RunFirstUpdates() {
             continue;
         }
         b->started_ = true;
+        b->runs_ = true;
         if (b->Hooks() & kHookFirstUpdate) b->FirstUpdate();
     }
     for (const Start& s : startsLater_) {
@@ -289,7 +290,7 @@ void Scene::RunHook(Hook hook) {
         size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
             const Entry e = list[i];
-            if (e.behaviour && e.object->Active() && e.behaviour->started_) call(*e.behaviour);
+            if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
         }
     };
     switch (hook) {
@@ -318,6 +319,7 @@ void Scene::DestroyNow(Object* o) {
     if (!o->template_) {
         size_t at = 0, frameAt = 0, afterFrameAt = 0, physicsStepAt = 0;
         for (auto& b : o->behaviours_) {
+            b->runs_ = false;
             at = all_.Remove(b->order_, at);
             uint8_t hooks = b->Hooks();
             if (hooks & kHookFrame) frameAt = frameHooks_.Remove(b->order_, frameAt);
