@@ -289,6 +289,9 @@ void Scene::RunHook(Hook hook) {
         // A hook may add behaviours, which join the list's end for the next walk.
         size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
+            // Behaviours lie all over memory: ask for the one a few entries on while this
+            // one runs, so that the walk does not wait on memory at every entry.
+            if (i + 4 < n) __builtin_prefetch(list[i + 4].behaviour);
             const Entry e = list[i];
             if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
         }
