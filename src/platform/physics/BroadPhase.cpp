@@ -40,6 +40,16 @@ BroadPhase::Level& BroadPhase::NextGrid(int place) {
 
 void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
                        const GroupSet* meets) {
+    BuildGrids(boxes, count, groupOf, meets);
+    // The ring of ForEachEntryPair(ready, f): two rows of a single dense grid, else all.
+    uint32_t span = static_cast<uint32_t>(items_.size());
+    if (OneGrid() && Grid(0).dense) span = std::min(span, Grid(0).window + kReadyBatch);
+    window_ = 1;
+    while (static_cast<uint32_t>(window_) < span) window_ *= 2;
+}
+
+void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf,
+                            const GroupSet* meets) {
     levelCount_ = tiers_ = 0;
     items_.clear();
     grouped_ = groupOf != nullptr;
@@ -75,7 +85,8 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
         uint32_t at[kMaxGroups];
         std::copy(inGroup, inGroup + kMaxGroups, at);
         for (size_t i = 0; i < n; ++i)
-            if (Width(boxes[i]) <= first.cell) byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+            if (Width(boxes[i]) <= first.cell)
+                byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
         // Every group's grid has the cells measured for all of them.
         const float cell = first.cell, inverse = first.inverse;
         const float originX = first.originX, originZ = first.originZ;
@@ -192,6 +203,11 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     if (level.dense) {
         // The boxes of each row, in box order.
         for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
+        level.window = 0;
+        for (int32_t z = 0; z < level.cellsZ; ++z) {
+            uint32_t end = rows_[std::min(z + 2, level.cellsZ)];
+            level.window = std::max(level.window, end - rows_[z]);
+        }
         // (with their columns beside them, so the second pass reads nothing out of order
         // but the boxes themselves).
         MakeRoom(inRow_, narrow);

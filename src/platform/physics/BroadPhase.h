@@ -22,6 +22,7 @@
 //
 // Use: Build() every step from the current boxes, then ForEachPair() and Query(). Nothing
 // is allocated once the buffers have grown to the largest scene seen.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +52,16 @@ public:
     // order is then read with few cache misses, however large the crowd.
     template <class F>
     void ForEachEntryPair(F&& f) const;
+    // The same pairs again, for a caller that keeps its per-entry data in a ring of
+    // Window() slots (entry k in slot k % Window()) instead of in an array of every entry:
+    // ready(k) is called once for each entry, in increasing order, before the first pair
+    // that names it, and when f(a, b) is called both a and b are among the last Window()
+    // entries made ready. In a single grid the ring spans about two rows of cells, so the
+    // data stays in the nearest cache however large the crowd; otherwise it spans every
+    // entry, and every entry is made ready before the first pair.
+    template <class R, class F>
+    void ForEachEntryPair(R&& ready, F&& f) const;
+    int Window() const { return window_; }
     int Item(int entry) const { return static_cast<int>(items_[entry]); }
     int EntryCount() const { return static_cast<int>(items_.size()); }
     // Calls f(i) for every box that overlaps `box`, exactly once each.
@@ -99,11 +110,14 @@ private:
         // Pairs `a` with the boxes of one cell.
         template <class F>
         void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
-        template <class F>
-        void ForEachPair(F&& f) const;
+        // With `ready` called for the entries as they come into view (see ForEachEntryPair).
+        template <class R, class F>
+        void ForEachPair(R&& ready, F&& f) const;
+        uint32_t window = 0;  // dense: the most entries of two rows next to each other
     };
     static constexpr int32_t kMaxCells = 65535;  // per axis, so a cell packs in 32 bits
     static constexpr int kMaxLevels = 8;
+    static constexpr uint32_t kReadyBatch = 32;  // entries made ready at once in a walk
 
     static uint32_t CellId(int32_t column, int32_t row) {
         return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
@@ -124,6 +138,7 @@ private:
             f(static_cast<int>(b), static_cast<int>(a));
         }
     }
+    void BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf, const GroupSet* meets);
     // Sets a grid's cells from the boxes listed in `list` (all of them if null).
     static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                         bool last);
@@ -133,6 +148,8 @@ private:
     // that each keeps the buffers it grew to.
     Level& NextGrid(int place);
     const Level& Grid(int i) const { return levels_[gridPlace_[i]]; }
+    // Whether the boxes fill one grid of one group, whose pairs are all of its own.
+    bool OneGrid() const { return levelCount_ == 1 && Grid(0).group != kMixed; }
     bool Meet(uint8_t g, uint8_t h) const { return (meets_[g] >> h & 1) != 0; }
     // Whether the boxes of two entries may touch, for grids of mixed groups.
     bool EntriesMeet(int a, int b) const {
@@ -140,15 +157,16 @@ private:
     }
 
     static constexpr int kPlaces = kMaxGroups + kMaxLevels;
-    std::vector<Level> levels_;  // the store: a group's finest grid, then each coarser size
+    std::vector<Level> levels_;        // the store: a group's finest grid, then each coarser size
     uint8_t gridPlace_[kPlaces] = {};  // this build's grids, finest first
     int levelCount_ = 0;
     int tiers_ = 0;
+    int window_ = 1;
     bool grouped_ = false;
     GroupSet meets_[kMaxGroups] = {};
-    std::vector<uint8_t> groups_;  // per box, when grouped
+    std::vector<uint8_t> groups_;    // per box, when grouped
     std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
-    std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
+    std::vector<uint32_t> cellOf_;   // per box: its cell in the level being built
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
@@ -168,15 +186,15 @@ void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, i
     }
 }
 
-template <class F>
-void BroadPhase::Level::ForEachPair(F&& f) const {
+template <class R, class F>
+void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
     // Each cell with itself, then with the cell to its right and the three in the row above.
     if (dense) {
         // Those neighbours are two runs of buckets, so two runs of entries, found once per
         // cell as the walk over the entries enters it.
         const Entry* e = entries.data();
         uint32_t count = static_cast<uint32_t>(entries.size());
-        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0;
+        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0, readyEnd = 0;
         for (uint32_t i = 0; i < count; ++i) {
             const Entry& a = e[i];
             if (a.cell != cellNow) {
@@ -191,6 +209,13 @@ void BroadPhase::Level::ForEachPair(F&& f) const {
                     aboveBegin = starts[x > 0 ? above - 1 : above];
                     aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
                 }
+                // Every entry this cell pairs with lies before the larger of the two ends.
+                // They are made ready a batch at a time, which keeps the loop predictable.
+                uint32_t last = std::max(rightEnd, aboveEnd);
+                if (readyEnd < last) {
+                    last = std::min(count, std::max(last, readyEnd + kReadyBatch));
+                    for (; readyEnd < last; ++readyEnd) ready(static_cast<int>(offset + readyEnd));
+                }
             }
             int self = static_cast<int>(offset + i);
             for (uint32_t j = i + 1; j < rightEnd; ++j)
@@ -200,6 +225,7 @@ void BroadPhase::Level::ForEachPair(F&& f) const {
         }
         return;
     }
+    for (uint32_t k = 0; k < entries.size(); ++k) ready(static_cast<int>(offset + k));
     for (uint32_t b = 0; b < buckets; ++b) {
         uint32_t begin = starts[b], end = starts[b + 1];
         for (uint32_t i = begin; i < end; ++i) {
@@ -257,13 +283,24 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     }
 }
 
+template <class R, class F>
+void BroadPhase::ForEachEntryPair(R&& ready, F&& f) const {
+    if (OneGrid()) {
+        if (Meet(Grid(0).group, Grid(0).group)) Grid(0).ForEachPair(ready, f);
+        return;
+    }
+    for (int k = 0; k < EntryCount(); ++k) ready(k);
+    ForEachEntryPair(f);
+}
+
 template <class F>
 void BroadPhase::ForEachEntryPair(F&& f) const {
+    auto none = [](int) {};
     for (int l = 0; l < levelCount_; ++l) {
         const Level& level = Grid(l);
         if (level.group != kMixed) {
             // A group's grid of the finest cells: with itself, then with the groups before.
-            if (Meet(level.group, level.group)) level.ForEachPair(f);
+            if (Meet(level.group, level.group)) level.ForEachPair(none, f);
             for (int k = 0; k < l; ++k) {
                 const Level& other = Grid(k);
                 if (!Meet(other.group, level.group)) continue;
@@ -278,7 +315,7 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
             }
             continue;
         }
-        level.ForEachPair([&](int a, int b) {
+        level.ForEachPair(none, [&](int a, int b) {
             if (EntriesMeet(a, b)) f(a, b);
         });
         // Its boxes meet the narrower ones of every finer grid.
@@ -286,8 +323,7 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
             const Level& fine = Grid(finer);
             for (uint32_t w = 0; w < level.entries.size(); ++w) {
                 int wide = static_cast<int>(level.offset + w);
-                if (fine.group != kMixed && grouped_ &&
-                    !Meet(groups_[items_[wide]], fine.group))
+                if (fine.group != kMixed && grouped_ && !Meet(groups_[items_[wide]], fine.group))
                     continue;
                 fine.Visit(level.entries[w], [&](uint32_t j) {
                     int narrow = static_cast<int>(fine.offset + j);
