@@ -285,8 +285,8 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
 
 template <class R, class F>
 void BroadPhase::ForEachEntryPair(R&& ready, F&& f) const {
-    if (OneGrid()) {
-        if (Meet(Grid(0).group, Grid(0).group)) Grid(0).ForEachPair(ready, f);
+    if (OneGrid() && Meet(Grid(0).group, Grid(0).group)) {
+        Grid(0).ForEachPair(ready, f);
         return;
     }
     for (int k = 0; k < EntryCount(); ++k) ready(k);
