@@ -73,7 +73,7 @@ public:
         int n = static_cast<int>(at.size());
         boxes_.resize(at.size());
         for (int i = 0; i < n; ++i) boxes_[i] = ca::Shape::Sphere(at[i], kRadius).Bounds();
-        grid_.Build(boxes_.data(), n);
+        grid_.BuildOrder(boxes_.data(), n);
         // The shapes in a ring of entries, each gathered as the grid's walk reaches it.
         const int mask = grid_.Window() - 1;
         ring_.resize(static_cast<size_t>(grid_.Window()));
@@ -82,6 +82,7 @@ public:
             [&](int k) {
                 if (k + 8 < n) __builtin_prefetch(&at[grid_.Item(k + 8)]);
                 ring_[k & mask] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
+                return ring_[k & mask].Bounds();
             },
             [&](int a, int b) {
                 if (!ring_[a & mask].Touches(ring_[b & mask])) return;

@@ -20,8 +20,11 @@
 // group by looking up each box of the smaller one in the cells of the larger. Boxes of
 // groups that do not meet are never even compared.
 //
-// Use: Build() every step from the current boxes, then ForEachPair() and Query(). Nothing
-// is allocated once the buffers have grown to the largest scene seen.
+// Use: Build() every step from the current boxes, then ForEachPair() and Query(). A caller
+// that only needs the pairs, with its own data for each box, does better in a large crowd
+// with BuildOrder() and ForEachEntryPair(box, f): its data for a box is then gathered once,
+// in grid order, as the walk of the pairs reaches it, and held only while the walk needs
+// it. Nothing is allocated once the buffers have grown to the largest scene seen.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -41,6 +44,12 @@ public:
     // do not meet are left out. Without it every box meets every other.
     void Build(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
                const GroupSet* meets = nullptr);
+    // The same, for a caller that then only walks the pairs with ForEachEntryPair(box, f):
+    // where the boxes fill a single grid they are not copied, as that walk is handed each
+    // box again when it reaches it. After it, only Item(), EntryCount(), Window() and that
+    // walk may be used, until the next Build.
+    void BuildOrder(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
+                    const GroupSet* meets = nullptr);
 
     // Calls f(a, b) with a < b for every pair of overlapping boxes, exactly once each.
     template <class F>
@@ -54,13 +63,14 @@ public:
     void ForEachEntryPair(F&& f) const;
     // The same pairs again, for a caller that keeps its per-entry data in a ring of
     // Window() slots (entry k in slot k % Window()) instead of in an array of every entry:
-    // ready(k) is called once for each entry, in increasing order, before the first pair
-    // that names it, and when f(a, b) is called both a and b are among the last Window()
-    // entries made ready. In a single grid the ring spans about two rows of cells, so the
-    // data stays in the nearest cache however large the crowd; otherwise it spans every
-    // entry, and every entry is made ready before the first pair.
-    template <class R, class F>
-    void ForEachEntryPair(R&& ready, F&& f) const;
+    // box(k) is called once for each entry, in increasing order, before the first pair
+    // that names it, and returns that entry's box, the very one given to the build for box
+    // Item(k); when f(a, b) is called, both a and b are among the last Window() entries
+    // asked for. In a single grid the ring spans about two rows of cells, so the data stays
+    // in the nearest cache however large the crowd; otherwise it spans every entry, and
+    // every entry is asked for before the first pair.
+    template <class B, class F>
+    void ForEachEntryPair(B&& box, F&& f) const;
     int Window() const { return window_; }
     int Item(int entry) const { return static_cast<int>(items_[entry]); }
     int EntryCount() const { return static_cast<int>(items_.size()); }
@@ -113,7 +123,13 @@ private:
         // With `ready` called for the entries as they come into view (see ForEachEntryPair).
         template <class R, class F>
         void ForEachPair(R&& ready, F&& f) const;
+        // The walk of a dense grid, with the entries' boxes and cells taken from `boxOf`
+        // and `cellOf`.
+        template <class Box, class Cell, class R, class F>
+        void WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) const;
         uint32_t window = 0;  // dense: the most entries of two rows next to each other
+        uint32_t size = 0;    // its entries
+        bool copied = true;   // whether `entries` holds them; else only their cells are kept
     };
     static constexpr int32_t kMaxCells = 65535;  // per axis, so a cell packs in 32 bits
     static constexpr int kMaxLevels = 8;
@@ -127,6 +143,10 @@ private:
         return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
                (a.loY <= b.hiY) & (b.loY <= a.hiY);
     }
+    static bool Overlap(const Aabb& a, const Aabb& b) {
+        return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z) &
+               (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
+    }
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
         return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
     }
@@ -139,6 +159,14 @@ private:
         }
     }
     void BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf, const GroupSet* meets);
+    // Copies the boxes of any grid left without them that the walk cannot do without, and
+    // sizes the walk's ring.
+    void Finish(const Aabb* boxes);
+    // Whether the boxes fill one grid of one group, whose pairs are all of its own.
+    bool OneGrid() const { return levelCount_ == 1 && Grid(0).group != kMixed; }
+    // The walk of ForEachEntryPair(box, f) over one dense grid whose boxes were not copied.
+    template <class B, class F>
+    void WalkOrder(B&& box, F&& f) const;
     // Sets a grid's cells from the boxes listed in `list` (all of them if null).
     static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                         bool last);
@@ -148,8 +176,6 @@ private:
     // that each keeps the buffers it grew to.
     Level& NextGrid(int place);
     const Level& Grid(int i) const { return levels_[gridPlace_[i]]; }
-    // Whether the boxes fill one grid of one group, whose pairs are all of its own.
-    bool OneGrid() const { return levelCount_ == 1 && Grid(0).group != kMixed; }
     bool Meet(uint8_t g, uint8_t h) const { return (meets_[g] >> h & 1) != 0; }
     // Whether the boxes of two entries may touch, for grids of mixed groups.
     bool EntriesMeet(int a, int b) const {
@@ -162,6 +188,7 @@ private:
     int levelCount_ = 0;
     int tiers_ = 0;
     int window_ = 1;
+    bool copyBoxes_ = true;  // in the build under way
     bool grouped_ = false;
     GroupSet meets_[kMaxGroups] = {};
     std::vector<uint8_t> groups_;    // per box, when grouped
@@ -173,7 +200,9 @@ private:
     std::vector<uint32_t> inRow_;  // its boxes, row by row
     std::vector<uint16_t> inRowColumn_;
     std::vector<uint32_t> cursor_;
-    std::vector<uint32_t> items_;  // per entry, its box
+    std::vector<uint32_t> items_;     // per entry, its box
+    std::vector<uint32_t> cells_;     // per entry of a grid whose boxes were not copied: its cell
+    mutable std::vector<Aabb> ring_;  // the boxes in view of WalkOrder()
 };
 
 template <class F>
@@ -186,43 +215,51 @@ void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, i
     }
 }
 
+template <class Box, class Cell, class R, class F>
+void BroadPhase::Level::WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) const {
+    // Each cell with itself, then with the cell to its right and the three in the row above:
+    // two runs of buckets, so two runs of entries, found once per cell as the walk over the
+    // entries enters it.
+    uint32_t count = size;
+    uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0, readyEnd = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t c = cellOf(i);
+        if (c != cellNow) {
+            cellNow = c;
+            int32_t x = static_cast<int32_t>(c & 0xffff);
+            int32_t z = static_cast<int32_t>(c >> 16);
+            uint32_t b = static_cast<uint32_t>(x + z * cellsX);
+            rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
+            aboveBegin = aboveEnd = 0;
+            if (z + 1 < cellsZ) {
+                uint32_t above = b + static_cast<uint32_t>(cellsX);
+                aboveBegin = starts[x > 0 ? above - 1 : above];
+                aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
+            }
+            // Every entry this cell pairs with lies before the larger of the two ends.
+            // They are made ready a batch at a time, which keeps the loop predictable.
+            uint32_t last = std::max(rightEnd, aboveEnd);
+            if (readyEnd < last) {
+                last = std::min(count, std::max(last, readyEnd + kReadyBatch));
+                for (; readyEnd < last; ++readyEnd) ready(readyEnd);
+            }
+        }
+        const auto& a = boxOf(i);
+        int self = static_cast<int>(offset + i);
+        for (uint32_t j = i + 1; j < rightEnd; ++j)
+            if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
+        for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
+            if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
+    }
+}
+
 template <class R, class F>
 void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
-    // Each cell with itself, then with the cell to its right and the three in the row above.
     if (dense) {
-        // Those neighbours are two runs of buckets, so two runs of entries, found once per
-        // cell as the walk over the entries enters it.
         const Entry* e = entries.data();
-        uint32_t count = static_cast<uint32_t>(entries.size());
-        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0, readyEnd = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            const Entry& a = e[i];
-            if (a.cell != cellNow) {
-                cellNow = a.cell;
-                int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-                int32_t z = static_cast<int32_t>(a.cell >> 16);
-                uint32_t b = static_cast<uint32_t>(x + z * cellsX);
-                rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
-                aboveBegin = aboveEnd = 0;
-                if (z + 1 < cellsZ) {
-                    uint32_t above = b + static_cast<uint32_t>(cellsX);
-                    aboveBegin = starts[x > 0 ? above - 1 : above];
-                    aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
-                }
-                // Every entry this cell pairs with lies before the larger of the two ends.
-                // They are made ready a batch at a time, which keeps the loop predictable.
-                uint32_t last = std::max(rightEnd, aboveEnd);
-                if (readyEnd < last) {
-                    last = std::min(count, std::max(last, readyEnd + kReadyBatch));
-                    for (; readyEnd < last; ++readyEnd) ready(static_cast<int>(offset + readyEnd));
-                }
-            }
-            int self = static_cast<int>(offset + i);
-            for (uint32_t j = i + 1; j < rightEnd; ++j)
-                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
-            for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
-                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
-        }
+        WalkDense([e](uint32_t i) -> const Entry& { return e[i]; },
+                  [e](uint32_t i) { return e[i].cell; },
+                  [&](uint32_t k) { ready(static_cast<int>(offset + k)); }, f);
         return;
     }
     for (uint32_t k = 0; k < entries.size(); ++k) ready(static_cast<int>(offset + k));
@@ -283,14 +320,29 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     }
 }
 
-template <class R, class F>
-void BroadPhase::ForEachEntryPair(R&& ready, F&& f) const {
+template <class B, class F>
+void BroadPhase::ForEachEntryPair(B&& box, F&& f) const {
     if (OneGrid() && Meet(Grid(0).group, Grid(0).group)) {
-        Grid(0).ForEachPair(ready, f);
+        if (Grid(0).copied) {
+            Grid(0).ForEachPair([&](int k) { box(k); }, f);
+        } else {
+            WalkOrder(box, f);
+        }
         return;
     }
-    for (int k = 0; k < EntryCount(); ++k) ready(k);
+    for (int k = 0; k < EntryCount(); ++k) box(k);
     ForEachEntryPair(f);
+}
+
+template <class B, class F>
+void BroadPhase::WalkOrder(B&& box, F&& f) const {
+    const Level& grid = Grid(0);
+    const uint32_t mask = static_cast<uint32_t>(window_) - 1;
+    Aabb* ring = ring_.data();
+    const uint32_t* cells = cells_.data();
+    grid.WalkDense([ring, mask](uint32_t i) -> const Aabb& { return ring[i & mask]; },
+                   [cells](uint32_t i) { return cells[i]; },
+                   [&](uint32_t k) { ring[k & mask] = box(static_cast<int>(k)); }, f);
 }
 
 template <class F>

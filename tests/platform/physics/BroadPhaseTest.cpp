@@ -49,10 +49,10 @@ Pairs BruteForce(const std::vector<Aabb>& boxes) {
     return out;
 }
 
-// The pairs of ForEachEntryPair(ready, f), as box numbers, checking the ring's promise on
-// the way: every entry made ready once and in order, and each pair's two entries still in
+// The pairs of ForEachEntryPair(box, f), as box numbers, checking the ring's promise on
+// the way: every entry asked for once and in order, and each pair's two entries still in
 // their slots of a ring of Window() entries.
-Pairs RingPairs(const BroadPhase& grid, const char* what) {
+Pairs RingPairs(const BroadPhase& grid, const std::vector<Aabb>& boxes, const char* what) {
     const int window = grid.Window();
     EXPECT_GT(window, 0);
     EXPECT_EQ(window & (window - 1), 0) << what << ": the window is a power of two";
@@ -63,6 +63,7 @@ Pairs RingPairs(const BroadPhase& grid, const char* what) {
         [&](int k) {
             EXPECT_EQ(k, next++) << what;
             ring[static_cast<size_t>(k % window)] = k;
+            return boxes[static_cast<size_t>(grid.Item(k))];
         },
         [&](int a, int b) {
             EXPECT_EQ(ring[static_cast<size_t>(a % window)], a) << what << ": entry " << a;
@@ -106,7 +107,16 @@ TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
     });
     std::sort(byEntry.begin(), byEntry.end());
     EXPECT_EQ(byEntry, found) << l.what;
-    EXPECT_EQ(RingPairs(grid, l.what), found) << l.what;
+    EXPECT_EQ(RingPairs(grid, boxes, l.what), found) << l.what;
+    // Built for that walk alone, the grid keeps the same order and finds the same pairs.
+    std::vector<int> order;
+    for (int k = 0; k < grid.EntryCount(); ++k) order.push_back(grid.Item(k));
+    BroadPhase walk;
+    walk.BuildOrder(boxes.data(), static_cast<int>(boxes.size()));
+    ASSERT_EQ(walk.EntryCount(), grid.EntryCount());
+    for (int k = 0; k < walk.EntryCount(); ++k) ASSERT_EQ(walk.Item(k), order[k]) << l.what;
+    EXPECT_EQ(walk.Window(), grid.Window()) << l.what;
+    EXPECT_EQ(RingPairs(walk, boxes, l.what), found) << l.what;
 
     Random r(l.seed + 99);
     for (int q = 0; q < 20; ++q) {
@@ -145,7 +155,10 @@ TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
     for (auto [a, b] : BruteForce(boxes))
         if (meets[groupOf[a]] >> groupOf[b] & 1) want.emplace_back(a, b);
     EXPECT_EQ(found, want) << l.what;
-    EXPECT_EQ(RingPairs(grid, l.what), want) << l.what;
+    EXPECT_EQ(RingPairs(grid, boxes, l.what), want) << l.what;
+    BroadPhase walk;
+    walk.BuildOrder(boxes.data(), static_cast<int>(boxes.size()), groupOf.data(), meets);
+    EXPECT_EQ(RingPairs(walk, boxes, l.what), want) << l.what;
 
     Aabb all{Vec3(-1e6f), Vec3(1e6f)};
     int queried = 0;
