@@ -80,7 +80,7 @@ public:
         pairs.clear();
         grid_.ForEachEntryPair(
             [&](int k) {
-                if (k + 8 < n) __builtin_prefetch(&at[grid_.Item(k + 8)]);
+                if (k + kAhead < n) __builtin_prefetch(&at[grid_.Item(k + kAhead)]);
                 ring_[k & mask] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
                 return ring_[k & mask].Bounds();
             },
@@ -89,11 +89,11 @@ public:
                 int x = grid_.Item(a), y = grid_.Item(b);
                 pairs.emplace_back(std::min(x, y), std::max(x, y));
             });
-        // Then which of them began, fetching each pair's slot a few pairs ahead.
+        // Then which of them began, fetching each pair's slot some pairs ahead.
         tracker_.BeginStep();
         began = 0;
         for (size_t k = 0; k < pairs.size(); ++k) {
-            if (k + 8 < pairs.size()) tracker_.Prefetch(Key(pairs[k + 8]));
+            if (k + kAhead < pairs.size()) tracker_.Prefetch(Key(pairs[k + kAhead]));
             if (tracker_.Touch(Key(pairs[k])).begins) ++began;
         }
     }
@@ -101,6 +101,9 @@ public:
     int began = 0;
 
 private:
+    // How far ahead to fetch from memory: in a large crowd a step is a walk through
+    // memory much slower than the work done on it, so the data is asked for well before.
+    static constexpr int kAhead = 32;
     static uint64_t Key(std::pair<int, int> p) {
         return uint64_t(p.first) << 32 | uint64_t(p.second);
     }
