@@ -65,8 +65,9 @@ private:
 };
 
 // Our pass: bounds, grid, exact tests, and which touching pairs began in this step. The
-// spheres are gathered in the grid's entry order as its walk reaches them, into a ring
-// small enough to stay in the nearest cache, so the exact tests read memory in order.
+// grid keeps only the order of the boxes. Its walk over the pairs asks for each sphere as it
+// reaches it; the sphere goes into a ring small enough to stay in the nearest cache and hands
+// the walk its box, so that neither boxes nor spheres of a large crowd are copied whole.
 class Ours {
 public:
     void Run(const std::vector<ca::Vec3>& at) {
@@ -74,7 +75,6 @@ public:
         boxes_.resize(at.size());
         for (int i = 0; i < n; ++i) boxes_[i] = ca::Shape::Sphere(at[i], kRadius).Bounds();
         grid_.BuildOrder(boxes_.data(), n);
-        // The shapes in a ring of entries, each gathered as the grid's walk reaches it.
         const int mask = grid_.Window() - 1;
         ring_.resize(static_cast<size_t>(grid_.Window()));
         pairs.clear();
