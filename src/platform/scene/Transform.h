@@ -29,8 +29,15 @@ public:
     void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const {
+        // Unparented, the world matrix's translation is the local position plus zero.
+        if (dirty_ && !parent_) return localPosition_ + Vec3(0.0f);
+        return Vec3(WorldMatrix()[3]);
+    }
+    Quat Rotation() const {
+        if (rotationDirty_) RefreshRotation();
+        return worldRotation_;
+    }
     Vec3 Euler() const { return ToEuler(Rotation()); }
     Vec3 LossyScale() const;
     void SetPosition(Vec3 p);
@@ -41,7 +48,10 @@ public:
     Vec3 Forward() const { return ca::Forward(Rotation()); }
     Vec3 Right() const { return ca::Right(Rotation()); }
     Vec3 Up() const { return ca::Up(Rotation()); }
-    const Mat4& WorldMatrix() const;
+    const Mat4& WorldMatrix() const {
+        if (dirty_) Refresh();
+        return world_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -57,8 +67,11 @@ public:
     void DetachForDestroy();
 
 private:
-    void MarkDirty();
+    // The world matrix and the world rotation are cached apart: a move leaves the rotations
+    // of the subtree as they are.
+    void MarkDirty(bool rotation);
     void Refresh() const;
+    void RefreshRotation() const;
 
     Object* owner_;
     Object* parent_ = nullptr;
@@ -67,6 +80,7 @@ private:
     Quat localRotation_ = Identity();
     Vec3 localScale_{1};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_ = Identity();
 };
