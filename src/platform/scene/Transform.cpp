@@ -53,13 +53,18 @@ void Transform::MarkDirty(bool rotation) {
     if (dirty_ && (rotationDirty_ || !rotation)) return;
     dirty_ = true;
     rotationDirty_ = rotationDirty_ || rotation;
+    // Children nobody has read since the last pass need no visit: a held weapon would
+    // otherwise be touched at every step of the man who holds it.
+    if (childrenDirty_) return;
     for (Object* c : children_) c->transform.MarkDirty(rotation);
+    childrenDirty_ = rotation;
 }
 
 void Transform::Refresh() const {
     Float4 local[4];
     ComposeTRS(localPosition_, localRotation_, localScale_, local);
     if (parent_) {
+        parent_->transform.childrenDirty_ = false;
         Float4 p[4], world[4];
         LoadColumns(parent_->transform.WorldMatrix(), p);
         for (int j = 0; j < 4; ++j) world[j] = Times(p, local[j]);
@@ -71,6 +76,7 @@ void Transform::Refresh() const {
 }
 
 void Transform::RefreshRotation() const {
+    if (parent_) parent_->transform.childrenDirty_ = false;
     worldRotation_ =
         parent_ ? glm::normalize(parent_->transform.Rotation() * localRotation_) : localRotation_;
     rotationDirty_ = false;

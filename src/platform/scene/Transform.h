@@ -81,6 +81,8 @@ private:
     Vec3 localScale_{1};
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
+    // Every child is dirty in both respects (so is everything below them).
+    mutable bool childrenDirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_ = Identity();
 };

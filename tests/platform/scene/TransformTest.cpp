@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -96,6 +97,61 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
                         ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), false);
                         ExpectWorldIsGlms(lt, Local(lt), lt.LocalRotation(), odd);
                     }
+}
+
+// Moves, turns, rescales and reads at every level of a small tree in a fixed pseudo-random
+// order: whatever was cached before, every read is the composition of the locals as they
+// are now.
+TEST(Transform, CachedWorldValuesNeverGoStale) {
+    Engine e;
+    Scene& s = e.scene();
+    Ref<Object> root = s.Create("root");
+    Ref<Object> a = s.Create("a", root);
+    Ref<Object> b = s.Create("b", a);
+    Ref<Object> c = s.Create("c", a);
+    Ref<Object> d = s.Create("d", b);
+    const Ref<Object> nodes[] = {root, a, b, c, d};
+    struct Expected {
+        Mat4 world;
+        Quat rotation;
+    };
+    std::function<Expected(const Transform&)> expected = [&](const Transform& t) {
+        const Object* p = t.ParentObject();
+        if (!p) return Expected{Local(t), t.LocalRotation()};
+        Expected above = expected(p->transform);
+        return Expected{above.world * Local(t), glm::normalize(above.rotation * t.LocalRotation())};
+    };
+    const std::vector<Quat> rotations = Rotations();
+    uint32_t random = 12345;
+    auto next = [&](uint32_t n) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % n;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t node = next(5);
+        Transform& t = nodes[node]->transform;
+        SCOPED_TRACE(testing::Message() << "step " << step << " on node " << node);
+        switch (next(6)) {
+            case 0:
+                t.SetLocalPosition(Vec3(kCoordinates[next(6)], kCoordinates[next(6)], 1));
+                break;
+            case 1:
+                t.SetLocalRotation(rotations[next(uint32_t(rotations.size()))]);
+                break;
+            case 2:
+                t.SetLocalScale(kScales[next(uint32_t(kScales.size()))]);
+                break;
+            case 3:
+                // Only the rotation: the matrix stays unread.
+                ASSERT_TRUE(SameBits(t.Rotation(), expected(t).rotation));
+                break;
+            default: {
+                Expected x = expected(t);
+                ExpectWorldIsGlms(t, x.world, x.rotation, next(2));
+                break;
+            }
+        }
+    }
 }
 
 TEST(Transform, MovingAnAncestorMovesTheWholeSubtree) {
