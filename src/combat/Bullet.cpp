@@ -4,6 +4,7 @@
 
 #include "combat/BulletPool.h"
 #include "platform/Engine.h"
+#include "platform/scene/Object.h"
 
 namespace ca {
 
@@ -19,14 +20,15 @@ bool Bullet::HasLifetime() const {
 }
 
 void Bullet::PhysicsStep() {
-    if (!Destination) {
+    const Object* destination = Destination.Get();
+    if (!destination) {
         ReturnToPool();
         return;
     }
     // Straight at the destination's current position, landing on it when it is close.
     Transform& t = GetTransform();
     Vec3 position = t.Position();
-    Vec3 toGoal = Destination->transform.Position() - position;
+    Vec3 toGoal = destination->transform.Position() - position;
     float reach = kSpeed * static_cast<float>(Clock::kPhysicsStep);
     float distance2 = glm::dot(toGoal, toGoal);
     if (distance2 <= reach * reach) {
