@@ -42,8 +42,9 @@ void Bullet::PhysicsStep() {
 void Bullet::Frame() {
     // Checked after the frame's physics steps and before its timed routines, where a timed
     // routine waiting out the lifetime would end too, so the weapons' next shots can reuse it.
+    // The clock first: it spares looking at the object while the flight goes on.
+    if (!_lifetimeRunning || Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
     if (!HasLifetime()) return;
-    if (Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
     _lifetimeRunning = false;
     ReturnToPool();
 }

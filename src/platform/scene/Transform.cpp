@@ -79,6 +79,7 @@ void Transform::RefreshRotation() const {
     if (parent_) parent_->transform.childrenDirty_ = false;
     worldRotation_ =
         parent_ ? glm::normalize(parent_->transform.Rotation() * localRotation_) : localRotation_;
+    inverseRotation_ = glm::inverse(worldRotation_);
     rotationDirty_ = false;
 }
 
@@ -95,9 +96,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
     // unskewed hierarchies the game builds.
     Vec3 s = LossyScale();
-    Vec3 local = glm::inverse(Rotation()) * (world - Position());
-    return Vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
-                s.z != 0 ? local.z / s.z : 0);
+    Vec3 local = InverseRotation() * (world - Position());
+    // The three divisions as one; a zero scale gives 0, whatever the point.
+    const Float4 q = Float4{local.x, local.y, local.z, 0.0f} /
+                     Float4{s.x != 0 ? s.x : 1, s.y != 0 ? s.y : 1, s.z != 0 ? s.z : 1, 1};
+    return Vec3(s.x != 0 ? q[0] : 0, s.y != 0 ? q[1] : 0, s.z != 0 ? q[2] : 0);
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -109,7 +112,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 void Transform::SetRotation(Quat q) {
     if (parent_) {
-        SetLocalRotation(glm::inverse(parent_->transform.Rotation()) * q);
+        SetLocalRotation(parent_->transform.InverseRotation() * q);
     } else {
         SetLocalRotation(q);
     }

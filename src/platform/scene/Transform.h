@@ -72,6 +72,11 @@ private:
     void MarkDirty(bool rotation);
     void Refresh() const;
     void RefreshRotation() const;
+    // glm::inverse of the world rotation, kept with it: a child placed in world terms needs it.
+    Quat InverseRotation() const {
+        if (rotationDirty_) RefreshRotation();
+        return inverseRotation_;
+    }
 
     Object* owner_;
     Object* parent_ = nullptr;
@@ -85,6 +90,7 @@ private:
     mutable bool childrenDirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_ = Identity();
+    mutable Quat inverseRotation_ = Identity();
 };
 
 }  // namespace ca

@@ -96,6 +96,16 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
                                           odd);
                         ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), false);
                         ExpectWorldIsGlms(lt, Local(lt), lt.LocalRotation(), odd);
+                        // Placing the child in world terms undoes the parent's world pose
+                        // (checked above) as glm would.
+                        const Quat inverse = glm::inverse(pt.Rotation());
+                        const Vec3 target(y, z, x);
+                        const Vec3 unturned = inverse * (target - pt.Position());
+                        ct.SetPosition(target);
+                        ASSERT_TRUE(SameBits(ct.LocalPosition(), unturned / pt.LossyScale()));
+                        ct.SetRotation(rotations[r]);
+                        ASSERT_TRUE(
+                            SameBits(ct.LocalRotation(), glm::normalize(inverse * rotations[r])));
                     }
 }
 
