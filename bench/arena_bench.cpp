@@ -260,7 +260,10 @@ int main(int argc, char** argv) {
     std::printf("arena_match_seconds_median_autopilot: %.1f\n", Median(piloted.lengths));
     std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
 
-    // Measured in turn, each on fresh arenas.
+    // Measured in turn, each on fresh arenas, after one arena that is not measured: the
+    // process's memory pools (blocks for objects, routine frames) fill as a game process's
+    // do in its first match, and are reused by every match after it.
+    { FullArena warmUp(100); Measure(warmUp, 60); }
     Figures f400 = MeasureFresh(100, 5, 60);
     Figures f1000 = MeasureFresh(250, 3, 60);
     Figures f10000 = MeasureFresh(2500, 1, 60);

@@ -56,6 +56,20 @@ void BulletPool::ReturnBullet(Ref<Object> bullet) {
     _firstMaybeIdle = std::min(_firstMaybeIdle, ours ? k : 0);
 }
 
+int BulletPool::TeamLayer(std::string_view team) {
+    if (team.empty()) return -1;
+    for (size_t i = 0; i < _teams.size(); ++i)
+        if (_teams[i] == team) return kFirstTeamLayer + static_cast<int>(i);
+    if (_teams.size() == kTeamLayers) return -1;
+    _teams.emplace_back(team);
+    return kFirstTeamLayer + static_cast<int>(_teams.size()) - 1;
+}
+
+int BulletPool::BulletIgnores(std::string_view team, int templateIgnores) {
+    int layer = TeamLayer(team);
+    return (templateIgnores & ~kTeamLayerMask) | (layer >= 0 ? 1 << layer : 0);
+}
+
 void BulletPool::Fields(FieldVisitor& v) {
     v.Field("bulletTemplate", bulletTemplate);
     v.Field("initialPoolSize", initialPoolSize);

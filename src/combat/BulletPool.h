@@ -4,6 +4,8 @@
 // an idle bullet is an inactive child of the pool's object, and goes idle through
 // ReturnBullet, which lets the search for the earliest idle one start where it may be
 // rather than at the first bullet (thousands fly at once in a large fight).
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -25,6 +27,18 @@ public:
     // Every bullet ever made, in order of creation.
     const std::vector<Ref<Object>>& Bullets() const { return _bullets; }
 
+    // Each team's members stand on a physics layer of the team's own, which the team's
+    // bullets ignore: a bullet flying out through its own crowd harms no one there, and
+    // would otherwise cost a contact for every member it passes. Teams get layers in the
+    // order they first ask; past the last layer a team gets none (-1), and its bullets and
+    // members meet as any others do.
+    static constexpr int kFirstTeamLayer = 3;
+    static constexpr int kTeamLayers = 8;
+    static constexpr int kTeamLayerMask = ((1 << kTeamLayers) - 1) << kFirstTeamLayer;
+    int TeamLayer(std::string_view team);
+    // The layers that a bullet of `team` ignores, given the template's own.
+    int BulletIgnores(std::string_view team, int templateIgnores);
+
     void Created() override;
     void Fields(FieldVisitor& v) override;
 
@@ -33,6 +47,7 @@ private:
 
     std::vector<Ref<Object>> _bullets;
     size_t _firstMaybeIdle = 0;  // every bullet before it is in flight
+    std::vector<std::string> _teams;  // by layer, from the first team layer
 };
 
 }  // namespace ca

@@ -80,6 +80,8 @@ void WeaponController::FireOneBullet() {
     bulletObject->transform.SetPositionAndRotation(from, LookRotation(to - from));
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
+    if (Collider* body = bulletObject->GetRaw<Collider>())
+        body->ignoreLayers = _bulletPool->BulletIgnores(ParentObj, body->ignoreLayers);
     bulletObject->SetActive(true);
     // Every flight gets its own lifetime, a bullet the pool has just made included; started
     // once the bullet is active, because deactivation is what ends an earlier flight's.

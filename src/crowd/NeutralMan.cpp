@@ -187,8 +187,14 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
     _targetToFollow = target;
     IsParented = true;
     if (Collider* body = GetObject().GetRaw<Collider>()) {
-        body->layer = kMemberLayer;
-        body->ignoreLayers |= 1 << kMemberLayer;
+        // On its team's layer, where its own team's bullets pass it by; members of any
+        // team never touch one another.
+        BulletPool* pool = GetObject().GetScene().FindFirst<BulletPool>().Get();
+        const std::string_view team =
+            Player ? std::string_view("Player") : Bot ? std::string_view(Bot->GetObject().name) : "";
+        const int teamLayer = pool ? pool->TeamLayer(team) : -1;
+        body->layer = teamLayer >= 0 ? teamLayer : kMemberLayer;
+        body->ignoreLayers |= 1 << kMemberLayer | BulletPool::kTeamLayerMask;
     }
     if (NeutralMan* inFront = target ? target->GetRaw<NeutralMan>() : nullptr)
         inFront->TargetFollowing = ObjectRef();

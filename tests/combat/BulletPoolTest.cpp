@@ -1,9 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CombatWorld.h"
 
 namespace ca::test {
 namespace {
+
+TEST(BulletPool, TeamsGetTheirOwnLayersInTheOrderTheyAsk) {
+    CombatWorld w;
+    BulletPool& p = *w.pool;
+    const int first = BulletPool::kFirstTeamLayer;
+    EXPECT_EQ(p.TeamLayer("Player"), first);
+    EXPECT_EQ(p.TeamLayer("Red"), first + 1);
+    EXPECT_EQ(p.TeamLayer("Player"), first) << "a team keeps its layer";
+    EXPECT_EQ(p.TeamLayer(""), -1) << "no team, no layer";
+    for (int i = 2; i < BulletPool::kTeamLayers; ++i)
+        EXPECT_EQ(p.TeamLayer("Team" + std::to_string(i)), first + i);
+    EXPECT_EQ(p.TeamLayer("OneTooMany"), -1) << "past the last layer a team gets none";
+    // A bullet ignores its own team's layer and keeps the template's other ignores.
+    const int bullets = 1 << 1;
+    EXPECT_EQ(p.BulletIgnores("Red", bullets), bullets | 1 << (first + 1));
+    EXPECT_EQ(p.BulletIgnores("Player", bullets | 1 << (first + 1)), bullets | 1 << first)
+        << "a bullet fired by another team forgets the last team's layer";
+    EXPECT_EQ(p.BulletIgnores("OneTooMany", bullets | 1 << first), bullets);
+}
 
 TEST(BulletPool, FillsItselfWhenCreated) {
     CombatWorld w;

@@ -143,6 +143,56 @@ TEST(NeutralMan, MembersNeverTouchOneAnotherButStillTouchFreeStickmen) {
     EXPECT_TRUE(touching(theirs, free));
 }
 
+TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
+    CrowdWorld w;
+    Ref<Object> bulletTemplate = w.scene.CreateTemplate("Bullet");
+    bulletTemplate->tag = "Bullet";
+    bulletTemplate->Add<Bullet>();
+    Collider& round = bulletTemplate->Add<Collider>();
+    round.isTrigger = true;
+    round.radius = 0.15f;
+    round.layer = 1;
+    round.ignoreLayers = 1 << 1;
+    BulletPool& pool = w.scene.Create("BulletPool")->Add<BulletPool>();
+    pool.bulletTemplate = bulletTemplate;
+    pool.initialPoolSize = 0;
+
+    Ref<TestLeader> player = w.AddLeader("Player", "Player", Vec3(0, 0, 40));
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 40));
+    Ref<Object> ours = w.AddStickman(Vec3(0, 0, 0));
+    Ref<Object> theirs = w.AddStickman(Vec3(0.1f, 0, 0));
+    w.Step();
+    CrowdWorld::Recruit(*player, ours);
+    CrowdWorld::Recruit(*bot, theirs, false);
+    ours->transform.SetPosition(Vec3(0, 0, 0));
+    theirs->transform.SetPosition(Vec3(0.1f, 0, 0));
+    Ref<Object> far = w.scene.Create("Far");
+    far->transform.SetPosition(Vec3(0, 0, -50));
+
+    // One shot of each team from a weapon standing in both members.
+    for (const char* team : {"Player", "BotA"}) {
+        Ref<Object> gun = w.scene.Create(std::string("Gun") + team);
+        gun->Add<WeaponController>().Equip(team);
+        gun->transform.SetPosition(Vec3(0.05f, 0, 0));
+        gun->GetRaw<WeaponController>()->StartShooting(far, {});
+    }
+    ASSERT_EQ(pool.Bullets().size(), 2u);
+    w.engine.physics.Step(w.scene, 0.02f);
+    auto touching = [&](Ref<Object> a, Ref<Object> b) {
+        for (auto& [x, y] : w.engine.physics.Touching())
+            if ((x.ObjectRef() == a && y.ObjectRef() == b) ||
+                (x.ObjectRef() == b && y.ObjectRef() == a))
+                return true;
+        return false;
+    };
+    Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
+    EXPECT_FALSE(touching(playerShot, ours));
+    EXPECT_TRUE(touching(playerShot, theirs));
+    EXPECT_TRUE(touching(botShot, ours));
+    EXPECT_FALSE(touching(botShot, theirs));
+    EXPECT_FALSE(touching(playerShot, botShot));
+}
+
 struct BulletCase {
     const char* owner;  // "Player" or "BotA"
     const char* team;   // the bullet's team tag

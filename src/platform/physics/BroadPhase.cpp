@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/memory/Headroom.h"
+
 namespace ca {
 
 namespace {
@@ -27,27 +29,85 @@ int32_t BroadPhase::Level::Row(float z) const {
     return f < static_cast<float>(cellsZ) ? static_cast<int32_t>(f) : cellsZ - 1;
 }
 
-void BroadPhase::Build(const Aabb* boxes, int count) {
-    levelCount_ = 0;
+BroadPhase::Level& BroadPhase::NextGrid(int place) {
+    if (levels_.empty()) levels_.resize(kPlaces);
+    gridPlace_[levelCount_++] = static_cast<uint8_t>(place);
+    Level& grid = levels_[place];
+    grid.offset = static_cast<uint32_t>(items_.size());
+    grid.group = kMixed;
+    return grid;
+}
+
+void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
+                       const GroupSet* meets) {
+    levelCount_ = tiers_ = 0;
     items_.clear();
+    grouped_ = groupOf != nullptr;
     if (count <= 0) return;
-    cellOf_.resize(static_cast<size_t>(count));
+    const size_t n = static_cast<size_t>(count);
+    MakeRoom(cellOf_, n);
+    cellOf_.resize(n);
     pending_.clear();
-    for (int l = 0;; ++l) {
-        if (levels_.size() <= static_cast<size_t>(l)) levels_.emplace_back();
-        wider_.clear();
-        bool all = l == 0;
-        levels_[l].offset = static_cast<uint32_t>(items_.size());
-        BuildLevel(levels_[l], boxes, all ? static_cast<size_t>(count) : pending_.size(), all,
-                   l == kMaxLevels - 1);
-        ++levelCount_;
-        if (wider_.empty()) break;
+    wider_.clear();
+
+    // The finest cells, one grid per group when there are groups.
+    Level& first = NextGrid(0);
+    Measure(first, boxes, nullptr, n, false);
+    if (!grouped_) {
+        first.group = 0;
+        meets_[0] = 1;
+        Fill(first, boxes, nullptr, n);
+    } else {
+        std::copy(meets, meets + kMaxGroups, meets_);
+        MakeRoom(groups_, n);
+        groups_.assign(groupOf, groupOf + n);
+        uint32_t inGroup[kMaxGroups + 1] = {};
+        for (size_t i = 0; i < n; ++i) {
+            if (Width(boxes[i]) > first.cell) {
+                wider_.push_back(static_cast<uint32_t>(i));
+                continue;
+            }
+            ++inGroup[groupOf[i] + 1];
+        }
+        for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
+        MakeRoom(byGroup_, inGroup[kMaxGroups]);
+        byGroup_.resize(inGroup[kMaxGroups]);
+        uint32_t at[kMaxGroups];
+        std::copy(inGroup, inGroup + kMaxGroups, at);
+        for (size_t i = 0; i < n; ++i)
+            if (Width(boxes[i]) <= first.cell) byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+        // Every group's grid has the cells measured for all of them.
+        const float cell = first.cell, inverse = first.inverse;
+        const float originX = first.originX, originZ = first.originZ;
+        const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+        --levelCount_;  // the first group's grid takes its place
+        for (int g = 0; g < kMaxGroups; ++g) {
+            uint32_t size = inGroup[g + 1] - inGroup[g];
+            if (size == 0) continue;
+            Level& grid = NextGrid(g);
+            grid.cell = cell, grid.inverse = inverse;
+            grid.originX = originX, grid.originZ = originZ;
+            grid.cellsX = cellsX, grid.cellsZ = cellsZ;
+            grid.group = static_cast<uint8_t>(g);
+            Fill(grid, boxes, byGroup_.data() + inGroup[g], size);
+        }
+    }
+    ++tiers_;
+    // Then coarser grids, each for the boxes too wide for the one before.
+    while (!wider_.empty()) {
         pending_.swap(wider_);
+        wider_.clear();
+        Level& grid = NextGrid(kMaxGroups + tiers_ - 1);
+        const bool last = tiers_ == kMaxLevels - 1;
+        Measure(grid, boxes, pending_.data(), pending_.size(), last);
+        Fill(grid, boxes, pending_.data(), pending_.size());
+        ++tiers_;
     }
 }
 
-void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool all, bool last) {
-    auto box = [&](size_t k) { return all ? k : static_cast<size_t>(pending_[k]); };
+void BroadPhase::Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
+                         bool last) {
+    auto box = [&](size_t k) { return list ? static_cast<size_t>(list[k]) : k; };
 
     // The cell size, from the mean width and the spread of the centres.
     const Aabb& first = boxes[box(0)];
@@ -74,6 +134,11 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiX - loX) * level.inverse) + 1);
     level.cellsZ =
         std::min<int32_t>(kMaxCells, static_cast<int32_t>((hiZ - loZ) * level.inverse) + 1);
+}
+
+void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count) {
+    auto box = [&](size_t k) { return list ? static_cast<size_t>(list[k]) : k; };
+    const float cell = level.cell;
 
     // The buckets: dense when the cells are not many more than the boxes could fill.
     uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
@@ -86,13 +151,17 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         level.mask = level.buckets - 1;
     }
     std::vector<uint32_t>& starts = level.starts;
+    MakeRoom(starts, level.buckets + 1);
     starts.assign(level.buckets + 1, 0);
 
     // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
     // Dense grids are sorted a row at a time (rows first, then the cells of each row), so
     // that in a large world every pass writes to a few places at once rather than all over;
     // hashed ones by a plain counting sort on the bucket.
-    if (level.dense) rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
+    if (level.dense) {
+        MakeRoom(rows_, static_cast<size_t>(level.cellsZ) + 1);
+        rows_.assign(static_cast<size_t>(level.cellsZ) + 1, 0);
+    }
     size_t narrow = 0;
     for (size_t k = 0; k < count; ++k) {
         size_t i = box(k);
@@ -112,8 +181,10 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         ++narrow;
     }
     // Entries and the boxes they stand for are written together, while the box is at hand.
+    MakeRoom(level.entries, narrow);
     level.entries.resize(narrow);
     Entry* out = level.entries.data();
+    MakeRoom(items_, level.offset + narrow);
     items_.resize(level.offset + narrow);
     uint32_t* itemOut = items_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
@@ -123,6 +194,9 @@ void BroadPhase::BuildLevel(Level& level, const Aabb* boxes, size_t count, bool 
         for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
         // (with their columns beside them, so the second pass reads nothing out of order
         // but the boxes themselves).
+        MakeRoom(inRow_, narrow);
+        MakeRoom(inRowColumn_, narrow);
+        MakeRoom(cursor_, std::max(rows_.size(), static_cast<size_t>(level.cellsX) + 1));
         inRow_.resize(narrow);
         inRowColumn_.resize(narrow);
         cursor_.assign(rows_.begin(), rows_.end() - 1);

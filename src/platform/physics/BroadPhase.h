@@ -14,6 +14,12 @@
 // The grid is dense when its cells are not many more than its boxes, and hashed by cell
 // when the boxes are scattered far apart.
 //
+// Boxes may come in groups, with a table of which groups meet: a bullet never touches a
+// bullet, nor a crowd's member another. The finest grid is then one grid per group, all of
+// the same cells; a group is paired with itself only if it meets itself, and with another
+// group by looking up each box of the smaller one in the cells of the larger. Boxes of
+// groups that do not meet are never even compared.
+//
 // Use: Build() every step from the current boxes, then ForEachPair() and Query(). Nothing
 // is allocated once the buffers have grown to the largest scene seen.
 #include <cstdint>
@@ -26,8 +32,14 @@ namespace ca {
 
 class BroadPhase {
 public:
+    static constexpr int kMaxGroups = 16;
+    using GroupSet = uint16_t;  // bit h: group h
     // Sorts `count` boxes into the grids, replacing what they held. The boxes are copied.
-    void Build(const Aabb* boxes, int count);
+    // With `groupOf`, box i belongs to group groupOf[i] < kMaxGroups, and bit h of
+    // meets[g] says that groups g and h meet (the table is symmetric); pairs of groups that
+    // do not meet are left out. Without it every box meets every other.
+    void Build(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
+               const GroupSet* meets = nullptr);
 
     // Calls f(a, b) with a < b for every pair of overlapping boxes, exactly once each.
     template <class F>
@@ -45,10 +57,12 @@ public:
     template <class F>
     void Query(const Aabb& box, F&& f) const;
 
-    // How many grids of growing cell size the boxes needed (1 when they are alike).
-    int Levels() const { return levelCount_; }
-    float CellSize(int level = 0) const { return levels_[level].cell; }
-    bool Dense(int level = 0) const { return levels_[level].dense; }
+    // How many sizes of cell the boxes needed (1 when they are alike).
+    int Levels() const { return tiers_; }
+    // The grids: one per group for the finest cells, then one per coarser size.
+    int Grids() const { return levelCount_; }
+    float CellSize(int grid = 0) const { return Grid(grid).cell; }
+    bool Dense(int grid = 0) const { return Grid(grid).dense; }
 
 private:
     struct Entry {
@@ -56,8 +70,10 @@ private:
         uint32_t item;
         uint32_t cell;  // column | row << 16
     };
+    static constexpr uint8_t kMixed = 0xff;  // a coarser grid, with boxes of any group
     // One grid: the boxes that are narrow for its cell size, counting-sorted by cell.
     struct Level {
+        uint8_t group = kMixed;
         float cell = 1;
         float inverse = 1;
         float originX = 0, originZ = 0;
@@ -108,12 +124,30 @@ private:
             f(static_cast<int>(b), static_cast<int>(a));
         }
     }
-    // Builds one level from the boxes listed in `pending` (all of them if `all`), and
-    // lists the ones too wide for it in `wider`.
-    void BuildLevel(Level& level, const Aabb* boxes, size_t count, bool all, bool last);
+    // Sets a grid's cells from the boxes listed in `list` (all of them if null).
+    static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
+                        bool last);
+    // Sorts the listed boxes into a measured grid; those too wide for it go to `wider_`.
+    void Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count);
+    // The next grid of this build, in the store's place for that group or cell size, so
+    // that each keeps the buffers it grew to.
+    Level& NextGrid(int place);
+    const Level& Grid(int i) const { return levels_[gridPlace_[i]]; }
+    bool Meet(uint8_t g, uint8_t h) const { return (meets_[g] >> h & 1) != 0; }
+    // Whether the boxes of two entries may touch, for grids of mixed groups.
+    bool EntriesMeet(int a, int b) const {
+        return !grouped_ || Meet(groups_[items_[a]], groups_[items_[b]]);
+    }
 
-    std::vector<Level> levels_;
+    static constexpr int kPlaces = kMaxGroups + kMaxLevels;
+    std::vector<Level> levels_;  // the store: a group's finest grid, then each coarser size
+    uint8_t gridPlace_[kPlaces] = {};  // this build's grids, finest first
     int levelCount_ = 0;
+    int tiers_ = 0;
+    bool grouped_ = false;
+    GroupSet meets_[kMaxGroups] = {};
+    std::vector<uint8_t> groups_;  // per box, when grouped
+    std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
     std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> wider_;
@@ -202,6 +236,16 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
             if (Overlap(e, entries[j])) f(j);
         return;
     }
+    if (dense) {
+        // The cells of a row are a run of buckets, so a run of entries.
+        for (int32_t z = z0; z <= z1; ++z) {
+            uint32_t first = static_cast<uint32_t>(x0 + z * cellsX);
+            uint32_t last = static_cast<uint32_t>(x1 + z * cellsX);
+            for (uint32_t j = starts[first], end = starts[last + 1]; j < end; ++j)
+                if (Overlap(e, entries[j])) f(j);
+        }
+        return;
+    }
     for (int32_t z = z0; z <= z1; ++z) {
         for (int32_t x = x0; x <= x1; ++x) {
             uint32_t b = Bucket(x, z), cellId = CellId(x, z);
@@ -216,15 +260,39 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
 template <class F>
 void BroadPhase::ForEachEntryPair(F&& f) const {
     for (int l = 0; l < levelCount_; ++l) {
-        const Level& level = levels_[l];
-        level.ForEachPair(f);
-        // Its boxes meet the narrower ones of every finer level.
+        const Level& level = Grid(l);
+        if (level.group != kMixed) {
+            // A group's grid of the finest cells: with itself, then with the groups before.
+            if (Meet(level.group, level.group)) level.ForEachPair(f);
+            for (int k = 0; k < l; ++k) {
+                const Level& other = Grid(k);
+                if (!Meet(other.group, level.group)) continue;
+                const bool walkThis = level.entries.size() <= other.entries.size();
+                const Level& walk = walkThis ? level : other;
+                const Level& look = walkThis ? other : level;
+                for (uint32_t w = 0; w < walk.entries.size(); ++w) {
+                    int self = static_cast<int>(walk.offset + w);
+                    look.Visit(walk.entries[w],
+                               [&](uint32_t j) { f(self, static_cast<int>(look.offset + j)); });
+                }
+            }
+            continue;
+        }
+        level.ForEachPair([&](int a, int b) {
+            if (EntriesMeet(a, b)) f(a, b);
+        });
+        // Its boxes meet the narrower ones of every finer grid.
         for (int finer = 0; finer < l; ++finer) {
-            const Level& fine = levels_[finer];
+            const Level& fine = Grid(finer);
             for (uint32_t w = 0; w < level.entries.size(); ++w) {
                 int wide = static_cast<int>(level.offset + w);
-                fine.Visit(level.entries[w],
-                           [&](uint32_t j) { f(static_cast<int>(fine.offset + j), wide); });
+                if (fine.group != kMixed && grouped_ &&
+                    !Meet(groups_[items_[wide]], fine.group))
+                    continue;
+                fine.Visit(level.entries[w], [&](uint32_t j) {
+                    int narrow = static_cast<int>(fine.offset + j);
+                    if (fine.group != kMixed || EntriesMeet(narrow, wide)) f(narrow, wide);
+                });
             }
         }
     }
@@ -234,7 +302,7 @@ template <class F>
 void BroadPhase::Query(const Aabb& box, F&& f) const {
     Entry q = MakeEntry(box, 0, 0);
     for (int l = 0; l < levelCount_; ++l) {
-        const Level& level = levels_[l];
+        const Level& level = Grid(l);
         level.Visit(q, [&](uint32_t j) { f(static_cast<int>(level.entries[j].item)); });
     }
 }

@@ -44,9 +44,13 @@ Shape Collider::WorldShape() const {
 }
 
 Shape Collider::WorldShape(const Transform& t) const {
-    Vec3 c = t.TransformPoint(center);
+    // Told apart by length first: this runs for every collider in every physics step.
+    const bool box = shape.size() == 3 && shape == "box";
+    const bool capsule = !box && shape.size() == 7 && shape == "capsule";
+    // A centre at the origin is the object's own position, with no matrix product.
+    Vec3 c = center == Vec3(0) ? t.Position() : t.TransformPoint(center);
     Vec3 s = glm::abs(t.LossyScale());
-    if (shape == "box") {
+    if (box) {
         // The yaw of the object's rotation: its right axis laid on the ground, or its
         // forward one when it has been tipped on its side.
         Quat q = t.Rotation();
@@ -61,7 +65,7 @@ Shape Collider::WorldShape(const Transform& t) const {
         if (len > 1e-6f) b.axisX = axisX / len;
         return b;
     }
-    if (shape == "capsule") return Shape::Capsule(c, radius * std::max(s.x, s.z), height * s.y);
+    if (capsule) return Shape::Capsule(c, radius * std::max(s.x, s.z), height * s.y);
     return Shape::Sphere(c, radius * std::max({s.x, s.y, s.z}));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/memory/Headroom.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
@@ -37,6 +38,62 @@ bool Related(const Object* a, const Object* b) {
         if (pb == a) return true;
     return false;
 }
+
+// Colliders go to the broad phase in groups, so that kinds that ignore themselves (bullets,
+// the members of every crowd) are never compared among themselves. A collider that ignores
+// its own layer joins the first group whose colliders would all still ignore all of the
+// group's layers with it in; any other joins the group of its layer. Two groups never meet
+// when every collider of one ignores every layer of the other. Past the last group, the
+// rest share one that meets everything. The exact layer test after the broad phase holds
+// for every pair it reports.
+class Grouping {
+public:
+    uint8_t Of(uint32_t layer, uint32_t ignore) {
+        const bool self = (ignore & layer) != 0;
+        uint8_t g = last_;
+        if (!(g < count_ && Fits(g, layer, ignore, self))) {
+            for (g = 0; g < count_; ++g)
+                if (Fits(g, layer, ignore, self)) break;
+            if (g == count_) {
+                if (count_ == kRest) return kRest;
+                layers_[g] = layer, common_[g] = ignore, self_[g] = self;
+                ++count_;
+            }
+            last_ = g;
+        }
+        layers_[g] |= layer;
+        common_[g] &= ignore;
+        return g;
+    }
+    void Meets(BroadPhase::GroupSet* meets) const {
+        for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
+            meets[g] = 0;
+            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
+                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
+                meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
+            }
+        }
+    }
+
+private:
+    // Whether every collider of g ignores every layer of h (a collider on no layer is
+    // ignored by none).
+    bool Shuns(uint8_t g, uint8_t h) const {
+        return layers_[h] != 0 && (common_[g] & layers_[h]) == layers_[h];
+    }
+    bool Fits(uint8_t g, uint32_t layer, uint32_t ignore, bool self) const {
+        if (self != self_[g]) return false;
+        if (!self) return layers_[g] == layer;
+        uint32_t all = layers_[g] | layer;
+        return (ignore & all) == all && (common_[g] & all) == all;
+    }
+    static constexpr uint8_t kRest = BroadPhase::kMaxGroups - 1;
+    uint32_t layers_[BroadPhase::kMaxGroups] = {};  // the layers of its colliders
+    uint32_t common_[BroadPhase::kMaxGroups] = {};  // the layers every collider in it ignores
+    bool self_[BroadPhase::kMaxGroups] = {};        // whether its colliders ignore their own
+    uint8_t count_ = 0;
+    uint8_t last_ = 0;
+};
 
 uint64_t PairKey(uint32_t x, uint32_t y) {
     return x < y ? uint64_t{x} << 32 | y : uint64_t{y} << 32 | x;
@@ -225,13 +282,18 @@ void PhysicsWorld::Refresh() {
 void PhysicsWorld::MoveBodies(float dt) {
     // Moving solids are entered with the whole box they swept, so a body finds a wall
     // that came at it from further than it moved itself.
+    // Bodies are pushed by solids alone, so only solids go in the grid.
     boxes_.clear();
+    solids_.clear();
     for (int i : live_) {
         const Proxy& p = proxies_[i];
+        if (p.trigger) continue;
         Aabb box = p.shape.Bounds();
         if (p.moving) box = box.Union(p.previous.Bounds());
         boxes_.push_back(box);
+        solids_.push_back(i);
     }
+    liveSolids_.swap(solids_);
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
     for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
         if (bodies_[i].rigid && bodies_[i].active) MoveBody(i, dt);
@@ -266,9 +328,9 @@ void PhysicsWorld::MoveBody(int index, float dt) {
         candidates_.clear();
         float reach = glm::length(travel);
         grid_.Query(sweep.Grown(stride), [&](int i) {
-            int q = live_[i];
+            int q = liveSolids_[i];
             const Proxy& other = proxies_[q];
-            if (other.trigger || other.body == index) return;
+            if (other.body == index) return;
             if (Related(&object, bodies_[other.body].object)) return;
             candidates_.push_back(q);
             if (other.moving)
@@ -335,13 +397,19 @@ void PhysicsWorld::FollowChildren(Object& o) {
 void PhysicsWorld::FindTouching() {
     // Solids are grown by the contact skin so that the grid finds solids that only touch.
     boxes_.clear();
+    groupOf_.clear();
+    Grouping groups;
     for (int i : live_) {
         const Proxy& p = proxies_[i];
         Aabb box = p.shape.Bounds();
         boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
+        groupOf_.push_back(groups.Of(p.layer, p.ignore));
     }
-    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
+    BroadPhase::GroupSet meets[BroadPhase::kMaxGroups];
+    groups.Meets(meets);
+    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()), groupOf_.data(), meets);
     // What the exact tests need, in the grid's order, so that they read memory in order.
+    MakeRoom(near_, live_.size());
     near_.resize(live_.size());
     for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
         int index = live_[grid_.Item(k)];
@@ -351,6 +419,10 @@ void PhysicsWorld::FindTouching() {
 
     touching_.clear();
     entries_.clear();
+    // Room for as many touching pairs as two per collider, so that a step with more pairs
+    // than any before rarely has to grow them.
+    MakeRoom(touching_, 2 * live_.size());
+    MakeRoom(entries_, 2 * live_.size());
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
     grid_.ForEachEntryPair([&](int i, int j) {
@@ -423,16 +495,24 @@ void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Colli
     Contact contact{other, other.ObjectRef()};
     Object* me = scene.Resolve(self.id);
     if (!me) return;
+    const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
     size_t count = me->Behaviours().size();
+    bool called = false;
     for (size_t i = 0; i < count; ++i) {
         // Any call before this one may have destroyed, hidden or cleared either side.
-        me = scene.Resolve(self.id);
-        Object* them = scene.Resolve(other.id);
-        if (!me || !them || !me->Active() || !them->Active() || me->IsDestroyed() ||
-            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
-            return;
+        if (called) {
+            me = scene.Resolve(self.id);
+            if (!me) return;
+            called = false;
+        }
         Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
         if (!b) return;
+        if (!(b->Hooks() & handles)) continue;  // the call would do nothing
+        Object* them = scene.Resolve(other.id);
+        if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
+            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
+            return;
+        called = true;
         if (trigger) {
             b->TriggerEntered(contact);
         } else {

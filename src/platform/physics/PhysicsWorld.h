@@ -139,6 +139,8 @@ private:
     std::vector<Aabb> boxes_;
     std::vector<Near> near_;
     std::vector<int> solids_;
+    std::vector<int> liveSolids_;  // the solids among live_, as the bodies' grid holds them
+    std::vector<uint8_t> groupOf_;
     std::vector<int> candidates_;
     std::vector<Touch> touching_;
     std::vector<Entry> entries_;

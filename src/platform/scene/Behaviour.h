@@ -38,6 +38,8 @@ enum Hook : uint8_t {
     kHookFrame = 2,
     kHookAfterFrame = 4,
     kHookPhysicsStep = 8,
+    kHookTriggerEntered = 16,
+    kHookCollisionEntered = 32,
 };
 
 class Behaviour {
@@ -136,11 +138,14 @@ public:
     uint8_t Hooks() const override {
         // A hook is called only for classes that override it.
         using B = void (Behaviour::*)();
+        using C = void (Behaviour::*)(const Contact&);
         constexpr uint8_t hooks =
             (std::is_same_v<decltype(&T::FirstUpdate), B> ? 0 : kHookFirstUpdate) |
             (std::is_same_v<decltype(&T::Frame), B> ? 0 : kHookFrame) |
             (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
-            (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep);
+            (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep) |
+            (std::is_same_v<decltype(&T::TriggerEntered), C> ? 0 : kHookTriggerEntered) |
+            (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered);
         return hooks;
     }
     bool IsA(const ClassKey* key) const override {

@@ -95,6 +95,36 @@ TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
     }
 }
 
+// The same boxes in groups, some of which never meet (themselves or each other): the pairs
+// are those of brute force between groups that meet, and no others.
+TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
+    const Layout& l = GetParam();
+    std::vector<Aabb> boxes = MakeBoxes(l);
+    Random r(l.seed + 7);
+    std::vector<uint8_t> groupOf;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        groupOf.push_back(static_cast<uint8_t>(r.Range(0, 4)));  // groups 0 to 3
+    // 0 and 1 each never meet themselves; 1 never meets 2; 3 meets everything.
+    BroadPhase::GroupSet meets[BroadPhase::kMaxGroups] = {0b1110, 0b1001, 0b1101, 0b1111};
+    BroadPhase grid;
+    grid.Build(boxes.data(), static_cast<int>(boxes.size()), groupOf.data(), meets);
+
+    Pairs found;
+    grid.ForEachPair([&](int a, int b) { found.emplace_back(a, b); });
+    std::sort(found.begin(), found.end());
+    EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end())
+        << l.what << ": a pair was reported twice";
+    Pairs want;
+    for (auto [a, b] : BruteForce(boxes))
+        if (meets[groupOf[a]] >> groupOf[b] & 1) want.emplace_back(a, b);
+    EXPECT_EQ(found, want) << l.what;
+
+    Aabb all{Vec3(-1e6f), Vec3(1e6f)};
+    int queried = 0;
+    grid.Query(all, [&](int) { ++queried; });
+    EXPECT_EQ(queried, static_cast<int>(boxes.size())) << "a query sees every group";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Seeds, BroadPhaseLayouts,
     ::testing::Values(Layout{"even crowd", 1, 600, 30, 0.4f, 0.8f, 0},
