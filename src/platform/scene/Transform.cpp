@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/math/Float4.h"
@@ -10,14 +11,25 @@ namespace ca {
 
 namespace {
 
+// The translation column of the local matrix: p + 0 per component, as the identity's zeros
+// leave it.
+Float4 TranslationColumn(Vec3 p) {
+    return Float4{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
+}
+
+// Which components of that column are negative. The other columns of the local matrix
+// depend on the position through these signs alone: it comes into them only multiplied by
+// zero.
+uint8_t SignsOf(Float4 t) {
+    return uint8_t((t[0] < 0) | (t[1] < 0) << 1 | (t[2] < 0) << 2);
+}
+
 // translate(p) * mat4_cast(q) * scale(s), the game's local matrix, bit for bit as glm's
 // generic products make it (for finite values), without building T and S or multiplying
 // by their ones. The products by zero stay: they decide the signs of zero entries, which
 // show in positions read back.
-void ComposeTRS(Vec3 p, Quat q, Vec3 s, Float4 m[4]) {
+void ComposeTRS(Float4 t, Quat q, Vec3 s, Float4 m[4]) {
     const glm::mat3 r = glm::mat3_cast(q);
-    // The translation column: p + 0 per component, as the identity's zeros leave it.
-    const Float4 t{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
     const Float4 e[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     // Columns of T * R. A rotation column's w is zero, so the translation comes in as t * 0;
     // the last column is t itself.
@@ -41,10 +53,12 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
+    axesValid_ = false;
     MarkDirty(true);
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    axesValid_ = false;
     MarkDirty(false);
 }
 
@@ -61,17 +75,32 @@ void Transform::MarkDirty(bool rotation) {
 }
 
 void Transform::Refresh() const {
-    Float4 local[4];
-    ComposeTRS(localPosition_, localRotation_, localScale_, local);
+    const Float4 t = TranslationColumn(localPosition_);
+    const uint8_t signs = SignsOf(t);
+    Float4 p[4];
+    uint32_t parentVersion = 0;
     if (parent_) {
-        parent_->transform.childrenDirty_ = false;
-        Float4 p[4], world[4];
-        LoadColumns(parent_->transform.WorldMatrix(), p);
-        for (int j = 0; j < 4; ++j) world[j] = Times(p, local[j]);
-        StoreColumns(world, world_);
-    } else {
-        StoreColumns(local, world_);
+        const Transform& pt = parent_->transform;
+        pt.childrenDirty_ = false;
+        LoadColumns(pt.WorldMatrix(), p);
+        parentVersion = pt.version_;
     }
+    Float4 world[4];
+    if (axesValid_ && signs == axesSigns_ && parentVersion == axesParentVersion_) {
+        // Only moved: the axes are those worked out before, and the translation is the one
+        // column to redo (a bullet in flight).
+        LoadColumns(world_, world);
+        world[3] = parent_ ? Times(p, t) : t;
+    } else {
+        Float4 local[4];
+        ComposeTRS(t, localRotation_, localScale_, local);
+        for (int j = 0; j < 4; ++j) world[j] = parent_ ? Times(p, local[j]) : local[j];
+        axesValid_ = true;
+        axesSigns_ = signs;
+        axesParentVersion_ = parentVersion;
+    }
+    StoreColumns(world, world_);
+    ++version_;
     dirty_ = false;
 }
 
@@ -144,6 +173,7 @@ void Transform::SetParent(Ref<Object> parentRef, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     }
     parent_ = parent;
+    axesValid_ = false;
     if (parent_) parent_->transform.children_.push_back(owner_);
     dirty_ = rotationDirty_ = false;
     MarkDirty(true);
@@ -161,6 +191,7 @@ void Transform::DetachForDestroy() {
         auto& sib = parent_->transform.children_;
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
         parent_ = nullptr;
+        axesValid_ = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of one scene object, local to its parent, with the world
 // values derived on demand and cached until something above them moves.
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -89,6 +90,12 @@ private:
     // Every child is dirty in both respects (so is everything below them).
     mutable bool childrenDirty_ = true;
     mutable Mat4 world_{1};
+    // The axes of world_ (its first three columns) still hold while the local rotation and
+    // scale, the signs of the local position and the parent's matrix stay as they were then.
+    mutable bool axesValid_ = false;
+    mutable uint8_t axesSigns_ = 0;
+    mutable uint32_t axesParentVersion_ = 0;
+    mutable uint32_t version_ = 1;  // counts the refreshes of world_, for the children's axes
     mutable Quat worldRotation_ = Identity();
     mutable Quat inverseRotation_ = Identity();
 };

@@ -141,9 +141,10 @@ TEST(Transform, CachedWorldValuesNeverGoStale) {
         const uint32_t node = next(5);
         Transform& t = nodes[node]->transform;
         SCOPED_TRACE(testing::Message() << "step " << step << " on node " << node);
-        switch (next(6)) {
+        switch (next(7)) {
             case 0:
-                t.SetLocalPosition(Vec3(kCoordinates[next(6)], kCoordinates[next(6)], 1));
+                t.SetLocalPosition(
+                    Vec3(kCoordinates[next(6)], kCoordinates[next(6)], kCoordinates[next(6)]));
                 break;
             case 1:
                 t.SetLocalRotation(rotations[next(uint32_t(rotations.size()))]);
@@ -154,6 +155,10 @@ TEST(Transform, CachedWorldValuesNeverGoStale) {
             case 3:
                 // Only the rotation: the matrix stays unread.
                 ASSERT_TRUE(SameBits(t.Rotation(), expected(t).rotation));
+                break;
+            case 4:
+                // The leaf changes parent, keeping its world pose or its local one.
+                d->transform.SetParent(nodes[1 + next(3)], next(2));
                 break;
             default: {
                 Expected x = expected(t);
