@@ -107,16 +107,21 @@ public:
     }
 
     // Stops every timed routine of this behaviour, without resuming them.
-    void StopAllRoutines() { ++routineEpoch_; }
+    void StopAllRoutines();
     uint32_t RoutineEpoch() const { return routineEpoch_; }
 
 private:
     friend class Object;
     friend class Scene;
     ObjectId object_;
-    uint16_t slot_ = RefBase::kNoSlot;
+    uint64_t order_ = 0;  // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
-    bool started_ = false;  // first update done
+    uint16_t slot_ = RefBase::kNoSlot;
+    bool started_ : 1 = false;      // first update done
+    bool startQueued_ : 1 = false;  // waiting in the scene's list of first updates that may be due
+    // Started and on an active object: its hooks are called. Kept here so that the scene's
+    // walks read nothing of the object.
+    bool runs_ : 1 = false;
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares

@@ -22,7 +22,9 @@ void Object::ParentChanged() {
 void Object::RefreshActive(bool parentActive) {
     bool now = !template_ && parentActive && activeSelf_;
     if (activeInScene_ && !now) ++activeEpoch_;  // routines of this object end here
-    if (!activeInScene_ && now) scene_->NoteActivation();
+    if (!activeInScene_ && now) scene_->NoteActivation(*this);
+    if (activeInScene_ != now)
+        for (auto& b : behaviours_) b->runs_ = b->started_ && now;
     activeInScene_ = now;
     for (Object* c : transform.ChildObjects()) c->RefreshActive(now);
 }
@@ -42,5 +44,11 @@ Object& Behaviour::GetObject() const {
     return *o;
 }
 Transform& Behaviour::GetTransform() const { return GetObject().transform; }
+
+void Behaviour::StopAllRoutines() {
+    ++routineEpoch_;
+    // An object that no longer resolves has no routines left to stop.
+    if (Object* o = ResolveObject(object_)) ++o->routineStops_;
+}
 
 }  // namespace ca

@@ -80,9 +80,13 @@ public:
     // Engine internals.
     void ParentChanged();
     uint32_t ActiveEpoch() const { return activeEpoch_; }
+    // Bumped whenever a behaviour of this object stops all its routines: while it stands
+    // still, a routine need not look at its behaviour to know it was not stopped.
+    uint32_t RoutineStops() const { return routineStops_; }
 
 private:
     friend class Scene;
+    friend class Behaviour;  // counts its stop-alls here
     void RefreshActive(bool parentActive);
 
     Scene* scene_;
@@ -93,7 +97,11 @@ private:
     bool template_ = false;
     bool destroyed_ = false;  // destroy has taken effect; the slot is about to be freed
     bool destroyScheduled_ = false;
+    // Some behaviour's first update waits for this object to become active.
+    bool startsWaiting_ = false;
     uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
+    uint32_t routineStops_ = 0;
+    uint64_t order_ = 0;        // place in the scene's creation order (not for templates)
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace ca {
 
@@ -79,7 +80,11 @@ Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
     o->template_ = isTemplate || (parent && parent->template_);
     if (parent) o->transform.SetParent(parent->Self(), false);
     o->RefreshActive(parent ? parent->Active() : true);
-    if (!o->template_) objects_.push_back(o);
+    if (!o->template_) {
+        o->order_ = objectsMade_++;
+        objects_.push_back(o);
+        objectOrders_.push_back(o->order_);
+    }
     return o;
 }
 
@@ -92,10 +97,15 @@ Ref<Object> Scene::CreateTemplate(std::string name, Ref<Object> parent) {
 
 void Scene::Register(Object& o, Behaviour& b) {
     if (o.template_) return;  // templates only ever get cloned
-    entries_.push_back(Entry{&b, &o, b.Hooks()});
-    ++additions_;
-    pendingStart_.push_back(b.Handle());
-    startsMayBeDue_ = true;
+    b.order_ = additions_++;
+    all_.Add(b, o);
+    uint8_t hooks = b.Hooks();
+    if (hooks & kHookFrame) frameHooks_.Add(b, o);
+    if (hooks & kHookAfterFrame) afterFrameHooks_.Add(b, o);
+    if (hooks & kHookPhysicsStep) physicsStepHooks_.Add(b, o);
+    // Whether the object is active is settled only once a clone is wired, so the new
+    // behaviour's first turn tells.
+    QueueStart(b);
     if (building_ > 0) {
         buildCreated_.push_back(b.Handle());
     } else {
@@ -199,45 +209,105 @@ RefBase Scene::FindFirstOf(ClassKey& key) const {
 }
 
 RefBase Scene::ScanFirst(const ClassKey& key) const {
-    for (const Entry& e : entries_)
-        if (e.object->Active() && e.behaviour->IsA(&key)) return e.behaviour->Handle();
+    for (const Entry& e : all_.entries)
+        if (e.behaviour && e.object->Active() && e.behaviour->IsA(&key))
+            return e.behaviour->Handle();
     return {};
 }
 
+size_t Scene::EntryList::Remove(uint64_t order, size_t hint) {
+    size_t i = hint;
+    if (i >= entries.size() || entries[i].order != order) {
+        i = size_t(std::lower_bound(entries.begin(), entries.end(), order,
+                                    [](const Entry& e, uint64_t o) { return e.order < o; }) -
+                   entries.begin());
+        if (i == entries.size() || entries[i].order != order) return hint;
+    }
+    if (entries[i].behaviour) {
+        entries[i] = Entry{nullptr, nullptr, order};
+        ++cleared;
+    }
+    return i + 1;
+}
+
+void Scene::EntryList::Sweep() {
+    // A quarter of the list cleared: the walks' skipping costs more than a sweep by now.
+    if (cleared == 0 || cleared * 4 < entries.size()) return;
+    std::erase_if(entries, [](const Entry& e) { return !e.behaviour; });
+    cleared = 0;
+}
+
+void Scene::QueueStart(Behaviour& b) {
+    b.startQueued_ = true;
+    startsDue_.push_back(Start{b.order_, b.Handle()});
+    std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
+}
+
+void Scene::WakeStarts(Object& o) {
+    o.startsWaiting_ = false;
+    for (auto& b : o.behaviours_)
+        if (!b->started_ && !b->startQueued_) QueueStart(*b);
+}
+
 void Scene::RunFirstUpdates() {
-    // Only a new behaviour or an activation can make a waiting first update due.
-    if (pendingStart_.empty() || !startsMayBeDue_) return;
-    startsMayBeDue_ = false;
-    // Entries whose object is inactive keep waiting; the list is walked by index because
-    // a first update may add more behaviours, which then wait for the next pass.
-    size_t n = pendingStart_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-        RefBase h = pendingStart_[i];
-        Behaviour* b = ResolveBehaviour(h.id, h.slot);
+    // One pass takes the waiting behaviours in creation order, each as its turn comes, and
+    // starts those whose object is active then. Behaviours added during the pass wait for
+    // the next one, and so do those whose object a first update activates behind the pass.
+    if (startsDue_.empty()) return;
+    const uint64_t end = additions_;
+    uint64_t reached = 0;
+    while (!startsDue_.empty() && startsDue_.front().order < end) {
+        std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
+        Start s = startsDue_.back();
+        startsDue_.pop_back();
+        if (s.order < reached) {
+            startsLater_.push_back(s);
+            continue;
+        }
+        reached = s.order;
+        Behaviour* b = ResolveBehaviour(s.behaviour.id, s.behaviour.slot);
         if (!b || b->started_) continue;
-        if (!ResolveObject(h.id)->Active()) {
-            pendingStart_[kept++] = h;
+        b->startQueued_ = false;
+        Object* o = ResolveObject(s.behaviour.id);
+        if (!o->Active()) {
+            o->startsWaiting_ = true;
             continue;
         }
         b->started_ = true;
+        b->runs_ = true;
         if (b->Hooks() & kHookFirstUpdate) b->FirstUpdate();
     }
-    pendingStart_.erase(pendingStart_.begin() + kept, pendingStart_.begin() + n);
+    for (const Start& s : startsLater_) {
+        startsDue_.push_back(s);
+        std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
+    }
+    startsLater_.clear();
 }
 
 void Scene::RunHook(Hook hook) {
-    size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (!(e.hooks & hook) || !e.object->Active() || !e.behaviour->started_) continue;
-        Behaviour* b = e.behaviour;
-        switch (hook) {
-            case kHookFrame: b->Frame(); break;
-            case kHookAfterFrame: b->AfterFrame(); break;
-            case kHookPhysicsStep: b->PhysicsStep(); break;
-            default: break;
+    auto walk = [](std::vector<Entry>& list, auto call) {
+        // A hook may add behaviours, which join the list's end for the next walk.
+        size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Behaviours lie all over memory: ask for the one a few entries on while this
+            // one runs, so that the walk does not wait on memory at every entry.
+            if (i + 4 < n) __builtin_prefetch(list[i + 4].behaviour);
+            const Entry e = list[i];
+            if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
         }
+    };
+    switch (hook) {
+        case kHookFrame:
+            walk(frameHooks_.entries, [](Behaviour& b) { b.Frame(); });
+            break;
+        case kHookAfterFrame:
+            walk(afterFrameHooks_.entries, [](Behaviour& b) { b.AfterFrame(); });
+            break;
+        case kHookPhysicsStep:
+            walk(physicsStepHooks_.entries, [](Behaviour& b) { b.PhysicsStep(); });
+            break;
+        default:
+            break;
     }
 }
 
@@ -249,6 +319,19 @@ void Scene::DestroyNow(Object* o) {
     // Children first, so nothing below ever points at a freed parent.
     while (!o->transform.ChildObjects().empty()) DestroyNow(o->transform.ChildObjects().back());
     o->transform.DetachForDestroy();
+    if (!o->template_) {
+        size_t at = 0, frameAt = 0, afterFrameAt = 0, physicsStepAt = 0;
+        for (auto& b : o->behaviours_) {
+            b->runs_ = false;
+            at = all_.Remove(b->order_, at);
+            uint8_t hooks = b->Hooks();
+            if (hooks & kHookFrame) frameAt = frameHooks_.Remove(b->order_, frameAt);
+            if (hooks & kHookAfterFrame)
+                afterFrameAt = afterFrameHooks_.Remove(b->order_, afterFrameAt);
+            if (hooks & kHookPhysicsStep)
+                physicsStepAt = physicsStepHooks_.Remove(b->order_, physicsStepAt);
+        }
+    }
     uint32_t index = o->Id().index;
     ++generations_[index];  // every handle to it tests false from here on
     if (generations_[index] == 0) ++generations_[index];
@@ -282,8 +365,31 @@ void Scene::EndFrame(double gameTime) {
 void Scene::Compact() {
     if (graveyard_.empty() || compacting_) return;
     compacting_ = true;
-    std::erase_if(entries_, [](const Entry& e) { return e.object->destroyed_; });
-    std::erase_if(objects_, [](const Object* o) { return o->destroyed_; });
+    // The dead are found in objects_ by their place in creation order, and the live ones
+    // after the first of them close up in one move.
+    deadObjects_.clear();
+    for (const auto& o : graveyard_) {
+        if (o->template_) continue;
+        auto at = std::lower_bound(objectOrders_.begin(), objectOrders_.end(), o->order_);
+        assert(at != objectOrders_.end() && *at == o->order_);
+        deadObjects_.push_back(size_t(at - objectOrders_.begin()));
+    }
+    if (!deadObjects_.empty()) {
+        std::sort(deadObjects_.begin(), deadObjects_.end());
+        size_t to = deadObjects_.front();
+        for (size_t k = 0; k < deadObjects_.size(); ++k) {
+            size_t from = deadObjects_[k] + 1;
+            size_t until = k + 1 < deadObjects_.size() ? deadObjects_[k + 1] : objects_.size();
+            for (; from < until; ++from, ++to) {
+                objects_[to] = objects_[from];
+                objectOrders_[to] = objectOrders_[from];
+            }
+        }
+        objects_.resize(to);
+        objectOrders_.resize(to);
+    }
+    for (EntryList* list : {&all_, &frameHooks_, &afterFrameHooks_, &physicsStepHooks_})
+        list->Sweep();
     // Destructors may ask the scene for more (engine components unregister themselves), so
     // the dead are freed from a list of their own; the two lists trade places and keep
     // their capacity.
@@ -297,7 +403,7 @@ void Scene::Clear() {
     Scene* previous = g_current;
     g_current = this;
     pendingDestroy_.clear();
-    pendingStart_.clear();
+    startsDue_.clear();
     buildCreated_.clear();
     for (size_t i = 1; i < slots_.size(); ++i) {
         Object* o = slots_[i].get();

@@ -49,9 +49,9 @@ public:
     // Every live behaviour of class T (active or not), in creation order.
     template <class T>
     void ForEach(const std::function<void(T&)>& f) const {
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].object->IsDestroyed())
-                if (T* t = entries_[i].behaviour->template As<T>()) f(*t);
+        for (size_t i = 0; i < all_.entries.size(); ++i)
+            if (Behaviour* b = all_.entries[i].behaviour)
+                if (T* t = b->template As<T>()) f(*t);
     }
 
     // Every live non-template object in creation order (engine use: dumps, rendering).
@@ -59,10 +59,10 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     Object* Resolve(ObjectId id) const;
 
-    // Something became active: waiting first updates may now be due.
-    void NoteActivation() {
-        startsMayBeDue_ = true;
+    // The object became active: first updates waiting for it are now due.
+    void NoteActivation(Object& o) {
         ++activations_;
+        if (o.startsWaiting_) WakeStarts(o);
     }
 
     // Frame phases, called by the engine.
@@ -81,10 +81,30 @@ public:
 
 private:
     friend class Object;
+    // A behaviour in one of the creation-order lists. A destroyed object's entries are
+    // cleared in place (behaviour null) and swept out once they are a good part of the list,
+    // so a destroy costs a search per list rather than a pass over it.
     struct Entry {
         Behaviour* behaviour;
         Object* object;
-        uint8_t hooks;
+        uint64_t order;  // the behaviour's place in creation order: the lists are sorted by it
+    };
+    struct EntryList {
+        std::vector<Entry> entries;
+        size_t cleared = 0;
+        void Add(Behaviour& b, Object& o) { entries.push_back(Entry{&b, &o, b.order_}); }
+        // Clears the entry of `order`, looked for first at `hint`: an object's behaviours
+        // are mostly next to one another. Returns the place after it, the next one's hint.
+        size_t Remove(uint64_t order, size_t hint);
+        void Sweep();
+    };
+    // A first update that may be due: its behaviour was just added or its object activated.
+    struct Start {
+        uint64_t order;
+        RefBase behaviour;
+    };
+    struct LaterStart {
+        bool operator()(const Start& a, const Start& b) const { return a.order > b.order; }
     };
     // FindFirst's last answer for one class. It holds while no object has become active
     // since (an earlier match may have woken) and, for a match, while its object is alive
@@ -105,6 +125,8 @@ private:
     void Register(Object& o, Behaviour& b);
     RefBase FindFirstOf(ClassKey& key) const;
     RefBase ScanFirst(const ClassKey& key) const;
+    void QueueStart(Behaviour& b);
+    void WakeStarts(Object& o);
     Object* CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,
                       std::vector<Behaviour*>& added);
     Ref<Object> CloneWithPose(Ref<Object> source, Ref<Object> parent, bool setWorldPose,
@@ -115,9 +137,18 @@ private:
     std::vector<std::unique_ptr<Object>> slots_;
     std::vector<uint32_t> generations_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Object*> objects_;       // creation order, no templates
-    std::vector<Entry> entries_;         // behaviours in creation order, no templates
-    std::vector<RefBase> pendingStart_;  // behaviours whose first update is still due
+    std::vector<Object*> objects_;        // creation order, no templates
+    std::vector<uint64_t> objectOrders_;  // their places in creation order, to find them by
+    uint64_t objectsMade_ = 0;            // non-template objects created, ever
+    EntryList all_;                       // behaviours in creation order, no templates
+    // Those with a frame, after-frame or physics step hook, so each walk touches only what
+    // it calls.
+    EntryList frameHooks_, afterFrameHooks_, physicsStepHooks_;
+    // First updates that may be due, a heap with the earliest in creation order on top.
+    // A behaviour whose object is inactive when its turn comes leaves it, and its object
+    // puts it back when it activates: held weapons' pickups wait here for nothing.
+    std::vector<Start> startsDue_;
+    std::vector<Start> startsLater_;  // scratch: woken during a pass behind its walk
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<RefBase> buildCreated_;  // behaviours of the open build, created hook due
     std::vector<RefBase> createdStack_;  // created hooks being run, innermost build on top
@@ -130,9 +161,9 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
+    std::vector<size_t> deadObjects_;  // places in objects_ of those destroyed
     bool compacting_ = false;
     int building_ = 0;
-    bool startsMayBeDue_ = false;  // set when a behaviour is added or an object activated
     double gameTime_ = 0;
 };
 

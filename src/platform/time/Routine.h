@@ -22,6 +22,7 @@ struct RoutineOwner {
     RefBase behaviour;
     uint32_t objectEpoch = 0;   // the object's deactivation count at the start
     uint32_t routineEpoch = 0;  // the behaviour's stop-all count at the start
+    uint32_t objectStops = 0;   // the object's count of stop-alls by any behaviour on it
 };
 RoutineOwner MakeRoutineOwner(const Behaviour& b);
 

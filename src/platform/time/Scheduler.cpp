@@ -9,7 +9,8 @@ Scheduler* g_current = nullptr;
 }
 
 RoutineOwner MakeRoutineOwner(const Behaviour& b) {
-    return RoutineOwner{b.Handle(), b.GetObject().ActiveEpoch(), b.RoutineEpoch()};
+    const Object& o = b.GetObject();
+    return RoutineOwner{b.Handle(), o.ActiveEpoch(), b.RoutineEpoch(), o.RoutineStops()};
 }
 
 void SuspendRoutine(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKind kind,
@@ -37,6 +38,7 @@ void Scheduler::MakeCurrent() { g_current = this; }
 bool Scheduler::OwnerAlive(const RoutineOwner& owner) {
     Object* o = ResolveObject(owner.behaviour.id);
     if (!o || !o->Active() || o->ActiveEpoch() != owner.objectEpoch) return false;
+    if (o->RoutineStops() == owner.objectStops) return true;
     Behaviour* b = o->BehaviourAt(owner.behaviour.slot);
     return b && b->RoutineEpoch() == owner.routineEpoch;
 }

@@ -67,6 +67,95 @@ TEST(Frame, InactiveObjectsGetNoHooksAndStartWhenActivated) {
     EXPECT_EQ(g_log.front(), "c.first");
 }
 
+// Its first update wakes one object and puts another to sleep.
+struct Waker : BehaviourOf<Waker> {
+    static constexpr const char* kClass = "Waker";
+    Ref<Object> wake, sleep;
+    void FirstUpdate() override {
+        g_log.push_back("w.first");
+        wake->SetActive(true);
+        sleep->SetActive(false);
+    }
+};
+
+std::vector<std::string> Logged(const std::string& hook) {
+    std::vector<std::string> ids;
+    for (auto& s : g_log)
+        if (s.size() > hook.size() && s.ends_with(hook))
+            ids.push_back(s.substr(0, s.size() - hook.size()));
+    return ids;
+}
+
+TEST(Frame, HooksKeepCreationOrderAcrossDestroysAndClones) {
+    Engine e;
+    Scene& s = e.scene();
+    Ref<Object> recorder = s.CreateTemplate("recorder");
+    recorder->Add<Recorder>();
+    std::vector<std::string> live;  // what must run, in creation order
+    int made = 0;
+    auto make = [&] {
+        Ref<Object> o = s.Clone(recorder, Vec3(0), Identity());
+        o->name = o->GetRaw<Recorder>()->id = std::to_string(made++);
+        live.push_back(o->name);
+    };
+    for (int i = 0; i < 12; ++i) make();
+    e.Frame(0.01);
+    // Each round destroys from the front, the middle and the end and clones two more in the
+    // same frame, until the lists have been swept of the destroyed more than once.
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> before = live;
+        for (size_t at : {live.size() - 1, live.size() / 2, size_t(round % 2)}) {
+            s.Destroy(s.Find(live[at]));
+            live.erase(live.begin() + long(at));
+        }
+        make();
+        make();
+        before.insert(before.end(), live.end() - 2, live.end());
+        g_log.clear();
+        e.Frame(0.01);
+        EXPECT_EQ(Logged(".frame"), before) << "the destroyed run to the end of their frame";
+        g_log.clear();
+        e.Frame(0.01);
+        EXPECT_EQ(Logged(".frame"), live) << "round " << round;
+        EXPECT_EQ(Logged(".after"), live) << "round " << round;
+        std::vector<std::string> objects;
+        for (const Object* o : s.Objects()) objects.push_back(o->name);
+        EXPECT_EQ(objects, live) << "round " << round;
+    }
+}
+
+TEST(Frame, FirstUpdatesRunInCreationOrderAsTheirObjectsWake) {
+    Engine e;
+    Scene& s = e.scene();
+    auto recorder = [&](const char* id, bool active) {
+        Ref<Object> o = s.Create(id);
+        o->Add<Recorder>().id = id;
+        o->SetActive(active);
+        return o;
+    };
+    Ref<Object> x = recorder("x", false);
+    auto& waker = s.Create("w")->Add<Waker>();
+    Ref<Object> y = recorder("y", false);
+    Ref<Object> z = recorder("z", true);
+    waker.wake = y;
+    waker.sleep = z;
+    g_log.clear();
+    // One physics step. The waker's first update wakes y after it in creation order, which
+    // starts in the same pass, and puts z to sleep before its turn comes.
+    e.Frame(0.02);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"w.first", "y.first", "y.physics", "y.frame", "y.after"}));
+    // Woken in the reverse of creation order, started in creation order; x, before the
+    // waker, starts in the pass after the one that woke it.
+    z->SetActive(true);
+    x->SetActive(true);
+    waker.wake = x;
+    g_log.clear();
+    e.Frame(0.02);
+    EXPECT_EQ(Logged(".first"), (std::vector<std::string>{"x", "z"}));
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"x", "y", "z"}));
+}
+
 TEST(Frame, TimeScaleZeroStopsPhysicsButNotFrames) {
     Engine e;
     g_log.clear();
