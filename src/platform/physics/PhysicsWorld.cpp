@@ -341,6 +341,10 @@ void PhysicsWorld::MoveBody(int index, float dt) {
             if (other.moving)
                 reach = std::max(reach, glm::length(other.shape.center - other.previous.center));
         });
+        // Pushed out of in registration order: where a body ends up, wedged between two
+        // solids, must not depend on the order the broad phase happens to find them in.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [&](int x, int y) { return proxies_[x].order < proxies_[y].order; });
         int steps = std::clamp(static_cast<int>(std::ceil(reach / stride)), 1, kMaxSubSteps);
         for (int s = 1; s <= steps; ++s) {
             moved += velocity * (dt / static_cast<float>(steps));
