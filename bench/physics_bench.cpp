@@ -65,25 +65,30 @@ private:
 };
 
 // Our pass: bounds, grid, exact tests, and which touching pairs began in this step. The
-// spheres are gathered in the grid's entry order, so the exact tests read memory in order.
+// spheres are gathered in the grid's entry order as its walk reaches them, into a ring
+// small enough to stay in the nearest cache, so the exact tests read memory in order.
 class Ours {
 public:
     void Run(const std::vector<ca::Vec3>& at) {
         int n = static_cast<int>(at.size());
         boxes_.resize(at.size());
         for (int i = 0; i < n; ++i) boxes_[i] = ca::Shape::Sphere(at[i], kRadius).Bounds();
-        grid_.Build(boxes_.data(), n);
-        sorted_.resize(at.size());
-        for (int k = 0; k < n; ++k) {
-            if (k + 8 < n) __builtin_prefetch(&at[grid_.Item(k + 8)]);
-            sorted_[k] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
-        }
+        grid_.BuildOrder(boxes_.data(), n);
+        // The shapes in a ring of entries, each gathered as the grid's walk reaches it.
+        const int mask = grid_.Window() - 1;
+        ring_.resize(static_cast<size_t>(grid_.Window()));
         pairs.clear();
-        grid_.ForEachEntryPair([&](int a, int b) {
-            if (!sorted_[a].Touches(sorted_[b])) return;
-            int x = grid_.Item(a), y = grid_.Item(b);
-            pairs.emplace_back(std::min(x, y), std::max(x, y));
-        });
+        grid_.ForEachEntryPair(
+            [&](int k) {
+                if (k + 8 < n) __builtin_prefetch(&at[grid_.Item(k + 8)]);
+                ring_[k & mask] = ca::Shape::Sphere(at[grid_.Item(k)], kRadius);
+                return ring_[k & mask].Bounds();
+            },
+            [&](int a, int b) {
+                if (!ring_[a & mask].Touches(ring_[b & mask])) return;
+                int x = grid_.Item(a), y = grid_.Item(b);
+                pairs.emplace_back(std::min(x, y), std::max(x, y));
+            });
         // Then which of them began, fetching each pair's slot a few pairs ahead.
         tracker_.BeginStep();
         began = 0;
@@ -100,7 +105,7 @@ private:
         return uint64_t(p.first) << 32 | uint64_t(p.second);
     }
     std::vector<ca::Aabb> boxes_;
-    std::vector<ca::Shape> sorted_;
+    std::vector<ca::Shape> ring_;
     ca::BroadPhase grid_;
     ca::PairTracker tracker_;
 };

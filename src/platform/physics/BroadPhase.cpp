@@ -40,6 +40,46 @@ BroadPhase::Level& BroadPhase::NextGrid(int place) {
 
 void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
                        const GroupSet* meets) {
+    copyBoxes_ = true;
+    BuildGrids(boxes, count, groupOf, meets);
+    Finish(boxes);
+}
+
+void BroadPhase::BuildOrder(const Aabb* boxes, int count, const uint8_t* groupOf,
+                            const GroupSet* meets) {
+    copyBoxes_ = false;
+    BuildGrids(boxes, count, groupOf, meets);
+    Finish(boxes);
+}
+
+void BroadPhase::Finish(const Aabb* boxes) {
+    // Boxes go uncopied only where the walk can take them as it goes: in a single grid.
+    // Whether the boxes needed more than one was known only once the first was filled.
+    if (!OneGrid()) {
+        for (int l = 0; l < levelCount_; ++l) {
+            Level& grid = levels_[gridPlace_[l]];
+            if (grid.copied) continue;
+            grid.entries.resize(grid.size);
+            for (uint32_t k = 0; k < grid.size; ++k) {
+                uint32_t i = items_[grid.offset + k];
+                grid.entries[k] = MakeEntry(boxes[i], i, cells_[grid.offset + k]);
+            }
+            grid.copied = true;
+        }
+    }
+    // The ring of ForEachEntryPair(box, f): two rows of a single dense grid, else all.
+    uint32_t span = static_cast<uint32_t>(items_.size());
+    if (OneGrid() && Grid(0).dense) span = std::min(span, Grid(0).window + kReadyBatch);
+    window_ = 1;
+    while (static_cast<uint32_t>(window_) < span) window_ *= 2;
+    if (OneGrid() && !Grid(0).copied) {
+        MakeRoom(ring_, static_cast<size_t>(window_));
+        ring_.resize(static_cast<size_t>(window_));
+    }
+}
+
+void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf,
+                            const GroupSet* meets) {
     levelCount_ = tiers_ = 0;
     items_.clear();
     grouped_ = groupOf != nullptr;
@@ -75,7 +115,8 @@ void BroadPhase::Build(const Aabb* boxes, int count, const uint8_t* groupOf,
         uint32_t at[kMaxGroups];
         std::copy(inGroup, inGroup + kMaxGroups, at);
         for (size_t i = 0; i < n; ++i)
-            if (Width(boxes[i]) <= first.cell) byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+            if (Width(boxes[i]) <= first.cell)
+                byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
         // Every group's grid has the cells measured for all of them.
         const float cell = first.cell, inverse = first.inverse;
         const float originX = first.originX, originZ = first.originZ;
@@ -152,9 +193,14 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         while (level.buckets < 2 * count) level.buckets *= 2;
         level.mask = level.buckets - 1;
     }
+    // Every bucket of a dense grid is written as its row is sorted; hashed ones count up.
     std::vector<uint32_t>& starts = level.starts;
     MakeRoom(starts, level.buckets + 1);
-    starts.assign(level.buckets + 1, 0);
+    if (level.dense) {
+        starts.resize(level.buckets + 1);
+    } else {
+        starts.assign(level.buckets + 1, 0);
+    }
 
     // Narrow boxes go by the cell of their centre; wide ones wait for a coarser level.
     // Dense grids are sorted a row at a time (rows first, then the cells of each row), so
@@ -183,17 +229,30 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         ++narrow;
     }
     // Entries and the boxes they stand for are written together, while the box is at hand.
-    MakeRoom(level.entries, narrow);
-    level.entries.resize(narrow);
+    // Only dense grids may leave the boxes uncopied, keeping each entry's cell instead.
+    level.size = static_cast<uint32_t>(narrow);
+    level.copied = copyBoxes_ || !level.dense;
+    MakeRoom(level.entries, level.copied ? narrow : 0);
+    level.entries.resize(level.copied ? narrow : 0);
     Entry* out = level.entries.data();
     MakeRoom(items_, level.offset + narrow);
     items_.resize(level.offset + narrow);
     uint32_t* itemOut = items_.data() + level.offset;
+    if (!level.copied) {
+        MakeRoom(cells_, level.offset + narrow);
+        cells_.resize(level.offset + narrow);
+    }
+    uint32_t* cellOut = level.copied ? nullptr : cells_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
 
     if (level.dense) {
         // The boxes of each row, in box order.
         for (int32_t z = 0; z < level.cellsZ; ++z) rows_[z + 1] += rows_[z];
+        level.window = 0;
+        for (int32_t z = 0; z < level.cellsZ; ++z) {
+            uint32_t end = rows_[std::min(z + 2, level.cellsZ)];
+            level.window = std::max(level.window, end - rows_[z]);
+        }
         // (with their columns beside them, so the second pass reads nothing out of order
         // but the boxes themselves).
         MakeRoom(inRow_, narrow);
@@ -222,6 +281,14 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
                 sum += cursor_[x + 1];
                 cursor_[x] = sum - cursor_[x + 1];
                 rowStarts[x] = cursor_[x];
+            }
+            if (!level.copied) {
+                for (uint32_t k = begin; k < end; ++k) {
+                    uint32_t i = inRow_[k], x = inRowColumn_[k], at = cursor_[x]++;
+                    cellOut[at] = CellId(static_cast<int32_t>(x), z);
+                    itemOut[at] = i;
+                }
+                continue;
             }
             for (uint32_t k = begin; k < end; ++k) {
                 if (k + kAhead < end) __builtin_prefetch(&boxes[inRow_[k + kAhead]]);

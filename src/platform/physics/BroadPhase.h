@@ -20,8 +20,12 @@
 // group by looking up each box of the smaller one in the cells of the larger. Boxes of
 // groups that do not meet are never even compared.
 //
-// Use: Build() every step from the current boxes, then ForEachPair() and Query(). Nothing
-// is allocated once the buffers have grown to the largest scene seen.
+// Use: Build() every step from the current boxes, then ForEachPair() and Query(). A caller
+// that only needs the pairs, with its own data for each box, does better in a large crowd
+// with BuildOrder() and ForEachEntryPair(box, f): its data for a box is then gathered once,
+// in grid order, as the walk of the pairs reaches it, and held only while the walk needs
+// it. Nothing is allocated once the buffers have grown to the largest scene seen.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +44,12 @@ public:
     // do not meet are left out. Without it every box meets every other.
     void Build(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
                const GroupSet* meets = nullptr);
+    // The same, for a caller that then only walks the pairs with ForEachEntryPair(box, f):
+    // where the boxes fill a single grid they are not copied, as that walk is handed each
+    // box again when it reaches it. After it, only Item(), EntryCount(), Window() and that
+    // walk may be used, until the next Build.
+    void BuildOrder(const Aabb* boxes, int count, const uint8_t* groupOf = nullptr,
+                    const GroupSet* meets = nullptr);
 
     // Calls f(a, b) with a < b for every pair of overlapping boxes, exactly once each.
     template <class F>
@@ -51,6 +61,17 @@ public:
     // order is then read with few cache misses, however large the crowd.
     template <class F>
     void ForEachEntryPair(F&& f) const;
+    // The same pairs again, for a caller that keeps its per-entry data in a ring of
+    // Window() slots (entry k in slot k % Window()) instead of in an array of every entry:
+    // box(k) is called once for each entry, in increasing order, before the first pair
+    // that names it, and returns that entry's box, the very one given to the build for box
+    // Item(k); when f(a, b) is called, both a and b are among the last Window() entries
+    // asked for. In a single grid the ring spans about two rows of cells, so the data stays
+    // in the nearest cache however large the crowd; otherwise it spans every entry, and
+    // every entry is asked for before the first pair.
+    template <class B, class F>
+    void ForEachEntryPair(B&& box, F&& f) const;
+    int Window() const { return window_; }
     int Item(int entry) const { return static_cast<int>(items_[entry]); }
     int EntryCount() const { return static_cast<int>(items_.size()); }
     // Calls f(i) for every box that overlaps `box`, exactly once each.
@@ -99,11 +120,20 @@ private:
         // Pairs `a` with the boxes of one cell.
         template <class F>
         void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
-        template <class F>
-        void ForEachPair(F&& f) const;
+        // With `ready` called for the entries as they come into view (see ForEachEntryPair).
+        template <class R, class F>
+        void ForEachPair(R&& ready, F&& f) const;
+        // The walk of a dense grid, with the entries' boxes and cells taken from `boxOf`
+        // and `cellOf`.
+        template <class Box, class Cell, class R, class F>
+        void WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) const;
+        uint32_t window = 0;  // dense: the most entries of two rows next to each other
+        uint32_t size = 0;    // its entries
+        bool copied = true;   // whether `entries` holds them; else only their cells are kept
     };
     static constexpr int32_t kMaxCells = 65535;  // per axis, so a cell packs in 32 bits
     static constexpr int kMaxLevels = 8;
+    static constexpr uint32_t kReadyBatch = 32;  // entries made ready at once in a walk
 
     static uint32_t CellId(int32_t column, int32_t row) {
         return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
@@ -112,6 +142,10 @@ private:
     static bool Overlap(const Entry& a, const Entry& b) {
         return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
                (a.loY <= b.hiY) & (b.loY <= a.hiY);
+    }
+    static bool Overlap(const Aabb& a, const Aabb& b) {
+        return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z) &
+               (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
     }
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
         return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
@@ -124,6 +158,15 @@ private:
             f(static_cast<int>(b), static_cast<int>(a));
         }
     }
+    void BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf, const GroupSet* meets);
+    // Copies the boxes of any grid left without them that the walk cannot do without, and
+    // sizes the walk's ring.
+    void Finish(const Aabb* boxes);
+    // Whether the boxes fill one grid of one group, whose pairs are all of its own.
+    bool OneGrid() const { return levelCount_ == 1 && Grid(0).group != kMixed; }
+    // The walk of ForEachEntryPair(box, f) over one dense grid whose boxes were not copied.
+    template <class B, class F>
+    void WalkOrder(B&& box, F&& f) const;
     // Sets a grid's cells from the boxes listed in `list` (all of them if null).
     static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                         bool last);
@@ -140,22 +183,26 @@ private:
     }
 
     static constexpr int kPlaces = kMaxGroups + kMaxLevels;
-    std::vector<Level> levels_;  // the store: a group's finest grid, then each coarser size
+    std::vector<Level> levels_;        // the store: a group's finest grid, then each coarser size
     uint8_t gridPlace_[kPlaces] = {};  // this build's grids, finest first
     int levelCount_ = 0;
     int tiers_ = 0;
+    int window_ = 1;
+    bool copyBoxes_ = true;  // in the build under way
     bool grouped_ = false;
     GroupSet meets_[kMaxGroups] = {};
-    std::vector<uint8_t> groups_;  // per box, when grouped
+    std::vector<uint8_t> groups_;    // per box, when grouped
     std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
-    std::vector<uint32_t> cellOf_;  // per box: its cell in the level being built
+    std::vector<uint32_t> cellOf_;   // per box: its cell in the level being built
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
     std::vector<uint16_t> inRowColumn_;
     std::vector<uint32_t> cursor_;
-    std::vector<uint32_t> items_;  // per entry, its box
+    std::vector<uint32_t> items_;     // per entry, its box
+    std::vector<uint32_t> cells_;     // per entry of a grid whose boxes were not copied: its cell
+    mutable std::vector<Aabb> ring_;  // the boxes in view of WalkOrder()
 };
 
 template <class F>
@@ -168,38 +215,54 @@ void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, i
     }
 }
 
-template <class F>
-void BroadPhase::Level::ForEachPair(F&& f) const {
-    // Each cell with itself, then with the cell to its right and the three in the row above.
-    if (dense) {
-        // Those neighbours are two runs of buckets, so two runs of entries, found once per
-        // cell as the walk over the entries enters it.
-        const Entry* e = entries.data();
-        uint32_t count = static_cast<uint32_t>(entries.size());
-        uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            const Entry& a = e[i];
-            if (a.cell != cellNow) {
-                cellNow = a.cell;
-                int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-                int32_t z = static_cast<int32_t>(a.cell >> 16);
-                uint32_t b = static_cast<uint32_t>(x + z * cellsX);
-                rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
-                aboveBegin = aboveEnd = 0;
-                if (z + 1 < cellsZ) {
-                    uint32_t above = b + static_cast<uint32_t>(cellsX);
-                    aboveBegin = starts[x > 0 ? above - 1 : above];
-                    aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
-                }
+template <class Box, class Cell, class R, class F>
+void BroadPhase::Level::WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) const {
+    // Each cell with itself, then with the cell to its right and the three in the row above:
+    // two runs of buckets, so two runs of entries, found once per cell as the walk over the
+    // entries enters it.
+    uint32_t count = size;
+    uint32_t cellNow = UINT32_MAX, rightEnd = 0, aboveBegin = 0, aboveEnd = 0, readyEnd = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t c = cellOf(i);
+        if (c != cellNow) {
+            cellNow = c;
+            int32_t x = static_cast<int32_t>(c & 0xffff);
+            int32_t z = static_cast<int32_t>(c >> 16);
+            uint32_t b = static_cast<uint32_t>(x + z * cellsX);
+            rightEnd = starts[x + 1 < cellsX ? b + 2 : b + 1];
+            aboveBegin = aboveEnd = 0;
+            if (z + 1 < cellsZ) {
+                uint32_t above = b + static_cast<uint32_t>(cellsX);
+                aboveBegin = starts[x > 0 ? above - 1 : above];
+                aboveEnd = starts[x + 1 < cellsX ? above + 2 : above + 1];
             }
-            int self = static_cast<int>(offset + i);
-            for (uint32_t j = i + 1; j < rightEnd; ++j)
-                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
-            for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
-                if (Overlap(a, e[j])) f(self, static_cast<int>(offset + j));
+            // Every entry this cell pairs with lies before the larger of the two ends.
+            // They are made ready a batch at a time, which keeps the loop predictable.
+            uint32_t last = std::max(rightEnd, aboveEnd);
+            if (readyEnd < last) {
+                last = std::min(count, std::max(last, readyEnd + kReadyBatch));
+                for (; readyEnd < last; ++readyEnd) ready(readyEnd);
+            }
         }
+        const auto& a = boxOf(i);
+        int self = static_cast<int>(offset + i);
+        for (uint32_t j = i + 1; j < rightEnd; ++j)
+            if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
+        for (uint32_t j = aboveBegin; j < aboveEnd; ++j)
+            if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
+    }
+}
+
+template <class R, class F>
+void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
+    if (dense) {
+        const Entry* e = entries.data();
+        WalkDense([e](uint32_t i) -> const Entry& { return e[i]; },
+                  [e](uint32_t i) { return e[i].cell; },
+                  [&](uint32_t k) { ready(static_cast<int>(offset + k)); }, f);
         return;
     }
+    for (uint32_t k = 0; k < entries.size(); ++k) ready(static_cast<int>(offset + k));
     for (uint32_t b = 0; b < buckets; ++b) {
         uint32_t begin = starts[b], end = starts[b + 1];
         for (uint32_t i = begin; i < end; ++i) {
@@ -257,13 +320,39 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     }
 }
 
+template <class B, class F>
+void BroadPhase::ForEachEntryPair(B&& box, F&& f) const {
+    if (OneGrid() && Meet(Grid(0).group, Grid(0).group)) {
+        if (Grid(0).copied) {
+            Grid(0).ForEachPair([&](int k) { box(k); }, f);
+        } else {
+            WalkOrder(box, f);
+        }
+        return;
+    }
+    for (int k = 0; k < EntryCount(); ++k) box(k);
+    ForEachEntryPair(f);
+}
+
+template <class B, class F>
+void BroadPhase::WalkOrder(B&& box, F&& f) const {
+    const Level& grid = Grid(0);
+    const uint32_t mask = static_cast<uint32_t>(window_) - 1;
+    Aabb* ring = ring_.data();
+    const uint32_t* cells = cells_.data();
+    grid.WalkDense([ring, mask](uint32_t i) -> const Aabb& { return ring[i & mask]; },
+                   [cells](uint32_t i) { return cells[i]; },
+                   [&](uint32_t k) { ring[k & mask] = box(static_cast<int>(k)); }, f);
+}
+
 template <class F>
 void BroadPhase::ForEachEntryPair(F&& f) const {
+    auto none = [](int) {};
     for (int l = 0; l < levelCount_; ++l) {
         const Level& level = Grid(l);
         if (level.group != kMixed) {
             // A group's grid of the finest cells: with itself, then with the groups before.
-            if (Meet(level.group, level.group)) level.ForEachPair(f);
+            if (Meet(level.group, level.group)) level.ForEachPair(none, f);
             for (int k = 0; k < l; ++k) {
                 const Level& other = Grid(k);
                 if (!Meet(other.group, level.group)) continue;
@@ -278,7 +367,7 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
             }
             continue;
         }
-        level.ForEachPair([&](int a, int b) {
+        level.ForEachPair(none, [&](int a, int b) {
             if (EntriesMeet(a, b)) f(a, b);
         });
         // Its boxes meet the narrower ones of every finer grid.
@@ -286,8 +375,7 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
             const Level& fine = Grid(finer);
             for (uint32_t w = 0; w < level.entries.size(); ++w) {
                 int wide = static_cast<int>(level.offset + w);
-                if (fine.group != kMixed && grouped_ &&
-                    !Meet(groups_[items_[wide]], fine.group))
+                if (fine.group != kMixed && grouped_ && !Meet(groups_[items_[wide]], fine.group))
                     continue;
                 fine.Visit(level.entries[w], [&](uint32_t j) {
                     int narrow = static_cast<int>(fine.offset + j);

@@ -49,6 +49,33 @@ Pairs BruteForce(const std::vector<Aabb>& boxes) {
     return out;
 }
 
+// The pairs of ForEachEntryPair(box, f), as box numbers, checking the ring's promise on
+// the way: every entry asked for once and in order, and each pair's two entries still in
+// their slots of a ring of Window() entries.
+Pairs RingPairs(const BroadPhase& grid, const std::vector<Aabb>& boxes, const char* what) {
+    const int window = grid.Window();
+    EXPECT_GT(window, 0);
+    EXPECT_EQ(window & (window - 1), 0) << what << ": the window is a power of two";
+    std::vector<int> ring(static_cast<size_t>(window), -1);
+    int next = 0;
+    Pairs out;
+    grid.ForEachEntryPair(
+        [&](int k) {
+            EXPECT_EQ(k, next++) << what;
+            ring[static_cast<size_t>(k % window)] = k;
+            return boxes[static_cast<size_t>(grid.Item(k))];
+        },
+        [&](int a, int b) {
+            EXPECT_EQ(ring[static_cast<size_t>(a % window)], a) << what << ": entry " << a;
+            EXPECT_EQ(ring[static_cast<size_t>(b % window)], b) << what << ": entry " << b;
+            int x = grid.Item(a), y = grid.Item(b);
+            out.emplace_back(std::min(x, y), std::max(x, y));
+        });
+    EXPECT_EQ(next, grid.EntryCount()) << what;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 class BroadPhaseLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
@@ -80,6 +107,16 @@ TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
     });
     std::sort(byEntry.begin(), byEntry.end());
     EXPECT_EQ(byEntry, found) << l.what;
+    EXPECT_EQ(RingPairs(grid, boxes, l.what), found) << l.what;
+    // Built for that walk alone, the grid keeps the same order and finds the same pairs.
+    std::vector<int> order;
+    for (int k = 0; k < grid.EntryCount(); ++k) order.push_back(grid.Item(k));
+    BroadPhase walk;
+    walk.BuildOrder(boxes.data(), static_cast<int>(boxes.size()));
+    ASSERT_EQ(walk.EntryCount(), grid.EntryCount());
+    for (int k = 0; k < walk.EntryCount(); ++k) ASSERT_EQ(walk.Item(k), order[k]) << l.what;
+    EXPECT_EQ(walk.Window(), grid.Window()) << l.what;
+    EXPECT_EQ(RingPairs(walk, boxes, l.what), found) << l.what;
 
     Random r(l.seed + 99);
     for (int q = 0; q < 20; ++q) {
@@ -118,6 +155,10 @@ TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
     for (auto [a, b] : BruteForce(boxes))
         if (meets[groupOf[a]] >> groupOf[b] & 1) want.emplace_back(a, b);
     EXPECT_EQ(found, want) << l.what;
+    EXPECT_EQ(RingPairs(grid, boxes, l.what), want) << l.what;
+    BroadPhase walk;
+    walk.BuildOrder(boxes.data(), static_cast<int>(boxes.size()), groupOf.data(), meets);
+    EXPECT_EQ(RingPairs(walk, boxes, l.what), want) << l.what;
 
     Aabb all{Vec3(-1e6f), Vec3(1e6f)};
     int queried = 0;
@@ -151,6 +192,18 @@ TEST(BroadPhase, PicksItsGridsByHowTheBoxesLie) {
     std::vector<Aabb> walled = MakeBoxes({"", 1, 600, 30, 0.4f, 0.8f, 4});
     grid.Build(walled.data(), static_cast<int>(walled.size()));
     EXPECT_EQ(grid.Levels(), 2) << "walls go to a coarser grid";
+}
+
+// The ring a walk needs spans a few rows of one grid, not the crowd; with a second grid
+// every entry may pair with any other, and the ring spans them all.
+TEST(BroadPhase, RingOfAWalkSpansRowsOfOneGrid) {
+    BroadPhase grid;
+    std::vector<Aabb> crowd = MakeBoxes({"", 1, 8000, 110, 0.4f, 0.8f, 0});
+    grid.Build(crowd.data(), static_cast<int>(crowd.size()));
+    EXPECT_LE(grid.Window(), 512);
+    std::vector<Aabb> walled = MakeBoxes({"", 1, 8000, 110, 0.4f, 0.8f, 4});
+    grid.Build(walled.data(), static_cast<int>(walled.size()));
+    EXPECT_GE(grid.Window(), grid.EntryCount());
 }
 
 }  // namespace
