@@ -59,6 +59,7 @@ void BroadPhase::Finish(const Aabb* boxes) {
         for (int l = 0; l < levelCount_; ++l) {
             Level& grid = levels_[gridPlace_[l]];
             if (grid.copied) continue;
+            MakeRoom(grid.entries, grid.size);
             grid.entries.resize(grid.size);
             for (uint32_t k = 0; k < grid.size; ++k) {
                 uint32_t i = items_[grid.offset + k];

@@ -26,6 +26,7 @@
 // in grid order, as the walk of the pairs reaches it, and held only while the walk needs
 // it. Nothing is allocated once the buffers have grown to the largest scene seen.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -202,7 +203,7 @@ private:
     std::vector<uint32_t> cursor_;
     std::vector<uint32_t> items_;     // per entry, its box
     std::vector<uint32_t> cells_;     // per entry of a grid whose boxes were not copied: its cell
-    mutable std::vector<Aabb> ring_;  // the boxes in view of WalkOrder()
+    mutable std::vector<Aabb> ring_;  // the boxes in view of WalkOrder(), its scratch
 };
 
 template <class F>
@@ -255,6 +256,7 @@ void BroadPhase::Level::WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) 
 
 template <class R, class F>
 void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
+    assert(copied && "pairs of a grid built by BuildOrder() are only had by its walk");
     if (dense) {
         const Entry* e = entries.data();
         WalkDense([e](uint32_t i) -> const Entry& { return e[i]; },
@@ -287,6 +289,7 @@ void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
 
 template <class F>
 void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
+    assert(copied && "a grid built by BuildOrder() cannot be queried");
     if (buckets == 0) return;
     // A box that meets `e` has its centre within half a cell of it.
     float half = 0.5f * cell;
