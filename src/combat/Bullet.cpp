@@ -4,6 +4,7 @@
 
 #include "combat/BulletPool.h"
 #include "platform/Engine.h"
+#include "platform/scene/Object.h"
 
 namespace ca {
 
@@ -19,14 +20,15 @@ bool Bullet::HasLifetime() const {
 }
 
 void Bullet::PhysicsStep() {
-    if (!Destination) {
+    const Object* destination = Destination.Get();
+    if (!destination) {
         ReturnToPool();
         return;
     }
     // Straight at the destination's current position, landing on it when it is close.
     Transform& t = GetTransform();
     Vec3 position = t.Position();
-    Vec3 toGoal = Destination->transform.Position() - position;
+    Vec3 toGoal = destination->transform.Position() - position;
     float reach = kSpeed * static_cast<float>(Clock::kPhysicsStep);
     float distance2 = glm::dot(toGoal, toGoal);
     if (distance2 <= reach * reach) {
@@ -40,8 +42,9 @@ void Bullet::PhysicsStep() {
 void Bullet::Frame() {
     // Checked after the frame's physics steps and before its timed routines, where a timed
     // routine waiting out the lifetime would end too, so the weapons' next shots can reuse it.
+    // The clock first: it spares looking at the object while the flight goes on.
+    if (!_lifetimeRunning || Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
     if (!HasLifetime()) return;
-    if (Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
     _lifetimeRunning = false;
     ReturnToPool();
 }

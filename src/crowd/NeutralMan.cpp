@@ -42,8 +42,8 @@ bool NeutralMan::BotIsDead() const {
 void NeutralMan::PhysicsStep() {
     if (!IsParented) return;  // a free stickman neither moves nor searches
     Transform& t = GetTransform();
-    if (_targetToFollow) {
-        Vec3 target = _targetToFollow->transform.Position();
+    if (const Object* followed = _targetToFollow.Get()) {
+        Vec3 target = followed->transform.Position();
         Vec3 here = t.Position();
         Vec3 delta = target - here;
         float length = glm::length(delta);
@@ -97,29 +97,30 @@ Routine NeutralMan::FireSwitchCooldown() {
 
 void NeutralMan::TriggerEntered(const Contact& contact) {
     Ref<Object> other = contact.otherObject;
-    if (!other) return;
+    const Object* o = other.Get();
+    if (!o) return;
     Scene& scene = GetObject().GetScene();
+    // Lengths first: most contacts are of men with men, and most tags differ in length.
+    auto tagged = [o](std::string_view tag) { return std::string_view(o->tag) == tag; };
 
-    if (other->tag == "Wall" && !IsParented) {
+    if (tagged("Wall") && !IsParented) {
         if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
         scene.Destroy(ObjectRef());
     }
 
-    if (other->tag == "Neutral") {
-        const NeutralMan* touched = other->GetRaw<NeutralMan>();
-        if (touched && !touched->IsParented) {
-            // The leader recruits it as if it had touched it itself.
-            if (!Bot && Player) {
-                Player->TriggerEntered(contact);
-            } else if (!Player && Bot) {
-                Bot->TriggerEntered(contact);
-            }
-        }
+    if (tagged("Neutral")) {
+        // The leader recruits it as if it had touched it itself. A free stickman has no
+        // leader, so it does not look at what touched it.
+        CrowdLeader* player = Player.Get();
+        CrowdLeader* bot = Bot.Get();
+        CrowdLeader* leader = !bot && player ? player : (!player && bot ? bot : nullptr);
+        const NeutralMan* touched = leader ? o->GetRaw<NeutralMan>() : nullptr;
+        if (touched && !touched->IsParented) leader->TriggerEntered(contact);
     }
 
     // A member that has left its crowd this frame is only waiting to vanish: a second
     // bullet in the same step passes it by, so no shooter is paid twice for one kill.
-    if (other->tag == "Bullet" && IsParented && !left_) {
+    if (tagged("Bullet") && IsParented && !left_) {
         const Bullet* bullet = other->GetRaw<Bullet>();
         if (!bullet) return;
         const std::string team = bullet->ComandTag;

@@ -90,6 +90,8 @@ void Animator::Select(bool snap) {
         bodyBlend_ = armsBlend_ = 1;
         return;
     }
+    // A blend starts from the pose shown until now, so that one is worked out first.
+    if (poseStale_ && (body != body_ || weapon != weapon_)) Evaluate();
     if (body != body_) {
         bodyFrom_ = bodyPose_;
         body_ = body;
@@ -106,7 +108,7 @@ void Animator::Select(bool snap) {
     }
 }
 
-void Animator::Evaluate() {
+void Animator::Evaluate() const {
     StickmanPose live = BodyClipPose(body_, clipTime_);
     bodyPose_ = bodyBlend_ < 1 ? Lerp(bodyFrom_, live, Smooth(bodyBlend_)) : live;
 
@@ -119,6 +121,7 @@ void Animator::Evaluate() {
         pose_.armRoll[0] = Lerp(armsFrom_[2], pose_.armRoll[0], w);
         pose_.armRoll[1] = Lerp(armsFrom_[3], pose_.armRoll[1], w);
     }
+    poseStale_ = false;
 }
 
 void Animator::Advance(float gameSeconds) {
@@ -136,13 +139,13 @@ void Animator::Advance(float gameSeconds) {
     }
     bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
     armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
-    Evaluate();
+    poseStale_ = true;
 }
 
 void Animator::Created() {
     // Pose() is meaningful from the start, even before the first frame.
     Select(true);
-    Evaluate();
+    poseStale_ = true;
 }
 
 void Animator::Frame() {

@@ -22,7 +22,12 @@ public:
     // What the parameters select now (the pose reaches it once the blend is over).
     AnimClip BodyClip() const;  // Idle, Run or Death
     AnimClip ArmsClip() const;  // a weapon pose, or the body's clip
-    const StickmanPose& Pose() const { return pose_; }
+    // Worked out when it is asked for: a headless match never asks, and a frame draws each
+    // stickman once.
+    const StickmanPose& Pose() const {
+        if (poseStale_) Evaluate();
+        return pose_;
+    }
 
     // Plays `gameSeconds` of game time; the frame hook calls it with the frame's game time.
     void Advance(float gameSeconds);
@@ -35,19 +40,20 @@ private:
     enum Param { kRunning, kPistol, kAk, kRocket, kDead, kParams };
     AnimClip WeaponClip() const;  // the arms' own pose, Idle when they follow the body
     void Select(bool snap);       // takes up what the parameters select
-    void Evaluate();              // rebuilds the pose from clips and blends
+    void Evaluate() const;        // rebuilds the pose from clips and blends
 
     bool params_[kParams] = {};
     bool playing_ = false;  // false until the first frame: then the selection is taken as is
     AnimClip body_ = AnimClip::Idle;
     AnimClip weapon_ = AnimClip::Idle;
-    float clipTime_ = 0;      // in the body clip, restarted when it changes
-    float bodyBlend_ = 1;     // blend progress 0..1 into body_
-    float armsBlend_ = 1;     // blend progress 0..1 into weapon_
-    StickmanPose bodyFrom_;   // the body as it was shown when body_ changed
-    float armsFrom_[4] = {};  // the arms (pitch l, r, roll l, r) when weapon_ changed
-    StickmanPose bodyPose_;   // the blended body before the arms are laid over it
-    StickmanPose pose_;
+    float clipTime_ = 0;             // in the body clip, restarted when it changes
+    float bodyBlend_ = 1;            // blend progress 0..1 into body_
+    float armsBlend_ = 1;            // blend progress 0..1 into weapon_
+    StickmanPose bodyFrom_;          // the body as it was shown when body_ changed
+    float armsFrom_[4] = {};         // the arms (pitch l, r, roll l, r) when weapon_ changed
+    mutable bool poseStale_ = true;  // the two below are not yet those of the state above
+    mutable StickmanPose bodyPose_;  // the blended body before the arms are laid over it
+    mutable StickmanPose pose_;
 };
 
 // How the parameters select, checked every frame:

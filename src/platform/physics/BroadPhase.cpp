@@ -188,7 +188,9 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     if (level.dense) {
         level.buckets = static_cast<uint32_t>(cells);
     } else {
-        level.buckets = 1024;
+        // Twice as many buckets as boxes: a small group (a few leaders among a crowd's
+        // grids) then costs little more than its boxes.
+        level.buckets = 16;
         while (level.buckets < 2 * count) level.buckets *= 2;
         level.mask = level.buckets - 1;
     }

@@ -13,9 +13,12 @@ namespace ca {
 namespace {
 
 bool Finite(const Shape& s) {
-    return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
-           std::isfinite(s.radius) && std::isfinite(s.halfSegment) && std::isfinite(s.half.x) &&
-           std::isfinite(s.half.y) && std::isfinite(s.half.z);
+    // x - x is 0 for every finite x and NaN for an infinity or a NaN, and a NaN anywhere in
+    // the sum leaves it unequal to 0: one test, however many fields.
+    auto z = [](float x) { return x - x; };
+    return z(s.center.x) + z(s.center.y) + z(s.center.z) + z(s.radius) + z(s.halfSegment) +
+               z(s.half.x) + z(s.half.y) + z(s.half.z) ==
+           0.0f;
 }
 
 uint32_t LayerBit(int layer) {
@@ -268,11 +271,13 @@ void PhysicsWorld::Refresh() {
             p.live = p.known = p.moving = false;
             continue;
         }
+        // Only solids sweep from where they stood, so only they keep it.
+        const bool wasSolid = p.known && !p.trigger;
         p.trigger = p.collider->isTrigger;
         p.layer = LayerBit(p.collider->layer);
         p.ignore = static_cast<uint32_t>(p.collider->ignoreLayers);
-        p.moving = !p.trigger && !b.rigid && p.known && !(s == p.shape);
-        p.previous = p.known ? p.shape : s;
+        p.moving = !p.trigger && !b.rigid && wasSolid && !(s == p.shape);
+        if (!p.trigger) p.previous = wasSolid ? p.shape : s;
         p.shape = s;
         p.known = p.live = true;
         live_.push_back(i);
@@ -336,6 +341,10 @@ void PhysicsWorld::MoveBody(int index, float dt) {
             if (other.moving)
                 reach = std::max(reach, glm::length(other.shape.center - other.previous.center));
         });
+        // Pushed out of in registration order: where a body ends up, wedged between two
+        // solids, must not depend on the order the broad phase happens to find them in.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [&](int x, int y) { return proxies_[x].order < proxies_[y].order; });
         int steps = std::clamp(static_cast<int>(std::ceil(reach / stride)), 1, kMaxSubSteps);
         for (int s = 1; s <= steps; ++s) {
             moved += velocity * (dt / static_cast<float>(steps));

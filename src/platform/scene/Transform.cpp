@@ -1,67 +1,135 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/math/Float4.h"
 #include "platform/scene/Object.h"
 
 namespace ca {
 
+namespace {
+
+// The translation column of the local matrix: p + 0 per component, as the identity's zeros
+// leave it.
+Float4 TranslationColumn(Vec3 p) {
+    return Float4{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
+}
+
+// Which components of that column are negative. The other columns of the local matrix
+// depend on the position through these signs alone: it comes into them only multiplied by
+// zero.
+uint8_t SignsOf(Float4 t) {
+    return uint8_t((t[0] < 0) | (t[1] < 0) << 1 | (t[2] < 0) << 2);
+}
+
+// translate(p) * mat4_cast(q) * scale(s), the game's local matrix, bit for bit as glm's
+// generic products make it (for finite values), without building T and S or multiplying
+// by their ones. The products by zero stay: they decide the signs of zero entries, which
+// show in positions read back.
+void ComposeTRS(Float4 t, Quat q, Vec3 s, Float4 m[4]) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    const Float4 e[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    // Columns of T * R. A rotation column's w is zero, so the translation comes in as t * 0;
+    // the last column is t itself.
+    const Float4 tz = t * Splat(0.0f);
+    const Float4 tr[4] = {
+        ((e[0] * Splat(r[0].x) + e[1] * Splat(r[0].y)) + e[2] * Splat(r[0].z)) + tz,
+        ((e[0] * Splat(r[1].x) + e[1] * Splat(r[1].y)) + e[2] * Splat(r[1].z)) + tz,
+        ((e[0] * Splat(r[2].x) + e[1] * Splat(r[2].y)) + e[2] * Splat(r[2].z)) + tz, t};
+    // (T * R) * S, whose last column is t again.
+    m[0] = Times(tr, e[0] * Splat(s.x));
+    m[1] = Times(tr, e[1] * Splat(s.y));
+    m[2] = Times(tr, e[2] * Splat(s.z));
+    m[3] = t;
+}
+
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(false);
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    axesValid_ = false;
+    MarkDirty(true);
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkDirty();
+    axesValid_ = false;
+    MarkDirty(false);
 }
 
-void Transform::MarkDirty() {
-    if (dirty_) return;  // everything below is already dirty
+void Transform::MarkDirty(bool rotation) {
+    // Whatever is dirty here is dirty in the whole subtree already.
+    if (dirty_ && (rotationDirty_ || !rotation)) return;
     dirty_ = true;
-    for (Object* c : children_) c->transform.MarkDirty();
+    rotationDirty_ = rotationDirty_ || rotation;
+    // Children nobody has read since the last pass need no visit: a held weapon would
+    // otherwise be touched at every step of the man who holds it.
+    if (childrenDirty_) return;
+    for (Object* c : children_) c->transform.MarkDirty(rotation);
+    childrenDirty_ = rotation;
 }
 
 void Transform::Refresh() const {
-    if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    const Float4 t = TranslationColumn(localPosition_);
+    const uint8_t signs = SignsOf(t);
+    Float4 p[4];
+    uint32_t parentVersion = 0;
     if (parent_) {
-        world_ = parent_->transform.WorldMatrix() * local;
-        worldRotation_ = glm::normalize(parent_->transform.Rotation() * localRotation_);
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
+        const Transform& pt = parent_->transform;
+        pt.childrenDirty_ = false;
+        LoadColumns(pt.WorldMatrix(), p);
+        parentVersion = pt.version_;
     }
+    Float4 world[4];
+    if (axesValid_ && signs == axesSigns_ && parentVersion == axesParentVersion_) {
+        // Only moved: the axes are those worked out before, and the translation is the one
+        // column to redo (a bullet in flight).
+        LoadColumns(world_, world);
+        world[3] = parent_ ? Times(p, t) : t;
+    } else {
+        Float4 local[4];
+        ComposeTRS(t, localRotation_, localScale_, local);
+        for (int j = 0; j < 4; ++j) world[j] = parent_ ? Times(p, local[j]) : local[j];
+        axesValid_ = true;
+        axesSigns_ = signs;
+        axesParentVersion_ = parentVersion;
+    }
+    StoreColumns(world, world_);
+    ++version_;
     dirty_ = false;
 }
 
-const Mat4& Transform::WorldMatrix() const {
-    Refresh();
-    return world_;
+void Transform::RefreshRotation() const {
+    if (parent_) parent_->transform.childrenDirty_ = false;
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->transform.Rotation() * localRotation_) : localRotation_;
+    inverseRotation_ = glm::inverse(worldRotation_);
+    rotationDirty_ = false;
 }
-Vec3 Transform::Position() const { return Vec3(WorldMatrix()[3]); }
-Quat Transform::Rotation() const {
-    Refresh();
-    return worldRotation_;
-}
+
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;
     for (Object* p = parent_; p; p = p->transform.parent_) s *= p->transform.localScale_;
     return s;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(WorldMatrix() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(WorldMatrix() * Vec4(local, 1));
+}
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
     // unskewed hierarchies the game builds.
     Vec3 s = LossyScale();
-    Vec3 local = glm::inverse(Rotation()) * (world - Position());
-    return Vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0);
+    Vec3 local = InverseRotation() * (world - Position());
+    // The three divisions as one; a zero scale gives 0, whatever the point.
+    const Float4 q = Float4{local.x, local.y, local.z, 0.0f} /
+                     Float4{s.x != 0 ? s.x : 1, s.y != 0 ? s.y : 1, s.z != 0 ? s.z : 1, 1};
+    return Vec3(s.x != 0 ? q[0] : 0, s.y != 0 ? q[1] : 0, s.z != 0 ? q[2] : 0);
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -73,7 +141,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 void Transform::SetRotation(Quat q) {
     if (parent_) {
-        SetLocalRotation(glm::inverse(parent_->transform.Rotation()) * q);
+        SetLocalRotation(parent_->transform.InverseRotation() * q);
     } else {
         SetLocalRotation(q);
     }
@@ -83,7 +151,9 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
-Ref<Object> Transform::Parent() const { return parent_ ? parent_->Self() : Ref<Object>(); }
+Ref<Object> Transform::Parent() const {
+    return parent_ ? parent_->Self() : Ref<Object>();
+}
 Ref<Object> Transform::Child(int i) const {
     if (i < 0 || i >= ChildCount()) return {};
     return children_[i]->Self();
@@ -103,9 +173,10 @@ void Transform::SetParent(Ref<Object> parentRef, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     }
     parent_ = parent;
+    axesValid_ = false;
     if (parent_) parent_->transform.children_.push_back(owner_);
-    dirty_ = false;
-    MarkDirty();
+    dirty_ = rotationDirty_ = false;
+    MarkDirty(true);
     if (keepWorld) {
         Vec3 ps = parent_ ? parent_->transform.LossyScale() : Vec3(1);
         localScale_ = scale / ps;
@@ -120,6 +191,7 @@ void Transform::DetachForDestroy() {
         auto& sib = parent_->transform.children_;
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
         parent_ = nullptr;
+        axesValid_ = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of one scene object, local to its parent, with the world
 // values derived on demand and cached until something above them moves.
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -29,8 +30,15 @@ public:
     void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const {
+        // Unparented, the world matrix's translation is the local position plus zero.
+        if (dirty_ && !parent_) return localPosition_ + Vec3(0.0f);
+        return Vec3(WorldMatrix()[3]);
+    }
+    Quat Rotation() const {
+        if (rotationDirty_) RefreshRotation();
+        return worldRotation_;
+    }
     Vec3 Euler() const { return ToEuler(Rotation()); }
     Vec3 LossyScale() const;
     void SetPosition(Vec3 p);
@@ -41,7 +49,10 @@ public:
     Vec3 Forward() const { return ca::Forward(Rotation()); }
     Vec3 Right() const { return ca::Right(Rotation()); }
     Vec3 Up() const { return ca::Up(Rotation()); }
-    const Mat4& WorldMatrix() const;
+    const Mat4& WorldMatrix() const {
+        if (dirty_) Refresh();
+        return world_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -57,8 +68,16 @@ public:
     void DetachForDestroy();
 
 private:
-    void MarkDirty();
+    // The world matrix and the world rotation are cached apart: a move leaves the rotations
+    // of the subtree as they are.
+    void MarkDirty(bool rotation);
     void Refresh() const;
+    void RefreshRotation() const;
+    // glm::inverse of the world rotation, kept with it: a child placed in world terms needs it.
+    Quat InverseRotation() const {
+        if (rotationDirty_) RefreshRotation();
+        return inverseRotation_;
+    }
 
     Object* owner_;
     Object* parent_ = nullptr;
@@ -67,8 +86,18 @@ private:
     Quat localRotation_ = Identity();
     Vec3 localScale_{1};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    // Every child is dirty in both respects (so is everything below them).
+    mutable bool childrenDirty_ = true;
     mutable Mat4 world_{1};
+    // The axes of world_ (its first three columns) still hold while the local rotation and
+    // scale, the signs of the local position and the parent's matrix stay as they were then.
+    mutable bool axesValid_ = false;
+    mutable uint8_t axesSigns_ = 0;
+    mutable uint32_t axesParentVersion_ = 0;
+    mutable uint32_t version_ = 1;  // counts the refreshes of world_, for the children's axes
     mutable Quat worldRotation_ = Identity();
+    mutable Quat inverseRotation_ = Identity();
 };
 
 }  // namespace ca

@@ -159,6 +159,35 @@ TEST(Animator, BlendArrivesExactlyAtTheNewPose) {
     EXPECT_FLOAT_EQ(aimed.armPitch[1], direct.Pose().armPitch[1]);
 }
 
+// The pose is worked out only when asked for: an animator read at every frame and one read
+// now and then show the same bits whenever both are read, through blends that begin while
+// others are under way.
+TEST(Animator, APoseReadSeldomIsThePoseReadEveryFrame) {
+    Animator often, seldom;
+    for (Animator* a : {&often, &seldom}) {
+        a->speed = 2;
+        a->Created();
+    }
+    struct Change {
+        int frame;
+        const char* name;
+        bool value;
+    };
+    const Change script[] = {{0, "IsRunning", true}, {3, "Pistol", true},     {5, "Pistol", false},
+                             {5, "Ak", true},        {9, "IsRunning", false}, {12, "Rocket", true},
+                             {13, "Dead", true},     {14, "Dead", false},     {30, "Ak", false}};
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const Change& c : script)
+            if (c.frame == frame)
+                for (Animator* a : {&often, &seldom}) a->SetBool(c.name, c.value);
+        for (Animator* a : {&often, &seldom}) a->Advance(1.0f / 60);
+        StickmanPose shown = often.Pose();
+        if (frame % 7 == 6) {
+            ASSERT_TRUE(SamePose(seldom.Pose(), shown)) << "frame " << frame;
+        }
+    }
+}
+
 TEST(Animator, TimeScaleZeroFreezesThePose) {
     Engine e;
     Ref<Object> man = e.scene().Create("man");

@@ -1,0 +1,34 @@
+#pragma once
+// Four floats that the compiler keeps in one SIMD register where the target has them, and
+// as four plain floats where it has not (the browser build). Lane-wise + - * are the same
+// IEEE operations either way, so a sum written with these gives the same bits on every
+// build as the scalar sum in the same order.
+#include <cstring>
+
+#include "platform/math/Math.h"
+
+namespace ca {
+
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 Splat(float x) {
+    return Float4{x, x, x, x};
+}
+inline Float4 ToFloat4(const Vec4& v) {
+    return Float4{v.x, v.y, v.z, v.w};
+}
+
+// The four columns of a glm matrix, and back.
+inline void LoadColumns(const Mat4& m, Float4 c[4]) {
+    std::memcpy(c, &m, sizeof(Mat4));
+}
+inline void StoreColumns(const Float4 c[4], Mat4& m) {
+    std::memcpy(static_cast<void*>(&m), c, sizeof(Mat4));
+}
+
+// Column b of the product a * B, summed in glm's order: ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w.
+inline Float4 Times(const Float4 a[4], Float4 b) {
+    return ((a[0] * Splat(b[0]) + a[1] * Splat(b[1])) + a[2] * Splat(b[2])) + a[3] * Splat(b[3]);
+}
+
+}  // namespace ca

@@ -1,0 +1,206 @@
+// A transform's world values must be the very bits of the plain glm composition
+// translate(p) * mat4_cast(q) * scale(s), times the parent's world matrix: replays compare
+// positions to the last bit, signed zeros included, and the browser build must agree.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace ca {
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+Mat4 Local(const Transform& t) {
+    return glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(Mat4(1), t.LocalScale());
+}
+
+// Values that put zeros of both signs, negatives and fractions into every entry.
+const std::vector<float> kCoordinates = {0.0f, -0.0f, 1.5f, -2.25f, 1e-3f, -7.0f};
+std::vector<Quat> Rotations() {
+    std::vector<Quat> q = {Identity(),
+                           Quat(1, -0.0f, -0.0f, -0.0f),
+                           Quat(-0.0f, 0, 1, 0),
+                           Quat(0.7071068f, -0.0f, 0.7071068f, 0),
+                           Quat(-0.5f, 0, -0.8660254f, 0),
+                           Quat(0.5f, -0.0f, 0.8660254f, -0.0f),
+                           FromEuler(Vec3(0, 90, 0)),
+                           FromEuler(Vec3(0, 180, 0)),
+                           FromEuler(Vec3(0, -90, 0)),
+                           FromEuler(Vec3(0, 33, 0)),
+                           FromEuler(Vec3(30, 0, 0)),
+                           FromEuler(Vec3(12, -140, 7))};
+    for (Vec3 f : {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(-1, 0, 0), Vec3(1, 0, 0.5f),
+                   Vec3(-0.3f, 0, -2), Vec3(0.0f, -0.0f, 3), Vec3(2, 1, -1)})
+        q.push_back(LookRotation(f));
+    return q;
+}
+const std::vector<Vec3> kScales = {Vec3(1), Vec3(0.5f), Vec3(2, 1, 0.7f), Vec3(-1, 1, 1)};
+
+// Reads the transform's world values, the position alone first or after the matrix (a
+// position asked of a moved transform takes its own way).
+void ExpectWorldIsGlms(const Transform& t, const Mat4& expected, const Quat& rotation,
+                       bool positionFirst) {
+    if (positionFirst) {
+        ASSERT_TRUE(SameBits(t.Position(), Vec3(expected[3])));
+    }
+    ASSERT_TRUE(SameBits(t.WorldMatrix(), expected));
+    ASSERT_TRUE(SameBits(t.Position(), Vec3(expected[3])));
+    ASSERT_TRUE(SameBits(t.Rotation(), rotation));
+    for (Vec3 p : {Vec3(0), Vec3(0, 0.6f, 0), Vec3(-0.0f, 1, -2)})
+        ASSERT_TRUE(SameBits(t.TransformPoint(p), Vec3(expected * Vec4(p, 1))));
+}
+
+TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
+    Engine e;
+    Ref<Object> parent = e.scene().Create("parent");
+    Ref<Object> child = e.scene().Create("child", parent);
+    Ref<Object> lone = e.scene().Create("lone");
+    const std::vector<Quat> rotations = Rotations();
+    Transform& pt = parent->transform;
+    Transform& ct = child->transform;
+    Transform& lt = lone->transform;
+    pt.SetLocalPosition(Vec3(-0.0f, 0.0f, -3));
+    pt.SetLocalRotation(FromEuler(Vec3(0, 90, 0)));
+    for (float x : kCoordinates)
+        for (float y : kCoordinates)
+            for (float z : kCoordinates)
+                for (size_t r = 0; r < rotations.size(); ++r)
+                    for (size_t s = 0; s < kScales.size(); ++s) {
+                        ct.SetLocalPosition(Vec3(x, y, z));
+                        ct.SetLocalRotation(rotations[r]);
+                        ct.SetLocalScale(kScales[s]);
+                        lt.SetLocalPosition(Vec3(x, y, z));
+                        lt.SetLocalRotation(rotations[r]);
+                        lt.SetLocalScale(kScales[s]);
+                        // Each case also moves the parent, from the child's own table.
+                        pt.SetLocalRotation(rotations[(r + 3) % rotations.size()]);
+                        pt.SetLocalPosition(Vec3(z, x, y));
+                        pt.SetLocalScale(kScales[(s + 1) % kScales.size()]);
+                        SCOPED_TRACE(testing::Message() << x << " " << y << " " << z << " rotation "
+                                                        << r << " scale " << s);
+                        // The parent is read first on odd cases, the child first on even
+                        // ones: both orders refresh alike.
+                        const bool odd = (r + s) % 2;
+                        if (odd) ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), true);
+                        ExpectWorldIsGlms(ct, Local(pt) * Local(ct),
+                                          glm::normalize(pt.LocalRotation() * ct.LocalRotation()),
+                                          odd);
+                        ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), false);
+                        ExpectWorldIsGlms(lt, Local(lt), lt.LocalRotation(), odd);
+                        // Placing the child in world terms undoes the parent's world pose
+                        // (checked above) as glm would.
+                        const Quat inverse = glm::inverse(pt.Rotation());
+                        const Vec3 target(y, z, x);
+                        const Vec3 unturned = inverse * (target - pt.Position());
+                        ct.SetPosition(target);
+                        ASSERT_TRUE(SameBits(ct.LocalPosition(), unturned / pt.LossyScale()));
+                        ct.SetRotation(rotations[r]);
+                        ASSERT_TRUE(
+                            SameBits(ct.LocalRotation(), glm::normalize(inverse * rotations[r])));
+                    }
+}
+
+// Moves, turns, rescales and reads at every level of a small tree in a fixed pseudo-random
+// order: whatever was cached before, every read is the composition of the locals as they
+// are now.
+TEST(Transform, CachedWorldValuesNeverGoStale) {
+    Engine e;
+    Scene& s = e.scene();
+    Ref<Object> root = s.Create("root");
+    Ref<Object> a = s.Create("a", root);
+    Ref<Object> b = s.Create("b", a);
+    Ref<Object> c = s.Create("c", a);
+    Ref<Object> d = s.Create("d", b);
+    const Ref<Object> nodes[] = {root, a, b, c, d};
+    struct Expected {
+        Mat4 world;
+        Quat rotation;
+    };
+    std::function<Expected(const Transform&)> expected = [&](const Transform& t) {
+        const Object* p = t.ParentObject();
+        if (!p) return Expected{Local(t), t.LocalRotation()};
+        Expected above = expected(p->transform);
+        return Expected{above.world * Local(t), glm::normalize(above.rotation * t.LocalRotation())};
+    };
+    const std::vector<Quat> rotations = Rotations();
+    uint32_t random = 12345;
+    auto next = [&](uint32_t n) {
+        random = random * 1664525u + 1013904223u;
+        return (random >> 8) % n;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t node = next(5);
+        Transform& t = nodes[node]->transform;
+        SCOPED_TRACE(testing::Message() << "step " << step << " on node " << node);
+        switch (next(7)) {
+            case 0:
+                t.SetLocalPosition(
+                    Vec3(kCoordinates[next(6)], kCoordinates[next(6)], kCoordinates[next(6)]));
+                break;
+            case 1:
+                t.SetLocalRotation(rotations[next(uint32_t(rotations.size()))]);
+                break;
+            case 2:
+                t.SetLocalScale(kScales[next(uint32_t(kScales.size()))]);
+                break;
+            case 3:
+                // Only the rotation: the matrix stays unread.
+                ASSERT_TRUE(SameBits(t.Rotation(), expected(t).rotation));
+                break;
+            case 4:
+                // The leaf changes parent, keeping its world pose or its local one.
+                d->transform.SetParent(nodes[1 + next(3)], next(2));
+                break;
+            default: {
+                Expected x = expected(t);
+                ExpectWorldIsGlms(t, x.world, x.rotation, next(2));
+                break;
+            }
+        }
+    }
+}
+
+TEST(Transform, MovingAnAncestorMovesTheWholeSubtree) {
+    Engine e;
+    Ref<Object> a = e.scene().Create("a");
+    Ref<Object> b = e.scene().Create("b", a);
+    Ref<Object> c = e.scene().Create("c", b);
+    b->transform.SetLocalPosition(Vec3(0, 0, 1));
+    c->transform.SetLocalPosition(Vec3(1, 0, 0));
+    EXPECT_EQ(c->transform.Position(), Vec3(1, 0, 1));
+    struct Move {
+        const char* what;
+        void (*apply)(Transform&);
+        Vec3 position;  // of c afterwards
+        Vec3 forward;   // of c afterwards
+    };
+    const Move moves[] = {
+        {"position", [](Transform& t) { t.SetLocalPosition(Vec3(0, 2, 0)); }, Vec3(1, 2, 1),
+         Vec3(0, 0, 1)},
+        {"rotation", [](Transform& t) { t.SetLocalEuler(Vec3(0, 90, 0)); }, Vec3(1, 2, -1),
+         Vec3(1, 0, 0)},
+        {"scale", [](Transform& t) { t.SetLocalScale(Vec3(2)); }, Vec3(2, 2, -2), Vec3(1, 0, 0)},
+        {"position again", [](Transform& t) { t.SetLocalPosition(Vec3(0)); }, Vec3(2, 0, -2),
+         Vec3(1, 0, 0)},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply(a->transform);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(c->transform.Position()[i], m.position[i], 1e-5);
+            EXPECT_NEAR(c->transform.Forward()[i], m.forward[i], 1e-5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ca
