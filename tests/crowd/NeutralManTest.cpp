@@ -117,30 +117,41 @@ TEST(NeutralMan, MembersPassOnlyFreeStickmenToTheirOwnLeader) {
     EXPECT_TRUE(bot->contacts[0] == otherFree);
 }
 
+// A member of the player's crowd and one of a bot's, standing in one another at the origin.
+struct TwoCrowds {
+    explicit TwoCrowds(CrowdWorld& w)
+        : player(w.AddLeader("Player", "Player", Vec3(0, 0, 40))),
+          bot(w.AddLeader("BotA", "Bot", Vec3(10, 0, 40))),
+          ours(w.AddStickman(Vec3(0, 0, 0))),
+          theirs(w.AddStickman(Vec3(0.1f, 0, 0))) {
+        w.Step();
+        CrowdWorld::Recruit(*player, ours);
+        CrowdWorld::Recruit(*bot, theirs, false);
+        ours->transform.SetPosition(Vec3(0, 0, 0));
+        theirs->transform.SetPosition(Vec3(0.1f, 0, 0));
+    }
+    Ref<TestLeader> player, bot;
+    Ref<Object> ours, theirs;
+};
+
+// Whether the physics world's last step found a and b touching.
+bool Touching(CrowdWorld& w, Ref<Object> a, Ref<Object> b) {
+    for (auto& [x, y] : w.engine.physics.Touching())
+        if ((x.ObjectRef() == a && y.ObjectRef() == b) ||
+            (x.ObjectRef() == b && y.ObjectRef() == a))
+            return true;
+    return false;
+}
+
 TEST(NeutralMan, MembersNeverTouchOneAnotherButStillTouchFreeStickmen) {
     CrowdWorld w;
-    Ref<TestLeader> player = w.AddLeader("Player", "Player", Vec3(0, 0, 40));
-    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 40));
-    Ref<Object> ours = w.AddStickman(Vec3(0, 0, 0));
-    Ref<Object> theirs = w.AddStickman(Vec3(0.1f, 0, 0));
-    w.Step();
-    CrowdWorld::Recruit(*player, ours);
-    CrowdWorld::Recruit(*bot, theirs, false);
-    Ref<Object> free = w.AddStickman(Vec3(-0.1f, 0, 0));
+    TwoCrowds c(w);
     // Members of any crowds stand in one another: their contact would do nothing.
-    ours->transform.SetPosition(Vec3(0, 0, 0));
-    theirs->transform.SetPosition(Vec3(0.1f, 0, 0));
+    Ref<Object> free = w.AddStickman(Vec3(-0.1f, 0, 0));
     w.engine.physics.Step(w.scene, 0.02f);
-    auto touching = [&](Ref<Object> a, Ref<Object> b) {
-        for (auto& [x, y] : w.engine.physics.Touching())
-            if ((x.ObjectRef() == a && y.ObjectRef() == b) ||
-                (x.ObjectRef() == b && y.ObjectRef() == a))
-                return true;
-        return false;
-    };
-    EXPECT_FALSE(touching(ours, theirs));
-    EXPECT_TRUE(touching(ours, free));
-    EXPECT_TRUE(touching(theirs, free));
+    EXPECT_FALSE(Touching(w, c.ours, c.theirs));
+    EXPECT_TRUE(Touching(w, c.ours, free));
+    EXPECT_TRUE(Touching(w, c.theirs, free));
 }
 
 TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
@@ -157,15 +168,7 @@ TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
     pool.bulletTemplate = bulletTemplate;
     pool.initialPoolSize = 0;
 
-    Ref<TestLeader> player = w.AddLeader("Player", "Player", Vec3(0, 0, 40));
-    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(10, 0, 40));
-    Ref<Object> ours = w.AddStickman(Vec3(0, 0, 0));
-    Ref<Object> theirs = w.AddStickman(Vec3(0.1f, 0, 0));
-    w.Step();
-    CrowdWorld::Recruit(*player, ours);
-    CrowdWorld::Recruit(*bot, theirs, false);
-    ours->transform.SetPosition(Vec3(0, 0, 0));
-    theirs->transform.SetPosition(Vec3(0.1f, 0, 0));
+    TwoCrowds c(w);
     Ref<Object> far = w.scene.Create("Far");
     far->transform.SetPosition(Vec3(0, 0, -50));
 
@@ -178,19 +181,12 @@ TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
     }
     ASSERT_EQ(pool.Bullets().size(), 2u);
     w.engine.physics.Step(w.scene, 0.02f);
-    auto touching = [&](Ref<Object> a, Ref<Object> b) {
-        for (auto& [x, y] : w.engine.physics.Touching())
-            if ((x.ObjectRef() == a && y.ObjectRef() == b) ||
-                (x.ObjectRef() == b && y.ObjectRef() == a))
-                return true;
-        return false;
-    };
     Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
-    EXPECT_FALSE(touching(playerShot, ours));
-    EXPECT_TRUE(touching(playerShot, theirs));
-    EXPECT_TRUE(touching(botShot, ours));
-    EXPECT_FALSE(touching(botShot, theirs));
-    EXPECT_FALSE(touching(playerShot, botShot));
+    EXPECT_FALSE(Touching(w, playerShot, c.ours));
+    EXPECT_TRUE(Touching(w, playerShot, c.theirs));
+    EXPECT_TRUE(Touching(w, botShot, c.ours));
+    EXPECT_FALSE(Touching(w, botShot, c.theirs));
+    EXPECT_FALSE(Touching(w, playerShot, botShot));
 }
 
 struct BulletCase {

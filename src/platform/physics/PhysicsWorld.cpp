@@ -285,20 +285,19 @@ void PhysicsWorld::Refresh() {
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    // Moving solids are entered with the whole box they swept, so a body finds a wall
-    // that came at it from further than it moved itself.
-    // Bodies are pushed by solids alone, so only solids go in the grid.
+    // Bodies are pushed by solids alone, so only solids go in the grid. Moving solids are
+    // entered with the whole box they swept, so a body finds a wall that came at it from
+    // further than it moved itself.
     boxes_.clear();
-    solids_.clear();
+    liveSolids_.clear();
     for (int i : live_) {
         const Proxy& p = proxies_[i];
         if (p.trigger) continue;
         Aabb box = p.shape.Bounds();
         if (p.moving) box = box.Union(p.previous.Bounds());
         boxes_.push_back(box);
-        solids_.push_back(i);
+        liveSolids_.push_back(i);
     }
-    liveSolids_.swap(solids_);
     grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
     for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
         if (bodies_[i].rigid && bodies_[i].active) MoveBody(i, dt);
