@@ -22,6 +22,39 @@ namespace {
 
 constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
 
+// The turns of the members stepped so far in the current run of the physics-step walk, done
+// four at a time: a turn is a chain of square roots and divisions, and four chains side by
+// side take hardly longer than one. A member's turn changes nothing that a later member's
+// step reads (members stand in no parent, so their positions do not turn with them), and
+// what else might see it runs only after the run's end, when every turn is done.
+// The transforms are those of objects stepped within the run, alive until it ends.
+struct Turns {
+    Transform* transforms[4];
+    Vec3 forward[4];
+    int count = 0;
+};
+Turns g_turns;
+
+void FinishTurns() {
+    Turns& turns = g_turns;
+    if (turns.count == 1) {
+        turns.transforms[0]->SetRotation(LookRotation(turns.forward[0]));
+    } else if (turns.count > 1) {
+        for (int i = turns.count; i < 4; ++i) turns.forward[i] = turns.forward[0];
+        Quat rotations[4];
+        LookRotation4(turns.forward, rotations);
+        for (int i = 0; i < turns.count; ++i) turns.transforms[i]->SetRotation(rotations[i]);
+    }
+    turns.count = 0;
+}
+
+void AddTurn(Transform& t, Vec3 forward) {
+    if (g_turns.count == 4) FinishTurns();
+    g_turns.transforms[g_turns.count] = &t;
+    g_turns.forward[g_turns.count] = forward;
+    ++g_turns.count;
+}
+
 }  // namespace
 
 void NeutralMan::FirstUpdate() {
@@ -41,13 +74,22 @@ bool NeutralMan::BotIsDead() const {
 
 void NeutralMan::PhysicsStep() {
     if (!IsParented) return;  // a free stickman neither moves nor searches
-    Transform& t = GetTransform();
+    Object& self = GetObject();
+    Transform& t = self.transform;
+    const bool inRun = self.GetScene().InStepRun(*this);
     if (const Object* followed = _targetToFollow.Get()) {
         Vec3 target = followed->transform.Position();
         Vec3 here = t.Position();
         Vec3 delta = target - here;
         float length = glm::length(delta);
-        if (length > 1e-6f) t.SetRotation(LookRotation(delta));
+        if (length > 1e-6f) {
+            if (inRun && !t.ParentObject()) {
+                AddTurn(t, delta);
+            } else {
+                FinishTurns();  // a parent may be among them
+                t.SetRotation(LookRotation(delta));
+            }
+        }
         Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
         Vec3 goal = target - direction * distance;
         t.SetPosition(here + (goal - here) * kFollowShare);
@@ -58,6 +100,8 @@ void NeutralMan::PhysicsStep() {
     }
     if (!CanSearch) return;
 
+    // A switch of fire fires at once, from weapons that turn with their members.
+    FinishTurns();
     SearchNearestEnemy();
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
@@ -88,6 +132,10 @@ void NeutralMan::SearchNearestEnemy() {
         }
     }
     if (!Player) CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
+}
+
+void NeutralMan::PhysicsStepsDone() {
+    FinishTurns();
 }
 
 Routine NeutralMan::FireSwitchCooldown() {

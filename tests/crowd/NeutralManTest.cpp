@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,50 @@ TEST(NeutralMan, MemberCoversThirtyPercentOfTheWayToItsPlace) {
     CrowdWorld::Recruit(*leader, on);  // follows `o`; standing on the leader it is pulled back
     w.Step();
     EXPECT_LT(on->transform.Position().z, 0);
+}
+
+// Steps between members, so that their run in the walk breaks there.
+struct Stepper : BehaviourOf<Stepper> {
+    static constexpr const char* kClass = "Stepper";
+    int steps = 0;
+    void PhysicsStep() override { ++steps; }
+};
+
+bool SameBits(Quat a, Quat b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(NeutralMan, MembersTurnToWhatTheyFollowToTheBit) {
+    // Members turn four at a time in the walk; every one must end up as its own turn alone
+    // would leave it, in runs broken by other classes and by a searcher.
+    CrowdWorld w;
+    Ref<TestLeader> leader = w.AddLeader("Player", "Player", Vec3(0.3f, 0, 0.2f));
+    std::vector<Ref<Object>> men;
+    for (int i = 0; i < 13; ++i) {
+        if (i == 3 || i == 9) w.scene.Create("Stepper")->Add<Stepper>();
+        men.push_back(
+            w.AddStickman(Vec3(0.37f * float(i % 5) - 1.2f, 0, -0.8f - 0.55f * float(i))));
+        CrowdWorld::Recruit(*leader, men.back());
+    }
+    Man(men[6]).CanSearch = true;
+    Ref<Object> probe = w.scene.Create("Probe");
+    for (int step = 0; step < 4; ++step) {
+        std::vector<Vec3> before;
+        for (auto& m : men) before.push_back(m->transform.Position());
+        w.Step();
+        for (size_t i = 0; i < men.size(); ++i) {
+            // What it follows has moved already if it is a member made before it.
+            Ref<Object> followed = Man(men[i])._targetToFollow;
+            Vec3 target = followed->transform.Position();
+            for (size_t k = i; k < men.size(); ++k)
+                if (men[k] == followed) target = before[k];
+            probe->transform.SetRotation(LookRotation(target - before[i]));
+            EXPECT_TRUE(
+                SameBits(men[i]->transform.LocalRotation(), probe->transform.LocalRotation()))
+                << "member " << i << " in step " << step;
+        }
+    }
+    EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{5, 5, 5}));
 }
 
 TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {

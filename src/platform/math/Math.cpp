@@ -1,6 +1,9 @@
 #include "platform/math/Math.h"
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/math/Float4.h"
 #include "platform/math/Trig.h"
@@ -83,6 +86,83 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: x, y, z axes
     return glm::normalize(QuatCast(m));
+}
+
+namespace {
+
+typedef int Int4 __attribute__((vector_size(16)));
+
+Float4 Sqrt(Float4 v) {
+#if defined(__SSE__)
+    return _mm_sqrt_ps(v);
+#else
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Lane by lane: `a` where `mask` is set, `b` elsewhere.
+Float4 Select(Int4 mask, Float4 a, Float4 b) {
+    return (Float4)(((Int4)a & mask) | ((Int4)b & ~mask));
+}
+
+}  // namespace
+
+void LookRotation4(const Vec3 forward[4], Quat out[4]) {
+    // LookRotation's operations with up = (0, 1, 0), each on four lanes: products, sums,
+    // divisions and square roots of single lanes are the same IEEE operations as the scalar
+    // ones, so every lane gets the very bits LookRotation gives. Lanes that leave its common
+    // path (too short a direction, straight up or down, or not finite) are done by it.
+    const Float4 X{forward[0].x, forward[1].x, forward[2].x, forward[3].x};
+    const Float4 Y{forward[0].y, forward[1].y, forward[2].y, forward[3].y};
+    const Float4 Z{forward[0].z, forward[1].z, forward[2].z, forward[3].z};
+    const Float4 zero = Splat(0.0f), one = Splat(1.0f);
+    const Float4 len = Sqrt(X * X + Y * Y + Z * Z);
+    const Float4 fx = X / len, fy = Y / len, fz = Z / len;
+    // right = up x forward, as glm::cross computes it.
+    Float4 rx = one * fz - fy * zero;
+    Float4 ry = zero * fx - fz * zero;
+    Float4 rz = zero * fy - fx * one;
+    const Float4 rl = Sqrt(rx * rx + ry * ry + rz * rz);
+    const Int4 common = (len >= Splat(1e-6f)) & (rl >= Splat(1e-6f));
+    const Float4 inverse = one / rl;
+    rx = rx * inverse, ry = ry * inverse, rz = rz * inverse;
+    // up = forward x right.
+    const Float4 ux = fy * rz - ry * fz;
+    const Float4 uy = fz * rx - rz * fx;
+    const Float4 uz = fx * ry - rx * fy;
+    // QuatCast of the matrix with columns right, up, forward.
+    const Float4 fourW = rx + uy + fz;
+    const Float4 fourX = rx - uy - fz;
+    const Float4 fourY = uy - rx - fz;
+    const Float4 fourZ = fz - rx - uy;
+    const Int4 isX = fourX > fourW;
+    Float4 biggest = Select(isX, fourX, fourW);
+    const Int4 isY = fourY > biggest;
+    biggest = Select(isY, fourY, biggest);
+    const Int4 isZ = fourZ > biggest;
+    biggest = Select(isZ, fourZ, biggest);
+    // The index QuatCast picks: Z over Y over X over W, as the later test wins.
+    const Int4 pickZ = isZ, pickY = isY & ~isZ, pickX = isX & ~isY & ~isZ;
+    const Float4 big = Sqrt(biggest + one) * Splat(0.5f);
+    const Float4 mult = Splat(0.25f) / big;
+    const Float4 a = (uz - fy) * mult, b = (fx - rz) * mult, c = (ry - ux) * mult;
+    const Float4 d = (ry + ux) * mult, e = (fx + rz) * mult, f = (uz + fy) * mult;
+    // Rows of QuatCast's table, by index: W {big a b c}, X {a big d e}, Y {b d big f},
+    // Z {c e f big}.
+    auto pick = [&](Float4 w, Float4 x, Float4 y, Float4 z) {
+        return Select(pickZ, z, Select(pickY, y, Select(pickX, x, w)));
+    };
+    const Float4 qw = pick(big, a, b, c);
+    const Float4 qx = pick(a, big, d, e);
+    const Float4 qy = pick(b, d, big, f);
+    const Float4 qz = pick(c, e, f, big);
+    // glm::normalize of a quaternion.
+    const Float4 qlen = Sqrt((qw * qw + qx * qx) + (qy * qy + qz * qz));
+    const Float4 qinverse = one / qlen;
+    const Float4 w = qw * qinverse, x = qx * qinverse, y = qy * qinverse, z = qz * qinverse;
+    const Int4 done = common & (qlen > zero);
+    for (int i = 0; i < 4; ++i)
+        out[i] = done[i] ? Quat(w[i], x[i], y[i], z[i]) : LookRotation(forward[i]);
 }
 
 }  // namespace ca

@@ -27,6 +27,9 @@ Quat FromEuler(Vec3 degrees);
 Vec3 ToEuler(Quat q);
 // A rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+// LookRotation(forward[i]) with up +y for four directions at once, to the bit: the four
+// chains of square roots and divisions run side by side instead of one after the other.
+void LookRotation4(const Vec3 forward[4], Quat out[4]);
 
 inline Vec3 Forward(Quat q) { return q * Vec3(0, 0, 1); }
 inline Vec3 Right(Quat q) { return q * Vec3(1, 0, 0); }

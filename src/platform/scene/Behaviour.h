@@ -40,6 +40,7 @@ enum Hook : uint8_t {
     kHookPhysicsStep = 8,
     kHookTriggerEntered = 16,
     kHookCollisionEntered = 32,
+    kHookPhysicsStepsDone = 64,
 };
 
 class Behaviour {
@@ -65,6 +66,12 @@ public:
     virtual void PhysicsStep() {}
     virtual void TriggerEntered(const Contact&) {}
     virtual void CollisionEntered(const Contact&) {}
+    // For a class whose objects' physics steps gain from being finished together: the
+    // physics-step walk calls it on the last behaviour of every run of consecutive steps of
+    // the class, before any other behaviour's hook runs. A step the walk makes in such a run
+    // (Scene::InStepRun) may leave work for it; called in any other way, a step finishes its
+    // own work.
+    virtual void PhysicsStepsDone() {}
 
     virtual void Fields(FieldVisitor&) {}
     // A named action that a UI control in scene data may invoke ("RetryLevel").
@@ -122,6 +129,7 @@ private:
     // Started and on an active object: its hooks are called. Kept here so that the scene's
     // walks read nothing of the object.
     bool runs_ : 1 = false;
+    bool finishesSteps_ : 1 = false;  // its class has a PhysicsStepsDone hook; set at the start
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares
@@ -150,7 +158,8 @@ public:
             (std::is_same_v<decltype(&T::AfterFrame), B> ? 0 : kHookAfterFrame) |
             (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep) |
             (std::is_same_v<decltype(&T::TriggerEntered), C> ? 0 : kHookTriggerEntered) |
-            (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered);
+            (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered) |
+            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone);
         return hooks;
     }
     bool IsA(const ClassKey* key) const override {

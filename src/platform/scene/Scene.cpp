@@ -273,9 +273,11 @@ void Scene::RunFirstUpdates() {
             o->startsWaiting_ = true;
             continue;
         }
+        const uint8_t hooks = b->Hooks();
         b->started_ = true;
         b->runs_ = true;
-        if (b->Hooks() & kHookFirstUpdate) b->FirstUpdate();
+        b->finishesSteps_ = (hooks & kHookPhysicsStepsDone) != 0;
+        if (hooks & kHookFirstUpdate) b->FirstUpdate();
     }
     for (const Start& s : startsLater_) {
         startsDue_.push_back(s);
@@ -303,9 +305,29 @@ void Scene::RunHook(Hook hook) {
         case kHookAfterFrame:
             walk(afterFrameHooks_.entries, [](Behaviour& b) { b.AfterFrame(); });
             break;
-        case kHookPhysicsStep:
-            walk(physicsStepHooks_.entries, [](Behaviour& b) { b.PhysicsStep(); });
+        case kHookPhysicsStep: {
+            // A run of steps of a class that finishes them together ends where a behaviour of
+            // another class comes, and with the walk.
+            Behaviour* last = nullptr;  // the run's latest, while a run is open
+            const char* runClass = nullptr;
+            walk(physicsStepHooks_.entries, [&](Behaviour& b) {
+                if (last && !(b.finishesSteps_ && b.ClassName() == runClass)) {
+                    last->PhysicsStepsDone();
+                    last = nullptr;
+                }
+                if (!b.finishesSteps_) {
+                    b.PhysicsStep();
+                    return;
+                }
+                if (!last) runClass = b.ClassName();
+                last = &b;
+                inStepRun_ = &b;
+                b.PhysicsStep();
+                inStepRun_ = nullptr;
+            });
+            if (last) last->PhysicsStepsDone();
             break;
+        }
         default:
             break;
     }

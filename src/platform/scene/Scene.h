@@ -68,6 +68,9 @@ public:
     // Frame phases, called by the engine.
     void RunFirstUpdates();
     void RunHook(Hook hook);
+    // The physics-step walk is stepping `b` in a run of its class, and will call
+    // PhysicsStepsDone when the run ends, before any other hook: b's step may leave work.
+    bool InStepRun(const Behaviour& b) const { return inStepRun_ == &b; }
     void EndFrame(double gameTime);  // destroys that are due
     void Clear();                    // destroys everything at once, templates included
 
@@ -162,6 +165,7 @@ private:
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
     std::vector<size_t> deadObjects_;  // places in objects_ of those destroyed
+    const Behaviour* inStepRun_ = nullptr;  // what the physics-step walk is stepping in a run
     bool compacting_ = false;
     int building_ = 0;
     double gameTime_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "platform/math/Math.h"
 
@@ -45,6 +47,44 @@ TEST(LookRotation, IsGlmsLookRotationBitForBit) {
         Vec3 d(next(), i % 3 ? 0.0f : next(), next());
         SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
         ASSERT_TRUE(SameBits(LookRotation(d), PlainLookRotation(d, Vec3(0, 1, 0))));
+    }
+}
+
+TEST(LookRotation, FourAtOnceGiveEachOnesBits) {
+    // Lanes that take LookRotation's other paths sit beside ordinary ones: too short, straight
+    // up or down, zero of either sign, not finite.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vec3 odd[] = {{0, 0, 0},
+                        {1e-7f, 0, 0},
+                        {0, 1, 0},
+                        {0, -2, 0},
+                        {-0.0f, 0, 1},
+                        {0, -0.0f, -1},
+                        {-0.0f, -0.0f, -0.0f},
+                        {inf, 0, 1},
+                        {nan, 0, 1},
+                        {1, 0, 0},
+                        {-1, 0, 0},
+                        {0, 0, -1},
+                        {1e-3f, 5, 0}};
+    uint32_t random = 11;
+    auto next = [&] {
+        random = random * 1664525u + 1013904223u;
+        return float(random >> 8) / float(1 << 24) * 8 - 4;
+    };
+    for (int i = 0; i < 40000; ++i) {
+        Vec3 in[4];
+        for (int k = 0; k < 4; ++k) {
+            in[k] = Vec3(next(), i % 3 ? 0.0f : next(), next());
+            if ((i + k) % 7 == 0) in[k] = odd[(i / 7 + k) % std::size(odd)];
+        }
+        Quat out[4];
+        LookRotation4(in, out);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << in[k].x << " " << in[k].y << " " << in[k].z);
+            ASSERT_TRUE(SameBits(out[k], LookRotation(in[k])));
+        }
     }
 }
 
