@@ -144,33 +144,38 @@ Routine NeutralMan::FireSwitchCooldown() {
 }
 
 void NeutralMan::TriggerEntered(const Contact& contact) {
-    Ref<Object> other = contact.otherObject;
-    const Object* o = other.Get();
+    const Object* o = contact.otherObject.Get();
     if (!o) return;
-    Scene& scene = GetObject().GetScene();
-    // Lengths first: most contacts are of men with men, and most tags differ in length.
-    auto tagged = [o](std::string_view tag) { return std::string_view(o->tag) == tag; };
+    // A tag is one of these at most. Lengths first: most contacts are of free stickmen with
+    // the members of the crowd they stand in, and most tags differ in length.
+    const std::string_view tag(o->tag);
 
-    if (tagged("Wall") && !IsParented) {
+    if (tag == "Wall") {
+        if (IsParented) return;
         if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
-        scene.Destroy(ObjectRef());
+        GetObject().GetScene().Destroy(ObjectRef());
+        return;
     }
 
-    if (tagged("Neutral")) {
+    if (tag == "Neutral") {
         // The leader recruits it as if it had touched it itself. A free stickman has no
         // leader, so it does not look at what touched it.
+        if (Player.IsNone() && Bot.IsNone()) return;
         CrowdLeader* player = Player.Get();
         CrowdLeader* bot = Bot.Get();
         CrowdLeader* leader = !bot && player ? player : (!player && bot ? bot : nullptr);
         const NeutralMan* touched = leader ? o->GetRaw<NeutralMan>() : nullptr;
         if (touched && !touched->IsParented) leader->TriggerEntered(contact);
+        return;
     }
 
     // A member that has left its crowd this frame is only waiting to vanish: a second
     // bullet in the same step passes it by, so no shooter is paid twice for one kill.
-    if (tagged("Bullet") && IsParented && !left_) {
-        const Bullet* bullet = other->GetRaw<Bullet>();
+    if (tag == "Bullet" && IsParented && !left_) {
+        Ref<Object> other = contact.otherObject;
+        const Bullet* bullet = o->GetRaw<Bullet>();
         if (!bullet) return;
+        Scene& scene = GetObject().GetScene();
         const std::string team = bullet->ComandTag;
         // The shooter's leader gains a stickman for every bullet that harms a member.
         auto rewardShooter = [&](Ref<Object> shooter) {
