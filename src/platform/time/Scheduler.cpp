@@ -50,25 +50,29 @@ void Scheduler::Suspend(co::coroutine_handle<> h, const RoutineOwner& owner, Wai
         h.destroy();
         return;
     }
+    // The time it waits for, less 1e-9 so that sums of steps that fall a rounding short of
+    // it still count.
     double due = 0;
-    if (kind == WaitKind::kGameSeconds) due = clock_.GameTime() + amount;
-    if (kind == WaitKind::kRealSeconds) due = clock_.RealTime() + amount;
+    if (kind == WaitKind::kGameSeconds) due = clock_.GameTime() + amount - 1e-9;
+    if (kind == WaitKind::kRealSeconds) due = clock_.RealTime() + amount - 1e-9;
     waiting_.push_back(Waiter{h, owner, kind, due, clock_.FrameCount()});
 }
 
 void Scheduler::ResumeDue() {
     current_.swap(waiting_);
     waiting_.clear();
+    // Only a new frame moves the clock.
     const uint64_t frame = clock_.FrameCount();
-    for (size_t i = 0; i < current_.size(); ++i) {
-        Waiter w = current_[i];
+    const double gameTime = clock_.GameTime(), realTime = clock_.RealTime();
+    // Resumed routines append to waiting_ only, so current_ holds still under `w`.
+    for (const Waiter& w : current_) {
         if (!OwnerAlive(w.owner)) {
             w.handle.destroy();
             continue;
         }
         bool due = w.frame < frame;
-        if (due && w.kind == WaitKind::kGameSeconds) due = clock_.GameTime() >= w.due - 1e-9;
-        if (due && w.kind == WaitKind::kRealSeconds) due = clock_.RealTime() >= w.due - 1e-9;
+        if (due && w.kind == WaitKind::kGameSeconds) due = gameTime >= w.due;
+        if (due && w.kind == WaitKind::kRealSeconds) due = realTime >= w.due;
         if (due) {
             w.handle.resume();  // may suspend again, which appends to waiting_
         } else {

@@ -31,7 +31,7 @@ private:
         co::coroutine_handle<> handle;
         RoutineOwner owner;
         WaitKind kind;
-        double due;         // game or real time at which it may resume
+        double due;         // game or real time from which it may resume, less a tolerance
         uint64_t frame;     // the frame it suspended in; it never resumes in that frame
     };
     static bool OwnerAlive(const RoutineOwner& owner);
