@@ -80,12 +80,19 @@ AnimClip Animator::ArmsClip() const {
     return weapon != AnimClip::Idle ? weapon : BodyClip();
 }
 
+void Animator::SetBody(AnimClip body) {
+    body_ = body;
+    bodyLoops_ = ClipLoops(body);
+    bodyLength_ = ClipLength(body);
+}
+
 void Animator::Select(bool snap) {
+    std::memcpy(selected_, params_, sizeof params_);
     AnimClip body = BodyClip();
     AnimClip weapon = WeaponClip();
     if (snap) {
         if (body != body_) clipTime_ = 0;
-        body_ = body;
+        SetBody(body);
         weapon_ = weapon;
         bodyBlend_ = armsBlend_ = 1;
         return;
@@ -94,7 +101,7 @@ void Animator::Select(bool snap) {
     if (poseStale_ && (body != body_ || weapon != weapon_)) Evaluate();
     if (body != body_) {
         bodyFrom_ = bodyPose_;
-        body_ = body;
+        SetBody(body);
         clipTime_ = 0;
         bodyBlend_ = 0;
     }
@@ -125,14 +132,16 @@ void Animator::Evaluate() const {
 }
 
 void Animator::Advance(float gameSeconds) {
-    Select(!playing_);
+    // Parameters the last Select took up select what it left: nothing to take up.
+    if (!playing_ || std::memcmp(selected_, params_, sizeof params_) != 0) Select(!playing_);
     playing_ = true;
 
     clipTime_ += gameSeconds * speed;
-    float length = ClipLength(body_);
-    if (ClipLoops(body_)) {
-        // Kept within one period so a stickman that idles all match keeps its precision.
-        clipTime_ = std::fmod(clipTime_, length);
+    const float length = bodyLength_;
+    if (bodyLoops_) {
+        // Kept within one period so a stickman that idles all match keeps its precision;
+        // fmod gives back a time already within it as it is.
+        if (!(clipTime_ >= 0 && clipTime_ < length)) clipTime_ = std::fmod(clipTime_, length);
         if (clipTime_ < 0) clipTime_ += length;
     } else {
         clipTime_ = std::clamp(clipTime_, 0.0f, length);

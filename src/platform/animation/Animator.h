@@ -40,11 +40,15 @@ private:
     enum Param { kRunning, kPistol, kAk, kRocket, kDead, kParams };
     AnimClip WeaponClip() const;  // the arms' own pose, Idle when they follow the body
     void Select(bool snap);       // takes up what the parameters select
+    void SetBody(AnimClip body);  // body_ and what the frames need to know of its clip
     void Evaluate() const;        // rebuilds the pose from clips and blends
 
     bool params_[kParams] = {};
+    bool selected_[kParams] = {};  // the parameters the last Select took up
     bool playing_ = false;  // false until the first frame: then the selection is taken as is
     AnimClip body_ = AnimClip::Idle;
+    bool bodyLoops_ = true;           // ClipLoops(body_)
+    float bodyLength_ = kIdlePeriod;  // ClipLength(body_)
     AnimClip weapon_ = AnimClip::Idle;
     float clipTime_ = 0;             // in the body clip, restarted when it changes
     float bodyBlend_ = 1;            // blend progress 0..1 into body_

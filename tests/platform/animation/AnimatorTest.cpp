@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -86,6 +87,28 @@ TEST(Animator, FirstFrameTakesTheSelectionWithoutBlending) {
     a.Advance(0.05f);
     StickmanPose run = BodyClipPose(AnimClip::Run, 0.1f);
     EXPECT_TRUE(SamePose(a.Pose(), run));
+}
+
+// A loop's clip time is taken back into its period after every frame, as fmod takes it,
+// forwards and backwards and by steps longer than the period.
+TEST(Animator, LoopsWrapTheirClipTimeAsFmodDoes) {
+    struct Case {
+        float speed, dt;
+    };
+    const Case cases[] = {{2, 1.0f / 60}, {1, 0.013f}, {-1.5f, 1.0f / 60}, {2, 0.7f}, {-3, 0.45f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " x " << c.dt);
+        Animator a;
+        a.speed = c.speed;
+        a.SetBool("IsRunning", true);
+        float t = 0;
+        for (int i = 0; i < 400; ++i) {
+            a.Advance(c.dt);
+            t = std::fmod(t + c.dt * c.speed, kRunPeriod);
+            if (t < 0) t += kRunPeriod;
+            ASSERT_TRUE(SamePose(a.Pose(), BodyClipPose(AnimClip::Run, t))) << "frame " << i;
+        }
+    }
 }
 
 TEST(Animator, PlaybackSpeedScalesClipTime) {
