@@ -52,7 +52,13 @@ void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
 }
 
 void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj) {
-    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
+    // The handles equal to a live object's are exactly those with its id, which can be
+    // compared without resolving each entry; a gone one equals the first entry to anything gone.
+    auto it = obj ? std::find_if(
+                        list.begin(), list.end(),
+                        [&](const Ref<Object>& r) { return r.id == obj.id && r.slot == obj.slot; })
+                  : std::find(list.begin(), list.end(), obj);
+    if (it != list.end()) list.erase(it);
 }
 
 void CrowdLeader::RemoveMember(Ref<Object> obj, int column) {

@@ -178,6 +178,35 @@ TEST(CrowdRecord, CountLabelShowsTheCrowdSize) {
     EXPECT_NEAR(e.y, 0, 1e-3);
 }
 
+TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualHandle) {
+    // Live a, b; c destroyed; n none. A live object takes its own first entry; a gone one or
+    // none takes the first entry to anything gone, none included, as their == has it.
+    struct Case {
+        const char* list;
+        char remove;
+        const char* left;
+    } cases[] = {
+        {"abab", 'a', "bab"}, {"bcab", 'a', "bcb"}, {"abcn", 'c', "abn"}, {"abnc", 'c', "abc"},
+        {"ancb", 'n', "acb"}, {"ab", 'c', "ab"},    {"ba", 'b', "a"},
+    };
+    for (const Case& c : cases) {
+        CrowdWorld w;
+        Ref<Object> a = w.scene.Create("a"), b = w.scene.Create("b"), gone = w.scene.Create("c");
+        w.scene.Destroy(gone);
+        w.Step();
+        auto named = [&](char k) {
+            return k == 'a' ? a : k == 'b' ? b : k == 'c' ? gone : Ref<Object>();
+        };
+        std::vector<Ref<Object>> list;
+        for (const char* k = c.list; *k; ++k) list.push_back(named(*k));
+        RemoveFromList(list, named(c.remove));
+        std::string left;
+        for (const Ref<Object>& r : list)
+            left += r.id == a.id ? 'a' : r.id == b.id ? 'b' : r.id == gone.id ? 'c' : 'n';
+        EXPECT_EQ(left, c.left) << c.list << " less " << c.remove;
+    }
+}
+
 TEST(CrowdRecord, RangeRuleStartsAtTheRangeAndStopsBeyondIt) {
     CrowdWorld w;
     Ref<TestLeader> leader = w.AddLeader("Player", "Player");
