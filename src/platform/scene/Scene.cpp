@@ -287,13 +287,21 @@ void Scene::RunFirstUpdates() {
 }
 
 void Scene::RunHook(Hook hook) {
-    auto walk = [](std::vector<Entry>& list, auto call) {
+    auto walk = [](std::vector<Entry>& list, auto call, bool objects = false) {
         // A hook may add behaviours, which join the list's end for the next walk.
         size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
             // Behaviours lie all over memory: ask for the one a few entries on while this
-            // one runs, so that the walk does not wait on memory at every entry.
-            if (i + 4 < n) __builtin_prefetch(list[i + 4].behaviour);
+            // one runs, so that the walk does not wait on memory at every entry. Physics
+            // steps move their objects, whose transforms are wanted too.
+            if (i + 4 < n) {
+                __builtin_prefetch(list[i + 4].behaviour);
+                if (objects && list[i + 4].object) {
+                    const char* t = reinterpret_cast<const char*>(&list[i + 4].object->transform);
+                    __builtin_prefetch(t);
+                    __builtin_prefetch(t + 64);
+                }
+            }
             const Entry e = list[i];
             if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
         }
@@ -310,7 +318,7 @@ void Scene::RunHook(Hook hook) {
             // another class comes, and with the walk.
             Behaviour* last = nullptr;  // the run's latest, while a run is open
             const char* runClass = nullptr;
-            walk(physicsStepHooks_.entries, [&](Behaviour& b) {
+            auto step = [&](Behaviour& b) {
                 if (last && !(b.finishesSteps_ && b.ClassName() == runClass)) {
                     last->PhysicsStepsDone();
                     last = nullptr;
@@ -324,7 +332,8 @@ void Scene::RunHook(Hook hook) {
                 inStepRun_ = &b;
                 b.PhysicsStep();
                 inStepRun_ = nullptr;
-            });
+            };
+            walk(physicsStepHooks_.entries, step, true);
             if (last) last->PhysicsStepsDone();
             break;
         }
