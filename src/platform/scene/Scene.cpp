@@ -265,10 +265,10 @@ void Scene::RunFirstUpdates() {
             continue;
         }
         reached = s.order;
-        Behaviour* b = ResolveBehaviour(s.behaviour.id, s.behaviour.slot);
+        Object* o = ResolveObject(s.behaviour.id);
+        Behaviour* b = o ? o->BehaviourAt(s.behaviour.slot) : nullptr;
         if (!b || b->started_) continue;
         b->startQueued_ = false;
-        Object* o = ResolveObject(s.behaviour.id);
         if (!o->Active()) {
             o->startsWaiting_ = true;
             continue;
