@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
@@ -14,6 +16,19 @@ namespace ca {
 namespace {
 const Color kRangeWorse(1, 0, 0, 1);
 const Color kRangeBetter(0, 1, 0, 1);
+
+// FromEuler of a rest pose, kept from the last call: a crowd that stops firing puts every
+// weapon at rest at once, all of one type, and FromEuler takes three sines and cosines.
+Quat RestRotation(Vec3 euler) {
+    static Vec3 lastEuler(std::numeric_limits<float>::quiet_NaN());
+    static Quat lastRotation = Identity();
+    if (std::memcmp(&euler, &lastEuler, sizeof euler) != 0) {
+        lastEuler = euler;
+        lastRotation = FromEuler(euler);
+    }
+    return lastRotation;
+}
+
 }  // namespace
 
 void WeaponController::FirstUpdate() {
@@ -71,9 +86,11 @@ Routine WeaponController::Shoot() {
 void WeaponController::FireOneBullet() {
     // A weapon cloned and started within one frame has not had its first update yet.
     if (!_bulletPool) _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
-    if (!_bulletPool) return;
-    Ref<Object> bulletObject = _bulletPool->GetBullet();
-    Ref<Bullet> bullet = bulletObject ? bulletObject->Get<Bullet>() : Ref<Bullet>();
+    BulletPool* pool = _bulletPool.Get();
+    if (!pool) return;
+    // Each handle is resolved once: nothing here destroys what they name.
+    Object* bulletObject = pool->GetBullet().Get();
+    Bullet* bullet = bulletObject ? bulletObject->GetRaw<Bullet>() : nullptr;
     if (!bullet) return;
     Vec3 from = GetTransform().Position();
     Vec3 to = _target->transform.Position();
@@ -81,18 +98,18 @@ void WeaponController::FireOneBullet() {
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
     if (Collider* body = bulletObject->GetRaw<Collider>())
-        body->ignoreLayers = _bulletPool->BulletIgnores(ParentObj, body->ignoreLayers);
+        body->ignoreLayers = pool->BulletIgnores(ParentObj, body->ignoreLayers);
     bulletObject->SetActive(true);
     // Every flight gets its own lifetime, a bullet the pool has just made included; started
     // once the bullet is active, because deactivation is what ends an earlier flight's.
     bullet->StartLifetime();
-    if (_fireParticle) _fireParticle->Play();
+    if (ParticleEffect* flash = _fireParticle.Get()) flash->Play();
 }
 
 void WeaponController::StopShooting() {
     StopAllRoutines();
     const WeaponType* type = WeaponType::Of(Type);
-    GetTransform().SetLocalEuler(type ? type->restEuler : Vec3(0, -30, 0));
+    GetTransform().SetLocalRotation(RestRotation(type ? type->restEuler : Vec3(0, -30, 0)));
 }
 
 void WeaponController::ShowRangeComparison(float playerRange) {
