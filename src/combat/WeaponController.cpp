@@ -59,6 +59,7 @@ void WeaponController::Equip(std::string teamTag) {
         o.transform.SetLocalScale(Vec3(type->equipScale));
     }
     _isEquipped = true;
+    o.GetScene().StopFrames(*this);  // a held weapon does not spin
     o.transform.SetLocalRotation(Identity());
     if (Ref<Object> pickupOnly = o.transform.Child(0)) pickupOnly->SetActive(false);
     // Its pickup volume has nothing left to do in a hand; it would only pile up contacts

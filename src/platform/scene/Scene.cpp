@@ -286,6 +286,15 @@ void Scene::RunFirstUpdates() {
     startsLater_.clear();
 }
 
+void Scene::StopFrames(Behaviour& b) {
+    // Its entry is cleared like a destroyed one's, so the walk skips it even while it runs.
+    const std::vector<Entry>& list = frameHooks_.entries;
+    const auto it = std::lower_bound(list.begin(), list.end(), b.order_,
+                                     [](const Entry& e, uint64_t o) { return e.order < o; });
+    if (it != list.end() && it->behaviour == &b)
+        frameHooks_.Remove(b.order_, size_t(it - list.begin()));
+}
+
 void Scene::RunHook(Hook hook) {
     auto walk = [](std::vector<Entry>& list, auto call, bool objects = false) {
         // A hook may add behaviours, which join the list's end for the next walk.

@@ -68,6 +68,9 @@ public:
     // Frame phases, called by the engine.
     void RunFirstUpdates();
     void RunHook(Hook hook);
+    // `b`'s frame hook is not called again: a behaviour left with nothing to do in its
+    // frames stops being visited by the walk.
+    void StopFrames(Behaviour& b);
     // The physics-step walk is stepping `b` in a run of its class, and will call
     // PhysicsStepsDone when the run ends, before any other hook: b's step may leave work.
     bool InStepRun(const Behaviour& b) const { return inStepRun_ == &b; }

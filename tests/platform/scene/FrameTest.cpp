@@ -153,6 +153,51 @@ std::vector<std::string> Logged(const std::string& hook) {
     return ids;
 }
 
+// Stops its own frames at its first frame, or the frames of another one.
+struct FrameStopper : BehaviourOf<FrameStopper> {
+    static constexpr const char* kClass = "FrameStopper";
+    Behaviour* stop = nullptr;  // whose frames to stop, itself if none
+    void Frame() override {
+        g_log.push_back("s.frame");
+        GetObject().GetScene().StopFrames(stop ? *stop : *this);
+    }
+    void AfterFrame() override { g_log.push_back("s.after"); }
+};
+
+TEST(Frame, StoppedFramesAreNotCalledAgainAndTheRestGoOn) {
+    Engine e;
+    Scene& s = e.scene();
+    auto& a = s.Create("a")->Add<Recorder>();
+    a.id = "a";
+    Ref<Object> stopper = s.Create("s");
+    stopper->Add<FrameStopper>();
+    auto& c = s.Create("c")->Add<Recorder>();
+    c.id = "c";
+    e.Frame(0.01);  // the stopper stops itself in its first frame, after a's and before c's
+    g_log.clear();
+    e.Frame(0.01);
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Logged(".after"), (std::vector<std::string>{"a", "s", "c"}));
+    // A copy of it frames again, until it stops itself; the stopped one is destroyed as usual.
+    s.Clone(stopper, Vec3(0), Identity());
+    s.Destroy(stopper);
+    g_log.clear();
+    e.Frame(0.01);
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"a", "c", "s"}));
+    g_log.clear();
+    e.Frame(0.01);
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"a", "c"}));
+    // Stopped from outside the walk, and by a later behaviour within it.
+    s.Create("t")->Add<FrameStopper>().stop = &c;
+    s.StopFrames(a);
+    g_log.clear();
+    e.Frame(0.01);
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"c", "s"}));
+    g_log.clear();
+    e.Frame(0.01);
+    EXPECT_EQ(Logged(".frame"), (std::vector<std::string>{"s"}));
+}
+
 TEST(Frame, HooksKeepCreationOrderAcrossDestroysAndClones) {
     Engine e;
     Scene& s = e.scene();
