@@ -477,21 +477,28 @@ void PhysicsWorld::FindTouching() {
 
 void PhysicsWorld::Deliver(Scene& scene) {
     if (entries_.empty()) return;
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
-        if (x.lo != y.lo) return x.lo < y.lo;
-        if (x.hi != y.hi) return x.hi < y.hi;
-        return x.trigger > y.trigger;
-    });
+    // Only the entries told about are put in order, and by a small key rather than whole:
+    // two entries never share a collider pair (one pair of objects keeps one entry of each
+    // kind, and a collider pair is of one kind), so the key alone orders them fully.
+    deliveries_.clear();
+    MakeRoom(deliveries_, entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.deliver)
+            deliveries_.push_back({(uint64_t(e.lo) << 32) | e.hi, static_cast<uint32_t>(i)});
+    }
+    std::sort(deliveries_.begin(), deliveries_.end(),
+              [](const Delivery& x, const Delivery& y) { return x.key < y.key; });
     // Handlers may clone colliders (which moves the proxies) or clear the world, so each
     // entry is told through handles, resolved again before every call.
-    for (Entry& e : entries_) {
+    for (const Delivery& d : deliveries_) {
+        Entry& e = entries_[d.entry];
         e.first = proxies_[e.a].collider->Self<Collider>();
         e.second = proxies_[e.b].collider->Self<Collider>();
     }
     uint32_t clears = clears_;
-    for (size_t i = 0; i < entries_.size() && clears == clears_; ++i) {
-        Entry e = entries_[i];
-        if (!e.deliver) continue;
+    for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
+        const Entry e = entries_[deliveries_[i].entry];
         Tell(scene, e.first, e.second, e.trigger);
         if (clears != clears_) break;
         Tell(scene, e.second, e.first, e.trigger);

@@ -110,6 +110,11 @@ private:
         bool deliver;  // a collision is told only if a body or a moving solid takes part
         Ref<Collider> first, second;
     };
+    // An entry to be told about, by its place in the delivery order: (lo, hi) in one number.
+    struct Delivery {
+        uint64_t key;
+        uint32_t entry;
+    };
 
     int FindBody(Object& o) const;
     int AddBody(Object& o);
@@ -144,6 +149,7 @@ private:
     std::vector<int> candidates_;
     std::vector<Touch> touching_;
     std::vector<Entry> entries_;
+    std::vector<Delivery> deliveries_;  // the entries told about, in delivery order
     BroadPhase grid_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;
