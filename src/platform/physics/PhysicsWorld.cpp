@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/memory/Headroom.h"
@@ -507,33 +508,45 @@ void PhysicsWorld::Deliver(Scene& scene) {
 
 void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other,
                         bool trigger) {
-    Contact contact{other, other.ObjectRef()};
-    Object* me = scene.Resolve(self.id);
-    if (!me) return;
     const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
-    size_t count = me->Behaviours().size();
+    Object* me = scene.Resolve(self.id);
+    // Many objects handle no entries at all (bullets, walls): nothing to tell them.
+    if (!me || !(me->Hooks() & handles)) return;
+    const Contact contact{other, other.ObjectRef()};
+    const size_t count = me->Behaviours().size();
     bool called = false;
-    for (size_t i = 0; i < count; ++i) {
+    // Tells the behaviour in `slot` if it has the hook; false once either side is gone,
+    // hidden or cleared, which ends the entry for this side. Inlined, as it runs for every
+    // entry: a call of its own costs about as much as its checks.
+    auto tell = [&](uint16_t slot) __attribute__((always_inline)) {
         // Any call before this one may have destroyed, hidden or cleared either side.
         if (called) {
             me = scene.Resolve(self.id);
-            if (!me) return;
+            if (!me) return false;
             called = false;
         }
-        Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
-        if (!b) return;
-        if (!(b->Hooks() & handles)) continue;  // the call would do nothing
+        Behaviour* b = me->BehaviourAt(slot);
+        if (!b) return false;
+        if (slot >= Object::kContactSlots && !(b->Hooks() & handles)) return true;
         Object* them = scene.Resolve(other.id);
         if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
             them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
-            return;
+            return false;
         called = true;
         if (trigger) {
             b->TriggerEntered(contact);
         } else {
             b->CollisionEntered(contact);
         }
-    }
+        return true;
+    };
+    // The object knows which of its first behaviours have the hook; the rest are asked.
+    uint32_t slots = me->ContactSlots(handles);
+    if (count < Object::kContactSlots) slots &= (1u << count) - 1;
+    for (; slots != 0; slots &= slots - 1)
+        if (!tell(static_cast<uint16_t>(std::countr_zero(slots)))) return;
+    for (size_t i = Object::kContactSlots; i < count; ++i)
+        if (!tell(static_cast<uint16_t>(i))) return;
 }
 
 }  // namespace ca
