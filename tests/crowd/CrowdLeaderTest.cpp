@@ -191,5 +191,35 @@ TEST(CrowdRecord, RangeRuleStartsAtTheRangeAndStopsBeyondIt) {
     EXPECT_FALSE(leader->ApplyRangeRule(9, 5));
 }
 
+TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualEntryOnly) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    Ref<Object> a = scene.Create("a"), b = scene.Create("b"), gone = scene.Create("gone");
+    Ref<Object> alsoGone = scene.Create("alsoGone");
+    scene.Destroy(gone);
+    scene.Destroy(alsoGone);
+    engine.Frame(0.02);
+    const std::vector<Ref<Object>> start = {gone, b, a, alsoGone, a};
+    struct Case {
+        Ref<Object> removed;
+        std::vector<Ref<Object>> left;  // compared entry by entry, ids included
+    };
+    // A gone handle equals every gone entry, so it takes the first of them.
+    const Case cases[] = {
+        {a, {gone, b, alsoGone, a}},
+        {b, {gone, a, alsoGone, a}},
+        {alsoGone, {b, a, alsoGone, a}},
+        {Ref<Object>(), {b, a, alsoGone, a}},
+        {scene.Create("c"), start},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<Object>> list = start;
+        RemoveFromList(list, c.removed);
+        ASSERT_EQ(list.size(), c.left.size()) << c.removed.id.index;
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_TRUE(list[i].id == c.left[i].id) << c.removed.id.index << " at " << i;
+    }
+}
+
 }  // namespace
 }  // namespace ca::test
