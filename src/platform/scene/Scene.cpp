@@ -33,6 +33,21 @@ public:
 private:
     const std::vector<std::pair<ObjectId, ObjectId>>& map_;
 };
+
+// The first place in `v`, sorted by `key`, whose key is not below `k`. The comparisons steer
+// no branches: the orders looked for are all over the long lists, so a branch would be
+// mispredicted at every other step.
+template <class T, class Key>
+size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
+    if (v.empty()) return 0;
+    const T* base = v.data();
+    for (size_t n = v.size(); n > 1;) {
+        const size_t half = n / 2;
+        base = key(base[half]) < k ? base + half : base;
+        n -= half;
+    }
+    return size_t(base - v.data()) + (key(*base) < k ? 1 : 0);
+}
 }  // namespace
 
 Object* ResolveObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
@@ -218,9 +233,7 @@ RefBase Scene::ScanFirst(const ClassKey& key) const {
 size_t Scene::EntryList::Remove(uint64_t order, size_t hint) {
     size_t i = hint;
     if (i >= entries.size() || entries[i].order != order) {
-        i = size_t(std::lower_bound(entries.begin(), entries.end(), order,
-                                    [](const Entry& e, uint64_t o) { return e.order < o; }) -
-                   entries.begin());
+        i = LowerBound(entries, order, [](const Entry& e) { return e.order; });
         if (i == entries.size() || entries[i].order != order) return hint;
     }
     if (entries[i].behaviour) {
@@ -365,29 +378,25 @@ void Scene::EndFrame(double gameTime) {
 void Scene::Compact() {
     if (graveyard_.empty() || compacting_) return;
     compacting_ = true;
-    // The dead are found in objects_ by their place in creation order, and the live ones
-    // after the first of them close up in one move.
-    deadObjects_.clear();
+    // The dead are found in objects_ by their place in creation order and cleared, and the
+    // live ones after the first of them close up in one move.
+    size_t first = objects_.size();
     for (const auto& o : graveyard_) {
         if (o->template_) continue;
-        auto at = std::lower_bound(objectOrders_.begin(), objectOrders_.end(), o->order_);
-        assert(at != objectOrders_.end() && *at == o->order_);
-        deadObjects_.push_back(size_t(at - objectOrders_.begin()));
+        size_t at = LowerBound(objectOrders_, o->order_, [](uint64_t order) { return order; });
+        assert(at < objectOrders_.size() && objectOrders_[at] == o->order_);
+        objects_[at] = nullptr;
+        first = std::min(first, at);
     }
-    if (!deadObjects_.empty()) {
-        std::sort(deadObjects_.begin(), deadObjects_.end());
-        size_t to = deadObjects_.front();
-        for (size_t k = 0; k < deadObjects_.size(); ++k) {
-            size_t from = deadObjects_[k] + 1;
-            size_t until = k + 1 < deadObjects_.size() ? deadObjects_[k + 1] : objects_.size();
-            for (; from < until; ++from, ++to) {
-                objects_[to] = objects_[from];
-                objectOrders_[to] = objectOrders_[from];
-            }
-        }
-        objects_.resize(to);
-        objectOrders_.resize(to);
+    size_t to = first;
+    for (size_t from = first; from < objects_.size(); ++from) {
+        if (!objects_[from]) continue;
+        objects_[to] = objects_[from];
+        objectOrders_[to] = objectOrders_[from];
+        ++to;
     }
+    objects_.resize(to);
+    objectOrders_.resize(to);
     for (EntryList* list : {&all_, &frameHooks_, &afterFrameHooks_, &physicsStepHooks_})
         list->Sweep();
     // Destructors may ask the scene for more (engine components unregister themselves), so

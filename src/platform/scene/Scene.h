@@ -161,7 +161,6 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
-    std::vector<size_t> deadObjects_;  // places in objects_ of those destroyed
     bool compacting_ = false;
     int building_ = 0;
     double gameTime_ = 0;
