@@ -204,13 +204,12 @@ TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualEntryOnly) {
         Ref<Object> removed;
         std::vector<Ref<Object>> left;  // compared entry by entry, ids included
     };
-    // A gone handle equals every gone entry, so it takes the first of them.
     const Case cases[] = {
-        {a, {gone, b, alsoGone, a}},
-        {b, {gone, a, alsoGone, a}},
-        {alsoGone, {b, a, alsoGone, a}},
-        {Ref<Object>(), {b, a, alsoGone, a}},
-        {scene.Create("c"), start},
+        {a, {gone, b, alsoGone, a}},           // the first of two
+        {b, {gone, a, alsoGone, a}},           // past a gone entry
+        {alsoGone, {b, a, alsoGone, a}},       // a gone handle equals every gone entry
+        {Ref<Object>(), {b, a, alsoGone, a}},  // and so does none
+        {scene.Create("c"), start},            // not in the list
     };
     for (const Case& c : cases) {
         std::vector<Ref<Object>> list = start;

@@ -499,54 +499,69 @@ void PhysicsWorld::Deliver(Scene& scene) {
     }
     uint32_t clears = clears_;
     for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
-        const Entry e = entries_[deliveries_[i].entry];
-        Tell(scene, e.first, e.second, e.trigger);
-        if (clears != clears_) break;
-        Tell(scene, e.second, e.first, e.trigger);
+        const Entry e = entries_[deliveries_[i].entry];  // a clear empties the entries
+        Tell(scene, e);
     }
 }
 
-void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other,
-                        bool trigger) {
-    const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
-    Object* me = scene.Resolve(self.id);
-    // Many objects handle no entries at all (bullets, walls): nothing to tell them.
-    if (!me || !(me->Hooks() & handles)) return;
-    const Contact contact{other, other.ObjectRef()};
-    const size_t count = me->Behaviours().size();
+void PhysicsWorld::Tell(Scene& scene, const Entry& e) {
+    const uint8_t handles = e.trigger ? kHookTriggerEntered : kHookCollisionEntered;
+    // Both objects, looked up again after every call: a handler may destroy, hide or clear
+    // either side, or clear the world.
+    Object* objects[2];
     bool called = false;
-    // Tells the behaviour in `slot` if it has the hook; false once either side is gone,
-    // hidden or cleared, which ends the entry for this side. Inlined, as it runs for every
-    // entry: a call of its own costs about as much as its checks.
-    auto tell = [&](uint16_t slot) __attribute__((always_inline)) {
-        // Any call before this one may have destroyed, hidden or cleared either side.
-        if (called) {
-            me = scene.Resolve(self.id);
-            if (!me) return false;
-            called = false;
-        }
-        Behaviour* b = me->BehaviourAt(slot);
-        if (!b) return false;
-        if (slot >= Object::kContactSlots && !(b->Hooks() & handles)) return true;
-        Object* them = scene.Resolve(other.id);
-        if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
-            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
-            return false;
-        called = true;
-        if (trigger) {
-            b->TriggerEntered(contact);
-        } else {
-            b->CollisionEntered(contact);
-        }
-        return true;
+    auto lookUp = [&] {
+        objects[0] = scene.Resolve(e.first.id);
+        objects[1] = scene.Resolve(e.second.id);
+        called = false;
     };
-    // The object knows which of its first behaviours have the hook; the rest are asked.
-    uint32_t slots = me->ContactSlots(handles);
-    if (count < Object::kContactSlots) slots &= (1u << count) - 1;
-    for (; slots != 0; slots &= slots - 1)
-        if (!tell(static_cast<uint16_t>(std::countr_zero(slots)))) return;
-    for (size_t i = Object::kContactSlots; i < count; ++i)
-        if (!tell(static_cast<uint16_t>(i))) return;
+    lookUp();
+    const uint32_t clears = clears_;
+    // Tells one side's behaviours with the hook, in slot order, until either side is gone.
+    auto tellSide = [&](int side) __attribute__((always_inline)) {
+        const Ref<Collider>& self = side == 0 ? e.first : e.second;
+        const Ref<Collider>& other = side == 0 ? e.second : e.first;
+        if (called) lookUp();
+        Object* me = objects[side];
+        // Many objects handle no entries at all (bullets, walls): nothing to tell them.
+        if (!me || !(me->Hooks() & handles)) return;
+        const Contact contact{other, other.ObjectRef()};
+        const size_t count = me->Behaviours().size();
+        // Tells the behaviour in `slot` if it has the hook; false once either side is gone.
+        // Inlined, as it runs for every entry: a call of its own costs about as much as its
+        // checks.
+        auto tell = [&](uint16_t slot) __attribute__((always_inline)) {
+            if (called) {
+                lookUp();
+                me = objects[side];
+                if (!me) return false;
+            }
+            Behaviour* b = me->BehaviourAt(slot);
+            if (!b) return false;
+            if (slot >= Object::kContactSlots && !(b->Hooks() & handles)) return true;
+            const Object* them = objects[1 - side];
+            if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
+                them->IsDestroyed() || !me->BehaviourAt(self.slot) ||
+                !them->BehaviourAt(other.slot))
+                return false;
+            called = true;
+            if (e.trigger) {
+                b->TriggerEntered(contact);
+            } else {
+                b->CollisionEntered(contact);
+            }
+            return true;
+        };
+        // The object knows which of its first behaviours have the hook; the rest are asked.
+        uint32_t slots = me->ContactSlots(handles);
+        if (count < Object::kContactSlots) slots &= (1u << count) - 1;
+        for (; slots != 0; slots &= slots - 1)
+            if (!tell(static_cast<uint16_t>(std::countr_zero(slots)))) return;
+        for (size_t i = Object::kContactSlots; i < count; ++i)
+            if (!tell(static_cast<uint16_t>(i))) return;
+    };
+    tellSide(0);
+    if (clears == clears_) tellSide(1);
 }
 
 }  // namespace ca

@@ -126,7 +126,8 @@ private:
     void FollowChildren(Object& o);
     void FindTouching();
     void Deliver(Scene& scene);
-    void Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other, bool trigger);
+    // Tells the entry to the first side, then to the second.
+    void Tell(Scene& scene, const Entry& e);
 
     std::vector<Proxy> proxies_;
     std::vector<int> freeProxies_;
