@@ -447,12 +447,26 @@ void PhysicsWorld::FindTouching() {
         const Body& ba = bodies_[a.body];
         const Body& bb = bodies_[b.body];
         if (Related(ba.object, bb.object)) return;
-        touching_.push_back({ia, ib});
+        touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
+    });
 
-        PairTracker::Mark mark =
-            (trigger ? triggerPairs_ : contactPairs_).Touch(PairKey(ba.token, bb.token));
-        if (!mark.begins) return;
-        bool deliver = trigger || ba.rigid || bb.rigid || a.moving || b.moving;
+    // Whether each pair begins, in a pass of its own: the trackers' slots are then asked for
+    // a few pairs ahead, which a large world, whose tables outgrow the caches, needs.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < touching_.size(); ++k) {
+        if (k + kAhead < touching_.size()) {
+            const Touch& next = touching_[k + kAhead];
+            (next.trigger ? triggerPairs_ : contactPairs_).Prefetch(next.key);
+        }
+        const Touch& t = touching_[k];
+        PairTracker::Mark mark = (t.trigger ? triggerPairs_ : contactPairs_).Touch(t.key);
+        if (!mark.begins) continue;
+        const int ia = t.a, ib = t.b;
+        const Proxy& a = proxies_[ia];
+        const Proxy& b = proxies_[ib];
+        const bool trigger = t.trigger;
+        bool deliver = trigger || bodies_[a.body].rigid || bodies_[b.body].rigid || a.moving ||
+                       b.moving;
         bool aFirst = a.order < b.order;
         Entry e{aFirst ? ia : ib,
                 aFirst ? ib : ia,
@@ -465,7 +479,7 @@ void PhysicsWorld::FindTouching() {
         if (mark.first) {
             mark.data = static_cast<uint32_t>(entries_.size());
             entries_.push_back(e);
-            return;
+            continue;
         }
         // Another collider pair of the same two objects: keep the one told about, which is
         // the earliest registered of those that qualify.
@@ -473,7 +487,7 @@ void PhysicsWorld::FindTouching() {
         if ((deliver && !kept.deliver) ||
             (deliver == kept.deliver && (e.lo < kept.lo || (e.lo == kept.lo && e.hi < kept.hi))))
             kept = e;
-    });
+    }
 }
 
 void PhysicsWorld::Deliver(Scene& scene) {

@@ -93,7 +93,9 @@ private:
         bool active = false;
     };
     struct Touch {
-        int a, b;
+        int a, b;      // proxies
+        uint64_t key;  // the pair of objects, as the pair trackers know it
+        bool trigger;
     };
     struct Near {
         Shape shape;
