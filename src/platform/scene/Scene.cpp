@@ -388,12 +388,13 @@ void Scene::Compact() {
         objects_[at] = nullptr;
         first = std::min(first, at);
     }
+    // Every entry is copied and only a live one kept: no branch to guess wrong.
     size_t to = first;
     for (size_t from = first; from < objects_.size(); ++from) {
-        if (!objects_[from]) continue;
-        objects_[to] = objects_[from];
+        Object* o = objects_[from];
+        objects_[to] = o;
         objectOrders_[to] = objectOrders_[from];
-        ++to;
+        to += o ? 1 : 0;
     }
     objects_.resize(to);
     objectOrders_.resize(to);
