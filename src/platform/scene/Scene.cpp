@@ -50,7 +50,6 @@ size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
 }
 }  // namespace
 
-Object* ResolveObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
 Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
     Object* o = ResolveObject(id);
     return o ? o->BehaviourAt(slot) : nullptr;
@@ -60,16 +59,31 @@ Scene::Scene() {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
     generations_.push_back(0);
-    if (!g_current) g_current = this;
+    if (!g_current) SetCurrent(this);
 }
 Scene::~Scene() {
     Scene* previous = g_current;
     Clear();
-    g_current = previous == this ? nullptr : previous;
+    SetCurrent(previous == this ? nullptr : previous);
 }
 
 Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { g_current = this; }
+void Scene::MakeCurrent() { SetCurrent(this); }
+
+void Scene::SetCurrent(Scene* scene) {
+    g_current = scene;
+    if (scene) {
+        scene->PublishSlots();
+    } else {
+        g_objectTable = ObjectTable{};
+    }
+}
+
+void Scene::PublishSlots() const {
+    if (g_current != this) return;
+    g_objectTable = ObjectTable{slots_.data(), generations_.data(),
+                                static_cast<uint32_t>(slots_.size())};
+}
 
 Object* Scene::Resolve(ObjectId id) const {
     if (id.index == 0 || id.index >= slots_.size()) return nullptr;
@@ -86,6 +100,7 @@ Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
         generations_.push_back(0);
+        PublishSlots();
     }
     uint32_t gen = ++generations_[index];
     if (gen == 0) gen = ++generations_[index];
@@ -411,7 +426,7 @@ void Scene::Compact() {
 void Scene::Clear() {
     // Destructors resolve handles, so this scene is the current one while it empties.
     Scene* previous = g_current;
-    g_current = this;
+    SetCurrent(this);
     pendingDestroy_.clear();
     startsDue_.clear();
     buildCreated_.clear();
@@ -420,7 +435,7 @@ void Scene::Clear() {
         if (o && !o->transform.ParentObject()) DestroyNow(o);
     }
     Compact();
-    g_current = previous;
+    SetCurrent(previous);
 }
 
 }  // namespace ca

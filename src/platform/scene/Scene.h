@@ -133,6 +133,10 @@ private:
                               Vec3 position, Quat rotation);
     void DestroyNow(Object* o);
     void Compact();
+    // Makes `scene` (or none) the one handles resolve against.
+    static void SetCurrent(Scene* scene);
+    // Tells handles where this scene's slots now are, if it is the running one.
+    void PublishSlots() const;
 
     std::vector<std::unique_ptr<Object>> slots_;
     std::vector<uint32_t> generations_;
