@@ -1,6 +1,5 @@
 #include "leaders/BotController.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 

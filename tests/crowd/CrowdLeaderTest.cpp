@@ -178,35 +178,6 @@ TEST(CrowdRecord, CountLabelShowsTheCrowdSize) {
     EXPECT_NEAR(e.y, 0, 1e-3);
 }
 
-TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualHandle) {
-    // Live a, b; c destroyed; n none. A live object takes its own first entry; a gone one or
-    // none takes the first entry to anything gone, none included, as their == has it.
-    struct Case {
-        const char* list;
-        char remove;
-        const char* left;
-    } cases[] = {
-        {"abab", 'a', "bab"}, {"bcab", 'a', "bcb"}, {"abcn", 'c', "abn"}, {"abnc", 'c', "abc"},
-        {"ancb", 'n', "acb"}, {"ab", 'c', "ab"},    {"ba", 'b', "a"},
-    };
-    for (const Case& c : cases) {
-        CrowdWorld w;
-        Ref<Object> a = w.scene.Create("a"), b = w.scene.Create("b"), gone = w.scene.Create("c");
-        w.scene.Destroy(gone);
-        w.Step();
-        auto named = [&](char k) {
-            return k == 'a' ? a : k == 'b' ? b : k == 'c' ? gone : Ref<Object>();
-        };
-        std::vector<Ref<Object>> list;
-        for (const char* k = c.list; *k; ++k) list.push_back(named(*k));
-        RemoveFromList(list, named(c.remove));
-        std::string left;
-        for (const Ref<Object>& r : list)
-            left += r.id == a.id ? 'a' : r.id == b.id ? 'b' : r.id == gone.id ? 'c' : 'n';
-        EXPECT_EQ(left, c.left) << c.list << " less " << c.remove;
-    }
-}
-
 TEST(CrowdRecord, RangeRuleStartsAtTheRangeAndStopsBeyondIt) {
     CrowdWorld w;
     Ref<TestLeader> leader = w.AddLeader("Player", "Player");
@@ -218,6 +189,35 @@ TEST(CrowdRecord, RangeRuleStartsAtTheRangeAndStopsBeyondIt) {
     EXPECT_FALSE(leader->Shooted);
     EXPECT_EQ(leader->stops, 1);
     EXPECT_FALSE(leader->ApplyRangeRule(9, 5));
+}
+
+TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualEntryOnly) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    Ref<Object> a = scene.Create("a"), b = scene.Create("b"), gone = scene.Create("gone");
+    Ref<Object> alsoGone = scene.Create("alsoGone");
+    scene.Destroy(gone);
+    scene.Destroy(alsoGone);
+    engine.Frame(0.02);
+    const std::vector<Ref<Object>> start = {gone, b, a, alsoGone, a};
+    struct Case {
+        Ref<Object> removed;
+        std::vector<Ref<Object>> left;  // compared entry by entry, ids included
+    };
+    const Case cases[] = {
+        {a, {gone, b, alsoGone, a}},           // the first of two
+        {b, {gone, a, alsoGone, a}},           // past a gone entry
+        {alsoGone, {b, a, alsoGone, a}},       // a gone handle equals every gone entry
+        {Ref<Object>(), {b, a, alsoGone, a}},  // and so does none
+        {scene.Create("c"), start},            // not in the list
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<Object>> list = start;
+        RemoveFromList(list, c.removed);
+        ASSERT_EQ(list.size(), c.left.size()) << c.removed.id.index;
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_TRUE(list[i].id == c.left[i].id) << c.removed.id.index << " at " << i;
+    }
 }
 
 }  // namespace
