@@ -22,37 +22,51 @@ namespace {
 
 constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
 
-// The turns of the members stepped so far in the current run of the physics-step walk, done
-// four at a time: a turn is a chain of square roots and divisions, and four chains side by
-// side take hardly longer than one. A member's turn changes nothing that a later member's
-// step reads (members stand in no parent, so their positions do not turn with them), and
-// what else might see it runs only after the run's end, when every turn is done.
-// The transforms are those of objects stepped within the run, alive until it ends.
-struct Turns {
+// The moves of the members stepped so far in the current run of the physics-step walk,
+// made four at a time: a member's turn is a chain of square roots and divisions, and four
+// chains side by side take hardly longer than one. Each member is still turned and then
+// placed, as its own step would; what a later step of the run reads of a waiting member
+// (where it went, for the one following it) has all moves made first, and everything else
+// runs after the run's end, when every move is made. A crowd's columns take recruits in
+// turn, so a member mostly follows one stepped three steps before it, and moves wait in
+// threes. The transforms are those of objects stepped within the run, alive until it ends.
+struct Moves {
     Transform* transforms[4];
-    Vec3 forward[4];
+    Vec3 forward[4];   // the turn: what it looks along
+    Vec3 position[4];  // then where it goes
     int count = 0;
 };
-Turns g_turns;
+Moves g_moves;
 
-void FinishTurns() {
-    Turns& turns = g_turns;
-    if (turns.count == 1) {
-        turns.transforms[0]->SetRotation(LookRotation(turns.forward[0]));
-    } else if (turns.count > 1) {
-        for (int i = turns.count; i < 4; ++i) turns.forward[i] = turns.forward[0];
-        Quat rotations[4];
-        LookRotation4(turns.forward, rotations);
-        for (int i = 0; i < turns.count; ++i) turns.transforms[i]->SetRotation(rotations[i]);
+void MakeMoves() {
+    Moves& moves = g_moves;
+    if (moves.count == 0) return;
+    Quat rotations[4];
+    if (moves.count == 1) {
+        rotations[0] = LookRotation(moves.forward[0]);
+    } else {
+        for (int i = moves.count; i < 4; ++i) moves.forward[i] = moves.forward[0];
+        LookRotation4(moves.forward, rotations);
     }
-    turns.count = 0;
+    for (int i = 0; i < moves.count; ++i) {
+        moves.transforms[i]->SetRotation(rotations[i]);
+        moves.transforms[i]->SetPosition(moves.position[i]);
+    }
+    moves.count = 0;
 }
 
-void AddTurn(Transform& t, Vec3 forward) {
-    if (g_turns.count == 4) FinishTurns();
-    g_turns.transforms[g_turns.count] = &t;
-    g_turns.forward[g_turns.count] = forward;
-    ++g_turns.count;
+void AddMove(Transform& t, Vec3 forward, Vec3 position) {
+    if (g_moves.count == 4) MakeMoves();
+    g_moves.transforms[g_moves.count] = &t;
+    g_moves.forward[g_moves.count] = forward;
+    g_moves.position[g_moves.count] = position;
+    ++g_moves.count;
+}
+
+bool MoveWaits(const Transform& t) {
+    for (int i = 0; i < g_moves.count; ++i)
+        if (g_moves.transforms[i] == &t) return true;
+    return false;
 }
 
 }  // namespace
@@ -78,21 +92,21 @@ void NeutralMan::PhysicsStep() {
     Transform& t = self.transform;
     const bool inRun = self.GetScene().InStepRun(*this);
     if (const Object* followed = _targetToFollow.Get()) {
+        if (MoveWaits(followed->transform)) MakeMoves();
         Vec3 target = followed->transform.Position();
         Vec3 here = t.Position();
         Vec3 delta = target - here;
         float length = glm::length(delta);
-        if (length > 1e-6f) {
-            if (inRun && !t.ParentObject()) {
-                AddTurn(t, delta);
-            } else {
-                FinishTurns();  // a parent may be among them
-                t.SetRotation(LookRotation(delta));
-            }
-        }
         Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
         Vec3 goal = target - direction * distance;
-        t.SetPosition(here + (goal - here) * kFollowShare);
+        Vec3 position = here + (goal - here) * kFollowShare;
+        if (length > 1e-6f && inRun && !t.ParentObject()) {
+            AddMove(t, delta, position);
+        } else {
+            if (t.ParentObject()) MakeMoves();  // its parent may be among them
+            if (length > 1e-6f) t.SetRotation(LookRotation(delta));
+            t.SetPosition(position);
+        }
     } else if (!Player && BotIsDead() && !left_) {
         // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
         left_ = true;
@@ -100,8 +114,9 @@ void NeutralMan::PhysicsStep() {
     }
     if (!CanSearch) return;
 
-    // A switch of fire fires at once, from weapons that turn with their members.
-    FinishTurns();
+    // The search reads where other members went, and a switch of fire fires at once from
+    // weapons that move with their members.
+    MakeMoves();
     SearchNearestEnemy();
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
@@ -135,7 +150,7 @@ void NeutralMan::SearchNearestEnemy() {
 }
 
 void NeutralMan::PhysicsStepsDone() {
-    FinishTurns();
+    MakeMoves();
 }
 
 Routine NeutralMan::FireSwitchCooldown() {

@@ -65,37 +65,44 @@ bool SameBits(Quat a, Quat b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(NeutralMan, MembersTurnToWhatTheyFollowToTheBit) {
-    // Members turn four at a time in the walk; every one must end up as its own turn alone
-    // would leave it, in runs broken by other classes and by a searcher.
-    CrowdWorld w;
-    Ref<TestLeader> leader = w.AddLeader("Player", "Player", Vec3(0.3f, 0, 0.2f));
-    std::vector<Ref<Object>> men;
-    for (int i = 0; i < 13; ++i) {
-        if (i == 3 || i == 9) w.scene.Create("Stepper")->Add<Stepper>();
-        men.push_back(
-            w.AddStickman(Vec3(0.37f * float(i % 5) - 1.2f, 0, -0.8f - 0.55f * float(i))));
-        CrowdWorld::Recruit(*leader, men.back());
-    }
-    Man(men[6]).CanSearch = true;
-    Ref<Object> probe = w.scene.Create("Probe");
-    for (int step = 0; step < 4; ++step) {
-        std::vector<Vec3> before;
-        for (auto& m : men) before.push_back(m->transform.Position());
-        w.Step();
-        for (size_t i = 0; i < men.size(); ++i) {
-            // What it follows has moved already if it is a member made before it.
-            Ref<Object> followed = Man(men[i])._targetToFollow;
-            Vec3 target = followed->transform.Position();
-            for (size_t k = i; k < men.size(); ++k)
-                if (men[k] == followed) target = before[k];
-            probe->transform.SetRotation(LookRotation(target - before[i]));
-            EXPECT_TRUE(
-                SameBits(men[i]->transform.LocalRotation(), probe->transform.LocalRotation()))
-                << "member " << i << " in step " << step;
+TEST(NeutralMan, MembersStepTheSameInTheWalkAsAlone) {
+    // In the walk, members' moves wait to be made four at a time; stepped one by one outside
+    // it, each member moves at once. Both must leave every member with the same bits, in
+    // columns filled one after another and then in turn, in runs of the walk broken by
+    // another class and by a searcher.
+    auto play = [](bool walk) {
+        CrowdWorld w;
+        Ref<TestLeader> leader = w.AddLeader("Player", "Player", Vec3(0.3f, 0, 0.2f));
+        std::vector<Ref<Object>> men;
+        for (int i = 0; i < 22; ++i) {
+            if (i == 3 || i == 17) w.scene.Create("Stepper")->Add<Stepper>();
+            Vec3 at(0.37f * float(i % 5) - 1.2f, 0, -0.8f - 0.55f * float(i));
+            men.push_back(w.AddStickman(at));
+            CrowdWorld::Recruit(*leader, men.back());
         }
+        Man(men[18]).CanSearch = true;
+        w.engine.Frame(0);  // first updates, no step
+        EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{8, 8, 8}));
+        std::vector<std::pair<Quat, Vec3>> poses;
+        for (int step = 0; step < 4; ++step) {
+            if (walk) {
+                w.Step();
+            } else {
+                for (auto& m : men) Man(m).PhysicsStep();
+            }
+            for (auto& m : men)
+                poses.emplace_back(m->transform.LocalRotation(), m->transform.Position());
+        }
+        return poses;
+    };
+    const auto walked = play(true), alone = play(false);
+    ASSERT_EQ(walked.size(), alone.size());
+    for (size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_TRUE(SameBits(walked[i].first, alone[i].first))
+            << "turn " << i % 22 << " in step " << i / 22;
+        EXPECT_EQ(std::memcmp(&walked[i].second, &alone[i].second, sizeof(Vec3)), 0)
+            << "place " << i % 22 << " in step " << i / 22;
     }
-    EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{5, 5, 5}));
 }
 
 TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {
