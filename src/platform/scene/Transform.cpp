@@ -17,6 +17,9 @@ Float4 TranslationColumn(Vec3 p) {
     return Float4{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
 }
 
+// The identity matrix's columns, with +0 everywhere off the diagonal.
+const Float4 kIdentity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
 // Which components of that column are negative. The other columns of the local matrix
 // depend on the position through these signs alone: it comes into them only multiplied by
 // zero.
@@ -95,6 +98,8 @@ void Transform::Refresh() const {
         Float4 local[4];
         ComposeTRS(t, localRotation_, localScale_, local);
         for (int j = 0; j < 4; ++j) world[j] = parent_ ? Times(p, local[j]) : local[j];
+        axesIdentity_ = SameBits(world[0], kIdentity[0]) && SameBits(world[1], kIdentity[1]) &&
+                        SameBits(world[2], kIdentity[2]);
         axesValid_ = true;
         axesSigns_ = signs;
         axesParentVersion_ = parentVersion;
@@ -102,6 +107,30 @@ void Transform::Refresh() const {
     StoreColumns(world, world_);
     ++version_;
     dirty_ = false;
+    identity_ = axesIdentity_ && SameBits(world[3], kIdentity[3]) && UnitRotationAndScale();
+}
+
+bool Transform::UnitRotationAndScale() const {
+    const Quat q = InverseRotation();
+    const Float4 inverse{q.x, q.y, q.z, q.w};
+    return SameBits(inverse, Float4{-0.0f, -0.0f, -0.0f, 1.0f}) && LossyScale() == Vec3(1);
+}
+
+bool Transform::ParentIsIdentity() const {
+    return parent_ && parent_->transform.IsIdentity();
+}
+
+Vec3 Transform::MovedPosition() const {
+    // Under a parent that stands exactly at the identity the translation is the local
+    // position plus zero as well (for finite values the products add only zeros), so the
+    // matrix can wait for whoever needs it: a bullet of a pool is moved and read at every
+    // step, its axes never.
+    if (ParentIsIdentity()) {
+        const Float4 t = TranslationColumn(localPosition_);
+        if (AllFinite(t)) return Vec3(t[0], t[1], t[2]);
+    }
+    Refresh();
+    return Vec3(world_[3]);
 }
 
 void Transform::RefreshRotation() const {
@@ -119,9 +148,33 @@ Vec3 Transform::LossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
+    if (dirty_ && (!parent_ || ParentIsIdentity())) {
+        // A moved object that is its own world (no parent, or one exactly at the identity):
+        // the point straight from the locals, without composing the matrix. Column j of
+        // the matrix is rotation column j times scale j plus zeros, and the glm product
+        // (m0 x + m1 y) + (m2 z + t) is the same with or without those zeros: the last sum
+        // is nonzero or +0, as t is, and a zero's sign shows in none of it. Only for finite
+        // values; anything else takes the matrix.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const Float4 m0 = Float4{r[0].x, r[0].y, r[0].z, 0.0f} * Splat(localScale_.x);
+        const Float4 m1 = Float4{r[1].x, r[1].y, r[1].z, 0.0f} * Splat(localScale_.y);
+        const Float4 m2 = Float4{r[2].x, r[2].y, r[2].z, 0.0f} * Splat(localScale_.z);
+        const Float4 t = TranslationColumn(localPosition_);
+        const Float4 c{local.x, local.y, local.z, 0.0f};
+        if (AllFinite((m0 - m0) + (m1 - m1) + (m2 - m2) + (t - t) + (c - c))) {
+            const Float4 w = (m0 * Splat(c[0]) + m1 * Splat(c[1])) + (m2 * Splat(c[2]) + t);
+            return Vec3(w[0], w[1], w[2]);
+        }
+    }
     return Vec3(WorldMatrix() * Vec4(local, 1));
 }
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    // At the identity the products below only add zeros to a finite point: the result is
+    // the point plus zero.
+    if (IsIdentity()) {
+        const Float4 w{world.x + 0.0f, world.y + 0.0f, world.z + 0.0f, 0.0f};
+        if (AllFinite(w)) return Vec3(w[0], w[1], w[2]);
+    }
     // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
     // unskewed hierarchies the game builds.
     Vec3 s = LossyScale();

@@ -31,9 +31,10 @@ public:
     void SetLocalScale(Vec3 s);
 
     Vec3 Position() const {
+        if (!dirty_) return Vec3(world_[3]);
         // Unparented, the world matrix's translation is the local position plus zero.
-        if (dirty_ && !parent_) return localPosition_ + Vec3(0.0f);
-        return Vec3(WorldMatrix()[3]);
+        if (!parent_) return localPosition_ + Vec3(0.0f);
+        return MovedPosition();
     }
     Quat Rotation() const {
         if (rotationDirty_) RefreshRotation();
@@ -73,6 +74,14 @@ private:
     void MarkDirty(bool rotation);
     void Refresh() const;
     void RefreshRotation() const;
+    Vec3 MovedPosition() const;
+    bool UnitRotationAndScale() const;
+    // Whether the world pose is exactly the identity (see identity_), refreshed if need be.
+    bool IsIdentity() const {
+        if (dirty_) Refresh();
+        return identity_;
+    }
+    bool ParentIsIdentity() const;
     // glm::inverse of the world rotation, kept with it: a child placed in world terms needs it.
     Quat InverseRotation() const {
         if (rotationDirty_) RefreshRotation();
@@ -96,6 +105,13 @@ private:
     mutable uint8_t axesSigns_ = 0;
     mutable uint32_t axesParentVersion_ = 0;
     mutable uint32_t version_ = 1;  // counts the refreshes of world_, for the children's axes
+    // While world_ is fresh: its axes are those of the identity, bit for bit.
+    mutable bool axesIdentity_ = false;
+    // While world_ is fresh: world_ is the identity bit for bit, the inverse world rotation
+    // is exactly (-0, -0, -0, 1) and the lossy scale exactly one. Children of such an object
+    // (the bullets of a pool) are placed in world terms without any product: for finite
+    // values the products only add zeros.
+    mutable bool identity_ = false;
     mutable Quat worldRotation_ = Identity();
     mutable Quat inverseRotation_ = Identity();
 };
