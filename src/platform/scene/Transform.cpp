@@ -50,10 +50,6 @@ void ComposeTRS(Float4 t, Quat q, Vec3 s, Float4 m[4]) {
 
 }  // namespace
 
-void Transform::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    MarkDirty(false);
-}
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
     axesValid_ = false;
@@ -65,9 +61,7 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty(false);
 }
 
-void Transform::MarkDirty(bool rotation) {
-    // Whatever is dirty here is dirty in the whole subtree already.
-    if (dirty_ && (rotationDirty_ || !rotation)) return;
+void Transform::MarkSubtreeDirty(bool rotation) {
     dirty_ = true;
     rotationDirty_ = rotationDirty_ || rotation;
     // Children nobody has read since the last pass need no visit: a held weapon would
@@ -125,10 +119,15 @@ Vec3 Transform::MovedPosition() const {
     // position plus zero as well (for finite values the products add only zeros), so the
     // matrix can wait for whoever needs it: a bullet of a pool is moved and read at every
     // step, its axes never.
-    if (ParentIsIdentity()) {
+    const Transform& pt = parent_->transform;
+    if (!pt.dirty_ && pt.identity_) {
         const Float4 t = TranslationColumn(localPosition_);
         if (AllFinite(t)) return Vec3(t[0], t[1], t[2]);
     }
+    return RefreshedPosition();
+}
+
+Vec3 Transform::RefreshedPosition() const {
     Refresh();
     return Vec3(world_[3]);
 }
@@ -141,7 +140,7 @@ void Transform::RefreshRotation() const {
     rotationDirty_ = false;
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::ChainedLossyScale() const {
     Vec3 s = localScale_;
     for (Object* p = parent_; p; p = p->transform.parent_) s *= p->transform.localScale_;
     return s;

@@ -25,7 +25,10 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEuler() const { return ToEuler(localRotation_); }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkDirty(false);
+    }
     void SetLocalRotation(Quat q);
     void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vec3 s);
@@ -41,7 +44,7 @@ public:
         return worldRotation_;
     }
     Vec3 Euler() const { return ToEuler(Rotation()); }
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return parent_ ? ChainedLossyScale() : localScale_; }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
@@ -71,10 +74,17 @@ public:
 private:
     // The world matrix and the world rotation are cached apart: a move leaves the rotations
     // of the subtree as they are.
-    void MarkDirty(bool rotation);
+    void MarkDirty(bool rotation) {
+        // Whatever is dirty here is dirty in the whole subtree already.
+        if (dirty_ && (rotationDirty_ || !rotation)) return;
+        MarkSubtreeDirty(rotation);
+    }
+    void MarkSubtreeDirty(bool rotation);
     void Refresh() const;
     void RefreshRotation() const;
     Vec3 MovedPosition() const;
+    Vec3 RefreshedPosition() const;
+    Vec3 ChainedLossyScale() const;  // its own scale times its ancestors', nearest first
     bool UnitRotationAndScale() const;
     // Whether the world pose is exactly the identity (see identity_), refreshed if need be.
     bool IsIdentity() const {
