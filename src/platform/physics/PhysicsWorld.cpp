@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
@@ -278,8 +279,9 @@ void PhysicsWorld::Refresh() {
         }
         const bool trigger = c->isTrigger;
         if (trigger) {
-            // A trigger keeps nothing of where it stood: its shape is only read while live.
-            p.shape = c->WorldShape(b.object->transform);
+            // A trigger keeps nothing of where it stood: its shape is only read while live,
+            // and is made in place (a shape is plain data) rather than made and copied.
+            new (&p.shape) Shape(c->WorldShape(b.object->transform));
             if (!Finite(p.shape)) {
                 p.live = p.known = p.moving = false;
                 continue;
