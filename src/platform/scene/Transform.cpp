@@ -114,19 +114,6 @@ bool Transform::ParentIsIdentity() const {
     return parent_ && parent_->transform.IsIdentity();
 }
 
-Vec3 Transform::MovedPosition() const {
-    // Under a parent that stands exactly at the identity the translation is the local
-    // position plus zero as well (for finite values the products add only zeros), so the
-    // matrix can wait for whoever needs it: a bullet of a pool is moved and read at every
-    // step, its axes never.
-    const Transform& pt = parent_->transform;
-    if (!pt.dirty_ && pt.identity_) {
-        const Float4 t = TranslationColumn(localPosition_);
-        if (AllFinite(t)) return Vec3(t[0], t[1], t[2]);
-    }
-    return RefreshedPosition();
-}
-
 Vec3 Transform::RefreshedPosition() const {
     Refresh();
     return Vec3(world_[3]);
@@ -140,11 +127,6 @@ void Transform::RefreshRotation() const {
     rotationDirty_ = false;
 }
 
-Vec3 Transform::ChainedLossyScale() const {
-    Vec3 s = localScale_;
-    for (Object* p = parent_; p; p = p->transform.parent_) s *= p->transform.localScale_;
-    return s;
-}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     if (dirty_ && (!parent_ || ParentIsIdentity())) {
@@ -225,6 +207,7 @@ void Transform::SetParent(Ref<Object> parentRef, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     }
     parent_ = parent;
+    parentTransform_ = parent_ ? &parent_->transform : nullptr;
     axesValid_ = false;
     if (parent_) parent_->transform.children_.push_back(owner_);
     dirty_ = rotationDirty_ = false;
@@ -243,6 +226,7 @@ void Transform::DetachForDestroy() {
         auto& sib = parent_->transform.children_;
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
         parent_ = nullptr;
+        parentTransform_ = nullptr;
         axesValid_ = false;
     }
 }

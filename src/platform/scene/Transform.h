@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Float4.h"
 #include "platform/math/Math.h"
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/Ref.h"
@@ -35,16 +36,25 @@ public:
 
     Vec3 Position() const {
         if (!dirty_) return Vec3(world_[3]);
-        // Unparented, the world matrix's translation is the local position plus zero.
-        if (!parent_) return localPosition_ + Vec3(0.0f);
-        return MovedPosition();
+        // Unparented, the world matrix's translation is the local position plus zero; so it
+        // is under a parent exactly at the identity, for a finite position (see identity_).
+        if (!parentTransform_) return localPosition_ + Vec3(0.0f);
+        if (!parentTransform_->dirty_ && parentTransform_->identity_) {
+            const Float4 t{localPosition_.x, localPosition_.y, localPosition_.z, 0.0f};
+            if (AllFinite(t)) return localPosition_ + Vec3(0.0f);
+        }
+        return RefreshedPosition();
     }
     Quat Rotation() const {
         if (rotationDirty_) RefreshRotation();
         return worldRotation_;
     }
     Vec3 Euler() const { return ToEuler(Rotation()); }
-    Vec3 LossyScale() const { return parent_ ? ChainedLossyScale() : localScale_; }
+    Vec3 LossyScale() const {
+        Vec3 s = localScale_;
+        for (const Transform* p = parentTransform_; p; p = p->parentTransform_) s *= p->localScale_;
+        return s;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
@@ -82,9 +92,7 @@ private:
     void MarkSubtreeDirty(bool rotation);
     void Refresh() const;
     void RefreshRotation() const;
-    Vec3 MovedPosition() const;
     Vec3 RefreshedPosition() const;
-    Vec3 ChainedLossyScale() const;  // its own scale times its ancestors', nearest first
     bool UnitRotationAndScale() const;
     // Whether the world pose is exactly the identity (see identity_), refreshed if need be.
     bool IsIdentity() const {
@@ -100,6 +108,7 @@ private:
 
     Object* owner_;
     Object* parent_ = nullptr;
+    const Transform* parentTransform_ = nullptr;  // parent_'s, for what is read inline
     ChildList children_;
     Vec3 localPosition_{0};
     Quat localRotation_ = Identity();
