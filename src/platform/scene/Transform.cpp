@@ -17,6 +17,15 @@ Float4 TranslationColumn(Vec3 p) {
     return Float4{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
 }
 
+// Where a world point lies under a parent exactly at the identity: the products of undoing
+// the parent's pose only add zeros to a finite point, which leaves the point plus zero.
+bool PlacedUnderIdentity(Vec3 world, Vec3& local) {
+    const Float4 w{world.x + 0.0f, world.y + 0.0f, world.z + 0.0f, 0.0f};
+    if (!AllFinite(w)) return false;
+    local = Vec3(w[0], w[1], w[2]);
+    return true;
+}
+
 // The identity matrix's columns, with +0 everywhere off the diagonal.
 const Float4 kIdentity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
@@ -111,7 +120,7 @@ bool Transform::UnitRotationAndScale() const {
 }
 
 bool Transform::ParentIsIdentity() const {
-    return parent_ && parent_->transform.IsIdentity();
+    return parentTransform_ && parentTransform_->IsIdentity();
 }
 
 Vec3 Transform::RefreshedPosition() const {
@@ -150,12 +159,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     return Vec3(WorldMatrix() * Vec4(local, 1));
 }
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    // At the identity the products below only add zeros to a finite point: the result is
-    // the point plus zero.
-    if (IsIdentity()) {
-        const Float4 w{world.x + 0.0f, world.y + 0.0f, world.z + 0.0f, 0.0f};
-        if (AllFinite(w)) return Vec3(w[0], w[1], w[2]);
-    }
+    Vec3 placed;
+    if (IsIdentity() && PlacedUnderIdentity(world, placed)) return placed;
     // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
     // unskewed hierarchies the game builds.
     Vec3 s = LossyScale();
@@ -167,8 +172,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (parent_) {
-        SetLocalPosition(parent_->transform.InverseTransformPoint(p));
+    if (const Transform* pt = parentTransform_) {
+        Vec3 local;
+        if (!(pt->IsIdentity() && PlacedUnderIdentity(p, local))) local = pt->InverseTransformPoint(p);
+        SetLocalPosition(local);
     } else {
         SetLocalPosition(p);
     }
