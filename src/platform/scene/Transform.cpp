@@ -136,7 +136,6 @@ void Transform::RefreshRotation() const {
     rotationDirty_ = false;
 }
 
-
 Vec3 Transform::TransformPoint(Vec3 local) const {
     if (dirty_ && (!parent_ || ParentIsIdentity())) {
         // A moved object that is its own world (no parent, or one exactly at the identity):
@@ -174,7 +173,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 p) {
     if (const Transform* pt = parentTransform_) {
         Vec3 local;
-        if (!(pt->IsIdentity() && PlacedUnderIdentity(p, local))) local = pt->InverseTransformPoint(p);
+        if (!(pt->IsIdentity() && PlacedUnderIdentity(p, local)))
+            local = pt->InverseTransformPoint(p);
         SetLocalPosition(local);
     } else {
         SetLocalPosition(p);

@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -231,8 +231,8 @@ TEST(Transform, NonFiniteValuesReadAsTheMatrixHasThem) {
     };
     for (const Case& c : cases) {
         for (Transform* t : {&held->transform, &lone->transform}) {
-            SCOPED_TRACE(testing::Message() << c.position.x << " " << c.scale.x << " "
-                                            << c.point.y << (t->ParentObject() ? " held" : ""));
+            SCOPED_TRACE(testing::Message() << c.position.x << " " << c.scale.x << " " << c.point.y
+                                            << (t->ParentObject() ? " held" : ""));
             t->SetLocalRotation(FromEuler(Vec3(0, 33, 0)));
             t->SetLocalScale(c.scale);
             t->SetLocalPosition(c.position);
@@ -247,9 +247,9 @@ TEST(Transform, NonFiniteValuesReadAsTheMatrixHasThem) {
         Transform& ht = held->transform;
         ht.SetPosition(c.position);
         const Transform& st = still->transform;
-        EXPECT_TRUE(SameOrBothNaN(ht.LocalPosition(), glm::inverse(st.Rotation()) *
-                                                          (c.position - st.Position()) /
-                                                          st.LossyScale()));
+        EXPECT_TRUE(SameOrBothNaN(
+            ht.LocalPosition(),
+            glm::inverse(st.Rotation()) * (c.position - st.Position()) / st.LossyScale()));
     }
 }
 
