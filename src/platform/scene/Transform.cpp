@@ -1,6 +1,8 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,6 +26,30 @@ bool PlacedUnderIdentity(Vec3 world, Vec3& local) {
     if (!AllFinite(w)) return false;
     local = Vec3(w[0], w[1], w[2]);
     return true;
+}
+
+// glm::normalize(q), the same sums and products, worked on the two halves in which a
+// quaternion arrives (x y and z w, each in a register of its own). glm's own code puts the
+// halves in memory and reads them back whole, which has to wait for both stores to land:
+// at every turn of every stickman.
+typedef float Float2 __attribute__((vector_size(8)));
+static_assert(offsetof(Quat, y) == 4 && offsetof(Quat, z) == 8 && offsetof(Quat, w) == 12);
+Quat Normalized(Quat q) {
+    Float2 xy, zw;
+    std::memcpy(&xy, &q.x, sizeof xy);
+    std::memcpy(&zw, &q.z, sizeof zw);
+    const Float2 xy2 = xy * xy, zw2 = zw * zw;
+    // glm's dot of two quaternions: (w w + x x) + (y y + z z).
+    const float length = std::sqrt((zw2[1] + xy2[0]) + (xy2[1] + zw2[0]));
+    if (length <= 0.0f) return Identity();
+    const float inverse = 1.0f / length;
+    const Float2 by{inverse, inverse};
+    xy *= by;
+    zw *= by;
+    Quat n;
+    std::memcpy(&n.x, &xy, sizeof xy);
+    std::memcpy(&n.z, &zw, sizeof zw);
+    return n;
 }
 
 // The identity matrix's columns, with +0 everywhere off the diagonal.
@@ -60,7 +86,7 @@ void ComposeTRS(Float4 t, Quat q, Vec3 s, Float4 m[4]) {
 }  // namespace
 
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = Normalized(q);
     axesValid_ = false;
     MarkDirty(true);
 }
