@@ -31,6 +31,17 @@ inline bool AllFinite(Float4 v) {
     return (w[0] | w[1]) == 0;
 }
 
+// The lanes that lie within [-b, b], lane by lane (a NaN lies nowhere), and whether a mask
+// holds every lane: several tests joined with & before one look at the result.
+inline Mask4 Within(Float4 v, Float4 b) {
+    return (v <= b) & (v >= -b);
+}
+inline bool All(Mask4 m) {
+    uint64_t w[2];
+    std::memcpy(w, &m, sizeof w);
+    return (w[0] & w[1]) == ~uint64_t{0};
+}
+
 // Whether the two hold the same bits, signed zeros told apart.
 inline bool SameBits(Float4 a, Float4 b) {
     uint64_t x[2], y[2];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
@@ -163,26 +164,46 @@ void Transform::RefreshRotation() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    if (dirty_ && (!parent_ || ParentIsIdentity())) {
-        // A moved object that is its own world (no parent, or one exactly at the identity):
-        // the point straight from the locals, without composing the matrix. Column j of
-        // the matrix is rotation column j times scale j plus zeros, and the glm product
-        // (m0 x + m1 y) + (m2 z + t) is the same with or without those zeros: the last sum
-        // is nonzero or +0, as t is, and a zero's sign shows in none of it. Only for finite
-        // values; anything else takes the matrix.
-        const glm::mat3 r = glm::mat3_cast(localRotation_);
-        const Float4 m0 = Float4{r[0].x, r[0].y, r[0].z, 0.0f} * Splat(localScale_.x);
-        const Float4 m1 = Float4{r[1].x, r[1].y, r[1].z, 0.0f} * Splat(localScale_.y);
-        const Float4 m2 = Float4{r[2].x, r[2].y, r[2].z, 0.0f} * Splat(localScale_.z);
-        const Float4 t = TranslationColumn(localPosition_);
-        const Float4 c{local.x, local.y, local.z, 0.0f};
-        if (AllFinite((m0 - m0) + (m1 - m1) + (m2 - m2) + (t - t) + (c - c))) {
-            const Float4 w = (m0 * Splat(c[0]) + m1 * Splat(c[1])) + (m2 * Splat(c[2]) + t);
-            return Vec3(w[0], w[1], w[2]);
-        }
-    }
+    // A moved object that is its own world (no parent, or one exactly at the identity) gives
+    // points straight from its locals, without composing the matrix. Column j of the matrix
+    // is rotation column j times scale j plus zeros, and the glm product (m0 x + m1 y) +
+    // (m2 z + t) is the same with or without those zeros, and without the terms of the
+    // point's zero coordinates: the right-hand sum is nonzero or +0, as t is, so a zero's
+    // sign shows nowhere. That holds while every column, t and the point are finite.
+    if (!dirty_ || (parentTransform_ && !ParentIsIdentity())) return MatrixPoint(local);
+    // Most often the object stands upright (turned about y alone: x and z of its rotation
+    // are zero) and the point is on its vertical axis, as a collider's centre is. Then only
+    // the y column counts, and it is exactly (0, 1, 0) times the scale: the point is t with
+    // the scaled height added. A rotation and a scale of bounded size keep the columns
+    // finite.
+    const Quat& q = localRotation_;
+    const Vec3& s = localScale_;
+    const Float4 t = TranslationColumn(localPosition_);
+    if (All(Within(Float4{q.x, q.z, local.x, local.z}, Splat(0.0f)) &
+            Within(Float4{q.y, q.w, s.x, s.y}, Float4{1.5f, 1.5f, 1e37f, 1e37f}) &
+            Within(Float4{s.z, local.y, t[0], t[1]}, Float4{1e37f, FLT_MAX, FLT_MAX, FLT_MAX}) &
+            Within(Float4{t[2], 0.0f, 0.0f, 0.0f}, Splat(FLT_MAX))))
+        return Vec3(t[0], s.y * local.y + t[1], t[2]);
+    return LocalsPoint(local);
+}
+
+Vec3 Transform::LocalsPoint(Vec3 local) const {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Float4 m0 = Float4{r[0].x, r[0].y, r[0].z, 0.0f} * Splat(localScale_.x);
+    const Float4 m1 = Float4{r[1].x, r[1].y, r[1].z, 0.0f} * Splat(localScale_.y);
+    const Float4 m2 = Float4{r[2].x, r[2].y, r[2].z, 0.0f} * Splat(localScale_.z);
+    const Float4 t = TranslationColumn(localPosition_);
+    const Float4 c{local.x, local.y, local.z, 0.0f};
+    if (!AllFinite((m0 - m0) + (m1 - m1) + (m2 - m2) + (t - t) + (c - c)))
+        return MatrixPoint(local);
+    const Float4 w = (m0 * Splat(c[0]) + m1 * Splat(c[1])) + (m2 * Splat(c[2]) + t);
+    return Vec3(w[0], w[1], w[2]);
+}
+
+Vec3 Transform::MatrixPoint(Vec3 local) const {
     return Vec3(WorldMatrix() * Vec4(local, 1));
 }
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 placed;
     if (IsIdentity() && PlacedUnderIdentity(world, placed)) return placed;

@@ -93,6 +93,8 @@ private:
     void Refresh() const;
     void RefreshRotation() const;
     Vec3 RefreshedPosition() const;
+    Vec3 LocalsPoint(Vec3 local) const;  // TransformPoint of a moved object that is its own world
+    Vec3 MatrixPoint(Vec3 local) const;  // TransformPoint through the world matrix
     bool UnitRotationAndScale() const;
     // Whether the world pose is exactly the identity (see identity_), refreshed if need be.
     bool IsIdentity() const {
