@@ -182,6 +182,8 @@ struct Figures {
     double allocs = 0;    // heap allocations per frame
     size_t stickmen = 0;  // at the end of the measured frames
     int bullets = 0;      // in flight then
+    size_t touching = 0;  // touching collider pairs in the last step: the work that grows
+                          // faster than the crowd once crowds bunch up
 };
 
 Figures Measure(FullArena& a, int frames) {
@@ -213,6 +215,7 @@ Figures Measure(FullArena& a, int frames) {
     f.allocs = double(allocs) / frames;
     f.stickmen = a.Stickmen();
     f.bullets = a.BulletsInFlight();
+    f.touching = a.e.physics.Touching().size();
     return f;
 }
 
@@ -229,9 +232,11 @@ Figures MeasureFresh(int perCrowd, int arenas, int frames) {
         sum.allocs += f.allocs / arenas;
         sum.stickmen += f.stickmen;
         sum.bullets += f.bullets;
+        sum.touching += f.touching;
     }
     sum.stickmen /= size_t(arenas);
     sum.bullets /= arenas;
+    sum.touching /= size_t(arenas);
     return sum;
 }
 
@@ -273,8 +278,9 @@ int main(int argc, char** argv) {
     for (const Figures* f : {&f400, &f1000, &f10000})
         std::printf(
             "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.1f, "
-            "bullets_in_flight %d, step_ns_per_stickman %.1f\n",
-            f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, 1000 * perStickman(*f));
+            "bullets_in_flight %d, touching_pairs %zu, step_ns_per_stickman %.1f\n",
+            f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->touching,
+            1000 * perStickman(*f));
     double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);

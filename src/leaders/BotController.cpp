@@ -1,6 +1,5 @@
 #include "leaders/BotController.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -25,10 +24,6 @@ namespace {
 
 NeutralMan* ManOf(Ref<Object> obj) {
     return obj ? obj->GetRaw<NeutralMan>() : nullptr;
-}
-
-void RemoveFrom(std::vector<Ref<Object>>& list, Ref<Object> obj) {
-    if (auto it = std::find(list.begin(), list.end(), obj); it != list.end()) list.erase(it);
 }
 
 // Clones `weapon` into the hand of `holder` and makes it a held weapon of `team`.
@@ -122,7 +117,7 @@ void BotController::TriggerEntered(const Contact& contact) {
             // A full crowd takes no one: a free stickman it touches disappears.
             const NeutralMan* man = ManOf(other);
             if (man && !man->IsParented) {
-                if (_spawner) RemoveFrom(_spawner->NeutralCharacters, other);
+                if (_spawner) RemoveFromList(_spawner->NeutralCharacters, other);
                 scene.Destroy(other);
             }
         } else if (!isDead) {
@@ -151,7 +146,7 @@ void BotController::TakeWeapon(Ref<Object> pickup) {
         man->Weapon = ArmWith(scene, pickup, member, TeamTag());
         man->HoldWeapon();
     }
-    if (_spawner) RemoveFrom(_spawner->Weapons, pickup);
+    if (_spawner) RemoveFromList(_spawner->Weapons, pickup);
     if (Weapon) ApplyWeaponType(Weapon->Type);
     scene.Destroy(pickup);
 }
@@ -194,7 +189,7 @@ void BotController::TakeHit() {
 void BotController::CheckDeath() {
     if (isDead || !ManGo.empty() || IsBarrell) return;
     Scene& scene = GetObject().GetScene();
-    if (_spawner) RemoveFrom(_spawner->Bots, ObjectRef());
+    if (_spawner) RemoveFromList(_spawner->Bots, ObjectRef());
     if (_spawner && !_spawner->Bots.empty()) {
         if (auto manager = scene.FindFirst<GameManager>()) manager->ShowKill();
     } else if (IsTutorial) {

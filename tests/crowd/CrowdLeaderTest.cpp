@@ -191,5 +191,34 @@ TEST(CrowdRecord, RangeRuleStartsAtTheRangeAndStopsBeyondIt) {
     EXPECT_FALSE(leader->ApplyRangeRule(9, 5));
 }
 
+TEST(CrowdRecord, RemoveFromListTakesTheFirstEqualEntryOnly) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    Ref<Object> a = scene.Create("a"), b = scene.Create("b"), gone = scene.Create("gone");
+    Ref<Object> alsoGone = scene.Create("alsoGone");
+    scene.Destroy(gone);
+    scene.Destroy(alsoGone);
+    engine.Frame(0.02);
+    const std::vector<Ref<Object>> start = {gone, b, a, alsoGone, a};
+    struct Case {
+        Ref<Object> removed;
+        std::vector<Ref<Object>> left;  // compared entry by entry, ids included
+    };
+    const Case cases[] = {
+        {a, {gone, b, alsoGone, a}},           // the first of two
+        {b, {gone, a, alsoGone, a}},           // past a gone entry
+        {alsoGone, {b, a, alsoGone, a}},       // a gone handle equals every gone entry
+        {Ref<Object>(), {b, a, alsoGone, a}},  // and so does none
+        {scene.Create("c"), start},            // not in the list
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<Object>> list = start;
+        RemoveFromList(list, c.removed);
+        ASSERT_EQ(list.size(), c.left.size()) << c.removed.id.index;
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_TRUE(list[i].id == c.left[i].id) << c.removed.id.index << " at " << i;
+    }
+}
+
 }  // namespace
 }  // namespace ca::test

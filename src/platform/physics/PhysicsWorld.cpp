@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -484,12 +485,26 @@ void PhysicsWorld::FindTouching() {
         const Body& ba = bodies_[a.body];
         const Body& bb = bodies_[b.body];
         if (Related(ba.object, bb.object)) return;
-        touching_.push_back({ia, ib});
+        touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
+    });
 
-        PairTracker::Mark mark =
-            (trigger ? triggerPairs_ : contactPairs_).Touch(PairKey(ba.token, bb.token));
-        if (!mark.begins) return;
-        bool deliver = trigger || ba.rigid || bb.rigid || a.moving || b.moving;
+    // Whether each pair begins, in a pass of its own: the trackers' slots are then asked for
+    // a few pairs ahead, which a large world, whose tables outgrow the caches, needs.
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < touching_.size(); ++k) {
+        if (k + kAhead < touching_.size()) {
+            const Touch& next = touching_[k + kAhead];
+            (next.trigger ? triggerPairs_ : contactPairs_).Prefetch(next.key);
+        }
+        const Touch& t = touching_[k];
+        PairTracker::Mark mark = (t.trigger ? triggerPairs_ : contactPairs_).Touch(t.key);
+        if (!mark.begins) continue;
+        const int ia = t.a, ib = t.b;
+        const Proxy& a = proxies_[ia];
+        const Proxy& b = proxies_[ib];
+        const bool trigger = t.trigger;
+        bool deliver = trigger || bodies_[a.body].rigid || bodies_[b.body].rigid || a.moving ||
+                       b.moving;
         bool aFirst = a.order < b.order;
         Entry e{aFirst ? ia : ib,
                 aFirst ? ib : ia,
@@ -502,7 +517,7 @@ void PhysicsWorld::FindTouching() {
         if (mark.first) {
             mark.data = static_cast<uint32_t>(entries_.size());
             entries_.push_back(e);
-            return;
+            continue;
         }
         // Another collider pair of the same two objects: keep the one told about, which is
         // the earliest registered of those that qualify.
@@ -510,61 +525,95 @@ void PhysicsWorld::FindTouching() {
         if ((deliver && !kept.deliver) ||
             (deliver == kept.deliver && (e.lo < kept.lo || (e.lo == kept.lo && e.hi < kept.hi))))
             kept = e;
-    });
+    }
 }
 
 void PhysicsWorld::Deliver(Scene& scene) {
     if (entries_.empty()) return;
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
-        if (x.lo != y.lo) return x.lo < y.lo;
-        if (x.hi != y.hi) return x.hi < y.hi;
-        return x.trigger > y.trigger;
-    });
+    // Only the entries told about are put in order, and by a small key rather than whole:
+    // two entries never share a collider pair (one pair of objects keeps one entry of each
+    // kind, and a collider pair is of one kind), so the key alone orders them fully.
+    deliveries_.clear();
+    MakeRoom(deliveries_, entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.deliver)
+            deliveries_.push_back({(uint64_t(e.lo) << 32) | e.hi, static_cast<uint32_t>(i)});
+    }
+    std::sort(deliveries_.begin(), deliveries_.end(),
+              [](const Delivery& x, const Delivery& y) { return x.key < y.key; });
     // Handlers may clone colliders (which moves the proxies) or clear the world, so each
     // entry is told through handles, resolved again before every call.
-    for (Entry& e : entries_) {
+    for (const Delivery& d : deliveries_) {
+        Entry& e = entries_[d.entry];
         e.first = proxies_[e.a].collider->Self<Collider>();
         e.second = proxies_[e.b].collider->Self<Collider>();
     }
     uint32_t clears = clears_;
-    for (size_t i = 0; i < entries_.size() && clears == clears_; ++i) {
-        Entry e = entries_[i];
-        if (!e.deliver) continue;
-        Tell(scene, e.first, e.second, e.trigger);
-        if (clears != clears_) break;
-        Tell(scene, e.second, e.first, e.trigger);
+    for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
+        const Entry e = entries_[deliveries_[i].entry];  // a clear empties the entries
+        Tell(scene, e);
     }
 }
 
-void PhysicsWorld::Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other,
-                        bool trigger) {
-    Contact contact{other, other.ObjectRef()};
-    Object* me = scene.Resolve(self.id);
-    if (!me) return;
-    const uint8_t handles = trigger ? kHookTriggerEntered : kHookCollisionEntered;
-    size_t count = me->Behaviours().size();
+void PhysicsWorld::Tell(Scene& scene, const Entry& e) {
+    const uint8_t handles = e.trigger ? kHookTriggerEntered : kHookCollisionEntered;
+    // Both objects, looked up again after every call: a handler may destroy, hide or clear
+    // either side, or clear the world.
+    Object* objects[2];
     bool called = false;
-    for (size_t i = 0; i < count; ++i) {
-        // Any call before this one may have destroyed, hidden or cleared either side.
-        if (called) {
-            me = scene.Resolve(self.id);
-            if (!me) return;
-            called = false;
-        }
-        Behaviour* b = me->BehaviourAt(static_cast<uint16_t>(i));
-        if (!b) return;
-        if (!(b->Hooks() & handles)) continue;  // the call would do nothing
-        Object* them = scene.Resolve(other.id);
-        if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
-            them->IsDestroyed() || !me->BehaviourAt(self.slot) || !them->BehaviourAt(other.slot))
-            return;
-        called = true;
-        if (trigger) {
-            b->TriggerEntered(contact);
-        } else {
-            b->CollisionEntered(contact);
-        }
-    }
+    auto lookUp = [&] {
+        objects[0] = scene.Resolve(e.first.id);
+        objects[1] = scene.Resolve(e.second.id);
+        called = false;
+    };
+    lookUp();
+    const uint32_t clears = clears_;
+    // Tells one side's behaviours with the hook, in slot order, until either side is gone.
+    auto tellSide = [&](int side) __attribute__((always_inline)) {
+        const Ref<Collider>& self = side == 0 ? e.first : e.second;
+        const Ref<Collider>& other = side == 0 ? e.second : e.first;
+        if (called) lookUp();
+        Object* me = objects[side];
+        // Many objects handle no entries at all (bullets, walls): nothing to tell them.
+        if (!me || !(me->Hooks() & handles)) return;
+        const Contact contact{other, other.ObjectRef()};
+        const size_t count = me->Behaviours().size();
+        // Tells the behaviour in `slot` if it has the hook; false once either side is gone.
+        // Inlined, as it runs for every entry: a call of its own costs about as much as its
+        // checks.
+        auto tell = [&](uint16_t slot) __attribute__((always_inline)) {
+            if (called) {
+                lookUp();
+                me = objects[side];
+                if (!me) return false;
+            }
+            Behaviour* b = me->BehaviourAt(slot);
+            if (!b) return false;
+            if (slot >= Object::kContactSlots && !(b->Hooks() & handles)) return true;
+            const Object* them = objects[1 - side];
+            if (!them || !me->Active() || !them->Active() || me->IsDestroyed() ||
+                them->IsDestroyed() || !me->BehaviourAt(self.slot) ||
+                !them->BehaviourAt(other.slot))
+                return false;
+            called = true;
+            if (e.trigger) {
+                b->TriggerEntered(contact);
+            } else {
+                b->CollisionEntered(contact);
+            }
+            return true;
+        };
+        // The object knows which of its first behaviours have the hook; the rest are asked.
+        uint32_t slots = me->ContactSlots(handles);
+        if (count < Object::kContactSlots) slots &= (1u << count) - 1;
+        for (; slots != 0; slots &= slots - 1)
+            if (!tell(static_cast<uint16_t>(std::countr_zero(slots)))) return;
+        for (size_t i = Object::kContactSlots; i < count; ++i)
+            if (!tell(static_cast<uint16_t>(i))) return;
+    };
+    tellSide(0);
+    if (clears == clears_) tellSide(1);
 }
 
 }  // namespace ca

@@ -93,7 +93,9 @@ private:
         bool active = false;
     };
     struct Touch {
-        int a, b;
+        int a, b;      // proxies
+        uint64_t key;  // the pair of objects, as the pair trackers know it
+        bool trigger;
     };
     struct Near {
         Shape shape;
@@ -110,6 +112,11 @@ private:
         bool deliver;  // a collision is told only if a body or a moving solid takes part
         Ref<Collider> first, second;
     };
+    // An entry to be told about, by its place in the delivery order: (lo, hi) in one number.
+    struct Delivery {
+        uint64_t key;
+        uint32_t entry;
+    };
 
     int FindBody(Object& o) const;
     int AddBody(Object& o);
@@ -121,7 +128,8 @@ private:
     void FollowChildren(Object& o);
     void FindTouching();
     void Deliver(Scene& scene);
-    void Tell(Scene& scene, const Ref<Collider>& self, const Ref<Collider>& other, bool trigger);
+    // Tells the entry to the first side, then to the second.
+    void Tell(Scene& scene, const Entry& e);
 
     std::vector<Proxy> proxies_;
     std::vector<int> freeProxies_;
@@ -144,6 +152,7 @@ private:
     std::vector<int> candidates_;
     std::vector<Touch> touching_;
     std::vector<Entry> entries_;
+    std::vector<Delivery> deliveries_;  // the entries told about, in delivery order
     BroadPhase grid_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;

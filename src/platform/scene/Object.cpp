@@ -32,8 +32,15 @@ void Object::RefreshActive(bool parentActive) {
 Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b) {
     Behaviour& ref = *b;
     ref.object_ = id_;
-    ref.slot_ = static_cast<uint16_t>(behaviours_.size());
+    const uint16_t slot = static_cast<uint16_t>(behaviours_.size());
+    ref.slot_ = slot;
     behaviours_.push_back(std::move(b));
+    const uint8_t hooks = ref.Hooks();
+    hooks_ |= hooks;
+    if (slot < kContactSlots) {
+        if (hooks & kHookTriggerEntered) triggerSlots_ |= 1u << slot;
+        if (hooks & kHookCollisionEntered) collisionSlots_ |= 1u << slot;
+    }
     scene_->Register(*this, ref);
     return ref;
 }

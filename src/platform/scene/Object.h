@@ -79,6 +79,14 @@ public:
 
     // Engine internals.
     void ParentChanged();
+    // The hooks of its behaviours together, and which of its first kContactSlots behaviours
+    // have `contact` (kHookTriggerEntered or kHookCollisionEntered): the physics world tells
+    // an entry only to those, without asking every behaviour.
+    static constexpr uint16_t kContactSlots = 32;
+    uint8_t Hooks() const { return hooks_; }
+    uint32_t ContactSlots(uint8_t contact) const {
+        return contact == kHookTriggerEntered ? triggerSlots_ : collisionSlots_;
+    }
     uint32_t ActiveEpoch() const { return activeEpoch_; }
     // Bumped whenever a behaviour of this object stops all its routines: while it stands
     // still, a routine need not look at its behaviour to know it was not stopped.
@@ -92,6 +100,9 @@ private:
     Scene* scene_;
     ObjectId id_;
     BehaviourList behaviours_;
+    uint32_t triggerSlots_ = 0;
+    uint32_t collisionSlots_ = 0;
+    uint8_t hooks_ = 0;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
     bool template_ = false;

@@ -4,6 +4,7 @@
 // same test everywhere in the game: `if (ref)`, `ref->Field`.
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 namespace ca {
@@ -17,9 +18,24 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
-// Resolves ids against the running scene (defined in Scene.cpp).
-Object* ResolveObject(ObjectId id);
-Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);
+// The running scene's object slots, which the scene keeps up to date here whenever they
+// move or another scene becomes the running one: resolving a handle, the commonest thing
+// the game does, is then a few loads in place rather than a call.
+struct ObjectTable {
+    const std::unique_ptr<Object>* objects = nullptr;
+    const uint32_t* generations = nullptr;
+    uint32_t size = 0;
+};
+inline ObjectTable g_objectTable;
+
+// Resolves ids against the running scene.
+inline Object* ResolveObject(ObjectId id) {
+    const ObjectTable& t = g_objectTable;
+    if (id.index == 0 || id.index >= t.size || t.generations[id.index] != id.generation)
+        return nullptr;
+    return t.objects[id.index].get();
+}
+Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);  // defined in Scene.cpp
 
 // The untyped part of every handle, which is what the data loader and cloning see.
 struct RefBase {

@@ -33,9 +33,23 @@ public:
 private:
     const std::vector<std::pair<ObjectId, ObjectId>>& map_;
 };
+
+// The first place in `v`, sorted by `key`, whose key is not below `k`. The comparisons steer
+// no branches: the orders looked for are all over the long lists, so a branch would be
+// mispredicted at every other step.
+template <class T, class Key>
+size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
+    if (v.empty()) return 0;
+    const T* base = v.data();
+    for (size_t n = v.size(); n > 1;) {
+        const size_t half = n / 2;
+        base = key(base[half]) < k ? base + half : base;
+        n -= half;
+    }
+    return size_t(base - v.data()) + (key(*base) < k ? 1 : 0);
+}
 }  // namespace
 
-Object* ResolveObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
 Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
     Object* o = ResolveObject(id);
     return o ? o->BehaviourAt(slot) : nullptr;
@@ -45,16 +59,31 @@ Scene::Scene() {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
     generations_.push_back(0);
-    if (!g_current) g_current = this;
+    if (!g_current) SetCurrent(this);
 }
 Scene::~Scene() {
     Scene* previous = g_current;
     Clear();
-    g_current = previous == this ? nullptr : previous;
+    SetCurrent(previous == this ? nullptr : previous);
 }
 
 Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { g_current = this; }
+void Scene::MakeCurrent() { SetCurrent(this); }
+
+void Scene::SetCurrent(Scene* scene) {
+    g_current = scene;
+    if (scene) {
+        scene->PublishSlots();
+    } else {
+        g_objectTable = ObjectTable{};
+    }
+}
+
+void Scene::PublishSlots() const {
+    if (g_current != this) return;
+    g_objectTable = ObjectTable{slots_.data(), generations_.data(),
+                                static_cast<uint32_t>(slots_.size())};
+}
 
 Object* Scene::Resolve(ObjectId id) const {
     if (id.index == 0 || id.index >= slots_.size()) return nullptr;
@@ -71,6 +100,7 @@ Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
         generations_.push_back(0);
+        PublishSlots();
     }
     uint32_t gen = ++generations_[index];
     if (gen == 0) gen = ++generations_[index];
@@ -218,9 +248,7 @@ RefBase Scene::ScanFirst(const ClassKey& key) const {
 size_t Scene::EntryList::Remove(uint64_t order, size_t hint) {
     size_t i = hint;
     if (i >= entries.size() || entries[i].order != order) {
-        i = size_t(std::lower_bound(entries.begin(), entries.end(), order,
-                                    [](const Entry& e, uint64_t o) { return e.order < o; }) -
-                   entries.begin());
+        i = LowerBound(entries, order, [](const Entry& e) { return e.order; });
         if (i == entries.size() || entries[i].order != order) return hint;
     }
     if (entries[i].behaviour) {
@@ -365,29 +393,26 @@ void Scene::EndFrame(double gameTime) {
 void Scene::Compact() {
     if (graveyard_.empty() || compacting_) return;
     compacting_ = true;
-    // The dead are found in objects_ by their place in creation order, and the live ones
-    // after the first of them close up in one move.
-    deadObjects_.clear();
+    // The dead are found in objects_ by their place in creation order and cleared, and the
+    // live ones after the first of them close up in one move.
+    size_t first = objects_.size();
     for (const auto& o : graveyard_) {
         if (o->template_) continue;
-        auto at = std::lower_bound(objectOrders_.begin(), objectOrders_.end(), o->order_);
-        assert(at != objectOrders_.end() && *at == o->order_);
-        deadObjects_.push_back(size_t(at - objectOrders_.begin()));
+        size_t at = LowerBound(objectOrders_, o->order_, [](uint64_t order) { return order; });
+        assert(at < objectOrders_.size() && objectOrders_[at] == o->order_);
+        objects_[at] = nullptr;
+        first = std::min(first, at);
     }
-    if (!deadObjects_.empty()) {
-        std::sort(deadObjects_.begin(), deadObjects_.end());
-        size_t to = deadObjects_.front();
-        for (size_t k = 0; k < deadObjects_.size(); ++k) {
-            size_t from = deadObjects_[k] + 1;
-            size_t until = k + 1 < deadObjects_.size() ? deadObjects_[k + 1] : objects_.size();
-            for (; from < until; ++from, ++to) {
-                objects_[to] = objects_[from];
-                objectOrders_[to] = objectOrders_[from];
-            }
-        }
-        objects_.resize(to);
-        objectOrders_.resize(to);
+    // Every entry is copied and only a live one kept: no branch to guess wrong.
+    size_t to = first;
+    for (size_t from = first; from < objects_.size(); ++from) {
+        Object* o = objects_[from];
+        objects_[to] = o;
+        objectOrders_[to] = objectOrders_[from];
+        to += o ? 1 : 0;
     }
+    objects_.resize(to);
+    objectOrders_.resize(to);
     for (EntryList* list : {&all_, &frameHooks_, &afterFrameHooks_, &physicsStepHooks_})
         list->Sweep();
     // Destructors may ask the scene for more (engine components unregister themselves), so
@@ -401,7 +426,7 @@ void Scene::Compact() {
 void Scene::Clear() {
     // Destructors resolve handles, so this scene is the current one while it empties.
     Scene* previous = g_current;
-    g_current = this;
+    SetCurrent(this);
     pendingDestroy_.clear();
     startsDue_.clear();
     buildCreated_.clear();
@@ -410,7 +435,7 @@ void Scene::Clear() {
         if (o && !o->transform.ParentObject()) DestroyNow(o);
     }
     Compact();
-    g_current = previous;
+    SetCurrent(previous);
 }
 
 }  // namespace ca

@@ -133,6 +133,10 @@ private:
                               Vec3 position, Quat rotation);
     void DestroyNow(Object* o);
     void Compact();
+    // Makes `scene` (or none) the one handles resolve against.
+    static void SetCurrent(Scene* scene);
+    // Tells handles where this scene's slots now are, if it is the running one.
+    void PublishSlots() const;
 
     std::vector<std::unique_ptr<Object>> slots_;
     std::vector<uint32_t> generations_;
@@ -161,7 +165,6 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
-    std::vector<size_t> deadObjects_;  // places in objects_ of those destroyed
     bool compacting_ = false;
     int building_ = 0;
     double gameTime_ = 0;

@@ -254,6 +254,52 @@ TEST(PhysicsEntries, AHandlerMayHideDestroyAndCloneWithoutHarm) {
     EXPECT_EQ(Rec(y).triggers.size(), 1u);
 }
 
+// Writes down its slot whenever its object is told about a trigger entry; it may hide its
+// object when told.
+struct SlotLog : BehaviourOf<SlotLog> {
+    static constexpr const char* kClass = "SlotLog";
+    std::vector<int>* log = nullptr;
+    bool hides = false;
+    void TriggerEntered(const Contact&) override {
+        log->push_back(Self<SlotLog>().slot);
+        if (hides) GetObject().SetActive(false);
+    }
+};
+
+struct SlotCase {
+    std::vector<int> handlers;  // slots of the behaviours with the hook (the collider is 0)
+    int hider;                  // the one that hides the object, -1 for none
+    std::vector<int> told;
+};
+
+TEST(PhysicsEntries, EveryBehaviourWithTheHookIsToldInSlotOrderUntilItsObjectGoes) {
+    const SlotCase cases[] = {
+        {{1}, -1, {1}},
+        {{1, 5, 31}, -1, {1, 5, 31}},
+        {{3, 31, 32, 39}, -1, {3, 31, 32, 39}},  // on both sides of the first 32
+        {{2, 6, 33, 35}, 6, {2, 6}},
+        {{2, 33, 35}, 33, {2, 33}},
+    };
+    for (const SlotCase& c : cases) {
+        Engine e;
+        Make(e, "zone", Vec3(0), "sphere", true, 1);
+        Ref<Object> man = e.scene().Create("man");
+        AddShape(man, "sphere", false);
+        std::vector<int> log;
+        for (int slot = 1; slot <= 40; ++slot) {
+            if (std::find(c.handlers.begin(), c.handlers.end(), slot) == c.handlers.end()) {
+                man->Add<Mover>();  // no entry hook
+                continue;
+            }
+            SlotLog& h = man->Add<SlotLog>();
+            h.log = &log;
+            h.hides = slot == c.hider;
+        }
+        Frames(e, 1);
+        EXPECT_EQ(log, c.told) << c.handlers.size() << " handlers, hider " << c.hider;
+    }
+}
+
 TEST(PhysicsEntries, DeliveryOrderIsTheCollidersRegistrationOrderAndRepeats) {
     auto run = [] {
         Engine e;
