@@ -3,6 +3,7 @@
 // as four plain floats where it has not (the browser build). Lane-wise + - * are the same
 // IEEE operations either way, so a sum written with these gives the same bits on every
 // build as the scalar sum in the same order.
+#include <cstdint>
 #include <cstring>
 
 #include "platform/math/Math.h"
@@ -10,12 +11,43 @@
 namespace ca {
 
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Mask4 __attribute__((vector_size(16)));  // what lane-wise comparisons give
 
 inline Float4 Splat(float x) {
     return Float4{x, x, x, x};
 }
 inline Float4 ToFloat4(const Vec4& v) {
     return Float4{v.x, v.y, v.z, v.w};
+}
+
+// Whether every lane is finite: x - x is 0 for a finite x and NaN for an infinity or a NaN.
+// Several vectors are tested at once through the sum of their differences (a - a) + (b - b),
+// whose lanes are 0 or NaN.
+inline bool AllFinite(Float4 v) {
+    // Lanes unequal to zero as all-ones masks, tested as two words.
+    const Mask4 off = (v - v) != Splat(0.0f);
+    uint64_t w[2];
+    std::memcpy(w, &off, sizeof w);
+    return (w[0] | w[1]) == 0;
+}
+
+// The lanes that lie within [-b, b], lane by lane (a NaN lies nowhere), and whether a mask
+// holds every lane: several tests joined with & before one look at the result.
+inline Mask4 Within(Float4 v, Float4 b) {
+    return (v <= b) & (v >= -b);
+}
+inline bool All(Mask4 m) {
+    uint64_t w[2];
+    std::memcpy(w, &m, sizeof w);
+    return (w[0] & w[1]) == ~uint64_t{0};
+}
+
+// Whether the two hold the same bits, signed zeros told apart.
+inline bool SameBits(Float4 a, Float4 b) {
+    uint64_t x[2], y[2];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
 }
 
 // The four columns of a glm matrix, and back.

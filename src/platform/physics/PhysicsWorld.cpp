@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
+#include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -14,12 +16,19 @@ namespace ca {
 namespace {
 
 bool Finite(const Shape& s) {
-    // x - x is 0 for every finite x and NaN for an infinity or a NaN, and a NaN anywhere in
-    // the sum leaves it unequal to 0: one test, however many fields.
-    auto z = [](float x) { return x - x; };
-    return z(s.center.x) + z(s.center.y) + z(s.center.z) + z(s.radius) + z(s.halfSegment) +
-               z(s.half.x) + z(s.half.y) + z(s.half.z) ==
-           0.0f;
+    // The eight numbers that place and size a shape, four to a vector.
+    const Float4 a{s.center.x, s.center.y, s.center.z, s.radius};
+    const Float4 b{s.halfSegment, s.half.x, s.half.y, s.half.z};
+    return AllFinite((a - a) + (b - b));
+}
+
+// Takes a proxy listed last out of the step when its shape is not finite after all: how
+// many it takes from the list.
+template <class Proxy>
+int Unlist(Proxy& p) {
+    if (Finite(p.shape)) return 0;
+    p.live = p.known = false;
+    return 1;
 }
 
 uint32_t LayerBit(int layer) {
@@ -260,29 +269,58 @@ void PhysicsWorld::Refresh() {
         b.active = active;
         b.epoch = epoch;
     }
-    live_.clear();
-    for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
-        Proxy& p = proxies_[i];
-        if (!p.collider) continue;
-        const Body& b = bodies_[p.body];
-        const bool takesPart = b.active && p.collider->enabled;
-        Shape s;
-        if (takesPart) s = p.collider->WorldShape(b.object->transform);
-        if (!takesPart || !Finite(s)) {
+    // Room for every proxy, so that the list fills with plain stores; the vectors are read
+    // through locals, which the stores into proxies cannot be taken to change.
+    const int count = static_cast<int>(proxies_.size());
+    MakeRoom(live_, proxies_.size());
+    live_.resize(proxies_.size());
+    int* live = live_.data();
+    int n = 0;
+    Proxy* proxies = proxies_.data();
+    const Body* bodies = bodies_.data();
+    // A trigger's shape, just stored piece by piece, is read back for its finiteness only
+    // when the next one is made: read at once, the wide loads would wait for the stores.
+    // Until then it counts as live, as the last of the list. Before the first, a stand-in
+    // whose shape is finite.
+    Proxy none;
+    Proxy* unchecked = &none;
+    for (int i = 0; i < count; ++i) {
+        Proxy& p = proxies[i];
+        const Collider* c = p.collider;
+        if (!c) continue;
+        const Body& b = bodies[p.body];
+        if (!b.active || !c->enabled) {
             p.live = p.known = p.moving = false;
             continue;
         }
-        // Only solids sweep from where they stood, so only they keep it.
-        const bool wasSolid = p.known && !p.trigger;
-        p.trigger = p.collider->isTrigger;
-        p.layer = LayerBit(p.collider->layer);
-        p.ignore = static_cast<uint32_t>(p.collider->ignoreLayers);
-        p.moving = !p.trigger && !b.rigid && wasSolid && !(s == p.shape);
-        if (!p.trigger) p.previous = wasSolid ? p.shape : s;
-        p.shape = s;
+        const bool trigger = c->isTrigger;
+        if (trigger) {
+            // A trigger keeps nothing of where it stood: its shape is only read while live,
+            // and is made in place (a shape is plain data) rather than made and copied.
+            new (&p.shape) Shape(c->WorldShape(b.object->transform));
+            n -= Unlist(*unchecked);
+            unchecked = &p;
+            p.moving = false;
+        } else {
+            const Shape s = c->WorldShape(b.object->transform);
+            if (!Finite(s)) {
+                p.live = p.known = p.moving = false;
+                continue;
+            }
+            // Only solids sweep from where they stood, so only they keep it.
+            const bool wasSolid = p.known && !p.trigger;
+            p.moving = !b.rigid && wasSolid && !(s == p.shape);
+            p.previous = wasSolid ? p.shape : s;
+            p.shape = s;
+        }
+        p.trigger = trigger;
+        p.layer = LayerBit(c->layer);
+        p.ignore = static_cast<uint32_t>(c->ignoreLayers);
         p.known = p.live = true;
-        live_.push_back(i);
+        live[n++] = i;
     }
+    n -= Unlist(*unchecked);
+    live_.resize(n);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {

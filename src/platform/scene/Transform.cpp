@@ -1,6 +1,9 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,6 +19,42 @@ namespace {
 Float4 TranslationColumn(Vec3 p) {
     return Float4{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f};
 }
+
+// Where a world point lies under a parent exactly at the identity: the products of undoing
+// the parent's pose only add zeros to a finite point, which leaves the point plus zero.
+bool PlacedUnderIdentity(Vec3 world, Vec3& local) {
+    const Float4 w{world.x + 0.0f, world.y + 0.0f, world.z + 0.0f, 0.0f};
+    if (!AllFinite(w)) return false;
+    local = Vec3(w[0], w[1], w[2]);
+    return true;
+}
+
+// glm::normalize(q), the same sums and products, worked on the two halves in which a
+// quaternion arrives (x y and z w, each in a register of its own). glm's own code puts the
+// halves in memory and reads them back whole, which has to wait for both stores to land:
+// at every turn of every stickman.
+typedef float Float2 __attribute__((vector_size(8)));
+static_assert(offsetof(Quat, y) == 4 && offsetof(Quat, z) == 8 && offsetof(Quat, w) == 12);
+Quat Normalized(Quat q) {
+    Float2 xy, zw;
+    std::memcpy(&xy, &q.x, sizeof xy);
+    std::memcpy(&zw, &q.z, sizeof zw);
+    const Float2 xy2 = xy * xy, zw2 = zw * zw;
+    // glm's dot of two quaternions: (w w + x x) + (y y + z z).
+    const float length = std::sqrt((zw2[1] + xy2[0]) + (xy2[1] + zw2[0]));
+    if (length <= 0.0f) return Identity();
+    const float inverse = 1.0f / length;
+    const Float2 by{inverse, inverse};
+    xy *= by;
+    zw *= by;
+    Quat n;
+    std::memcpy(&n.x, &xy, sizeof xy);
+    std::memcpy(&n.z, &zw, sizeof zw);
+    return n;
+}
+
+// The identity matrix's columns, with +0 everywhere off the diagonal.
+const Float4 kIdentity[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
 // Which components of that column are negative. The other columns of the local matrix
 // depend on the position through these signs alone: it comes into them only multiplied by
@@ -47,12 +86,8 @@ void ComposeTRS(Float4 t, Quat q, Vec3 s, Float4 m[4]) {
 
 }  // namespace
 
-void Transform::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    MarkDirty(false);
-}
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    localRotation_ = Normalized(q);
     axesValid_ = false;
     MarkDirty(true);
 }
@@ -62,9 +97,7 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty(false);
 }
 
-void Transform::MarkDirty(bool rotation) {
-    // Whatever is dirty here is dirty in the whole subtree already.
-    if (dirty_ && (rotationDirty_ || !rotation)) return;
+void Transform::MarkSubtreeDirty(bool rotation) {
     dirty_ = true;
     rotationDirty_ = rotationDirty_ || rotation;
     // Children nobody has read since the last pass need no visit: a held weapon would
@@ -95,6 +128,8 @@ void Transform::Refresh() const {
         Float4 local[4];
         ComposeTRS(t, localRotation_, localScale_, local);
         for (int j = 0; j < 4; ++j) world[j] = parent_ ? Times(p, local[j]) : local[j];
+        axesIdentity_ = SameBits(world[0], kIdentity[0]) && SameBits(world[1], kIdentity[1]) &&
+                        SameBits(world[2], kIdentity[2]);
         axesValid_ = true;
         axesSigns_ = signs;
         axesParentVersion_ = parentVersion;
@@ -102,6 +137,22 @@ void Transform::Refresh() const {
     StoreColumns(world, world_);
     ++version_;
     dirty_ = false;
+    identity_ = axesIdentity_ && SameBits(world[3], kIdentity[3]) && UnitRotationAndScale();
+}
+
+bool Transform::UnitRotationAndScale() const {
+    const Quat q = InverseRotation();
+    const Float4 inverse{q.x, q.y, q.z, q.w};
+    return SameBits(inverse, Float4{-0.0f, -0.0f, -0.0f, 1.0f}) && LossyScale() == Vec3(1);
+}
+
+bool Transform::ParentIsIdentity() const {
+    return parentTransform_ && parentTransform_->IsIdentity();
+}
+
+Vec3 Transform::RefreshedPosition() const {
+    Refresh();
+    return Vec3(world_[3]);
 }
 
 void Transform::RefreshRotation() const {
@@ -112,16 +163,50 @@ void Transform::RefreshRotation() const {
     rotationDirty_ = false;
 }
 
-Vec3 Transform::LossyScale() const {
-    Vec3 s = localScale_;
-    for (Object* p = parent_; p; p = p->transform.parent_) s *= p->transform.localScale_;
-    return s;
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    // A moved object that is its own world (no parent, or one exactly at the identity) gives
+    // points straight from its locals, without composing the matrix. Column j of the matrix
+    // is rotation column j times scale j plus zeros, and the glm product (m0 x + m1 y) +
+    // (m2 z + t) is the same with or without those zeros, and without the terms of the
+    // point's zero coordinates: the right-hand sum is nonzero or +0, as t is, so a zero's
+    // sign shows nowhere. That holds while every column, t and the point are finite.
+    if (!dirty_ || (parentTransform_ && !ParentIsIdentity())) return MatrixPoint(local);
+    // Most often the object stands upright (turned about y alone: x and z of its rotation
+    // are zero) and the point is on its vertical axis, as a collider's centre is. Then only
+    // the y column counts, and it is exactly (0, 1, 0) times the scale: the point is t with
+    // the scaled height added. A rotation and a scale of bounded size keep the columns
+    // finite.
+    const Quat& q = localRotation_;
+    const Vec3& s = localScale_;
+    const Float4 t = TranslationColumn(localPosition_);
+    if (All(Within(Float4{q.x, q.z, local.x, local.z}, Splat(0.0f)) &
+            Within(Float4{q.y, q.w, s.x, s.y}, Float4{1.5f, 1.5f, 1e37f, 1e37f}) &
+            Within(Float4{s.z, local.y, t[0], t[1]}, Float4{1e37f, FLT_MAX, FLT_MAX, FLT_MAX}) &
+            Within(Float4{t[2], 0.0f, 0.0f, 0.0f}, Splat(FLT_MAX))))
+        return Vec3(t[0], s.y * local.y + t[1], t[2]);
+    return LocalsPoint(local);
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
+Vec3 Transform::LocalsPoint(Vec3 local) const {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Float4 m0 = Float4{r[0].x, r[0].y, r[0].z, 0.0f} * Splat(localScale_.x);
+    const Float4 m1 = Float4{r[1].x, r[1].y, r[1].z, 0.0f} * Splat(localScale_.y);
+    const Float4 m2 = Float4{r[2].x, r[2].y, r[2].z, 0.0f} * Splat(localScale_.z);
+    const Float4 t = TranslationColumn(localPosition_);
+    const Float4 c{local.x, local.y, local.z, 0.0f};
+    if (!AllFinite((m0 - m0) + (m1 - m1) + (m2 - m2) + (t - t) + (c - c)))
+        return MatrixPoint(local);
+    const Float4 w = (m0 * Splat(c[0]) + m1 * Splat(c[1])) + (m2 * Splat(c[2]) + t);
+    return Vec3(w[0], w[1], w[2]);
+}
+
+Vec3 Transform::MatrixPoint(Vec3 local) const {
     return Vec3(WorldMatrix() * Vec4(local, 1));
 }
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 placed;
+    if (IsIdentity() && PlacedUnderIdentity(world, placed)) return placed;
     // Rotation and scale undone separately: cheaper than a 4x4 inverse, and exact for the
     // unskewed hierarchies the game builds.
     Vec3 s = LossyScale();
@@ -133,8 +218,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (parent_) {
-        SetLocalPosition(parent_->transform.InverseTransformPoint(p));
+    if (const Transform* pt = parentTransform_) {
+        Vec3 local;
+        if (!(pt->IsIdentity() && PlacedUnderIdentity(p, local)))
+            local = pt->InverseTransformPoint(p);
+        SetLocalPosition(local);
     } else {
         SetLocalPosition(p);
     }
@@ -173,6 +261,7 @@ void Transform::SetParent(Ref<Object> parentRef, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
     }
     parent_ = parent;
+    parentTransform_ = parent_ ? &parent_->transform : nullptr;
     axesValid_ = false;
     if (parent_) parent_->transform.children_.push_back(owner_);
     dirty_ = rotationDirty_ = false;
@@ -191,6 +280,7 @@ void Transform::DetachForDestroy() {
         auto& sib = parent_->transform.children_;
         sib.erase(std::remove(sib.begin(), sib.end(), owner_), sib.end());
         parent_ = nullptr;
+        parentTransform_ = nullptr;
         axesValid_ = false;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Float4.h"
 #include "platform/math/Math.h"
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/Ref.h"
@@ -25,22 +26,35 @@ public:
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEuler() const { return ToEuler(localRotation_); }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkDirty(false);
+    }
     void SetLocalRotation(Quat q);
     void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     void SetLocalScale(Vec3 s);
 
     Vec3 Position() const {
-        // Unparented, the world matrix's translation is the local position plus zero.
-        if (dirty_ && !parent_) return localPosition_ + Vec3(0.0f);
-        return Vec3(WorldMatrix()[3]);
+        if (!dirty_) return Vec3(world_[3]);
+        // Unparented, the world matrix's translation is the local position plus zero; so it
+        // is under a parent exactly at the identity, for a finite position (see identity_).
+        if (!parentTransform_) return localPosition_ + Vec3(0.0f);
+        if (!parentTransform_->dirty_ && parentTransform_->identity_) {
+            const Float4 t{localPosition_.x, localPosition_.y, localPosition_.z, 0.0f};
+            if (AllFinite(t)) return localPosition_ + Vec3(0.0f);
+        }
+        return RefreshedPosition();
     }
     Quat Rotation() const {
         if (rotationDirty_) RefreshRotation();
         return worldRotation_;
     }
     Vec3 Euler() const { return ToEuler(Rotation()); }
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        Vec3 s = localScale_;
+        for (const Transform* p = parentTransform_; p; p = p->parentTransform_) s *= p->localScale_;
+        return s;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
@@ -70,9 +84,24 @@ public:
 private:
     // The world matrix and the world rotation are cached apart: a move leaves the rotations
     // of the subtree as they are.
-    void MarkDirty(bool rotation);
+    void MarkDirty(bool rotation) {
+        // Whatever is dirty here is dirty in the whole subtree already.
+        if (dirty_ && (rotationDirty_ || !rotation)) return;
+        MarkSubtreeDirty(rotation);
+    }
+    void MarkSubtreeDirty(bool rotation);
     void Refresh() const;
     void RefreshRotation() const;
+    Vec3 RefreshedPosition() const;
+    Vec3 LocalsPoint(Vec3 local) const;  // TransformPoint of a moved object that is its own world
+    Vec3 MatrixPoint(Vec3 local) const;  // TransformPoint through the world matrix
+    bool UnitRotationAndScale() const;
+    // Whether the world pose is exactly the identity (see identity_), refreshed if need be.
+    bool IsIdentity() const {
+        if (dirty_) Refresh();
+        return identity_;
+    }
+    bool ParentIsIdentity() const;
     // glm::inverse of the world rotation, kept with it: a child placed in world terms needs it.
     Quat InverseRotation() const {
         if (rotationDirty_) RefreshRotation();
@@ -81,6 +110,7 @@ private:
 
     Object* owner_;
     Object* parent_ = nullptr;
+    const Transform* parentTransform_ = nullptr;  // parent_'s, for what is read inline
     ChildList children_;
     Vec3 localPosition_{0};
     Quat localRotation_ = Identity();
@@ -96,6 +126,13 @@ private:
     mutable uint8_t axesSigns_ = 0;
     mutable uint32_t axesParentVersion_ = 0;
     mutable uint32_t version_ = 1;  // counts the refreshes of world_, for the children's axes
+    // While world_ is fresh: its axes are those of the identity, bit for bit.
+    mutable bool axesIdentity_ = false;
+    // While world_ is fresh: world_ is the identity bit for bit, the inverse world rotation
+    // is exactly (-0, -0, -0, 1) and the lossy scale exactly one. Children of such an object
+    // (the bullets of a pool) are placed in world terms without any product: for finite
+    // values the products only add zeros.
+    mutable bool identity_ = false;
     mutable Quat worldRotation_ = Identity();
     mutable Quat inverseRotation_ = Identity();
 };

@@ -1,5 +1,9 @@
-// Colliders that take part in nothing: disabled ones, and pairs whose layers one side ignores.
+// Colliders that take part in nothing: disabled ones, those that stand nowhere, and pairs
+// whose layers one side ignores.
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
@@ -43,6 +47,48 @@ TEST(ColliderFilter, ADisabledColliderTakesPartInNothingUntilEnabled) {
     e.Frame(0.02);
     EXPECT_EQ(Triggers(zone), 1) << "enabled again, it begins to touch";
     EXPECT_EQ(Triggers(held), 1);
+}
+
+// A collider whose object stands nowhere (an infinite or undefined coordinate or scale) takes
+// part in nothing, wherever it lies among the others, and joins in again once it is back.
+TEST(ColliderFilter, ANonFinitePlaceOrSizeTakesPartInNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec3 position, scale;
+    };
+    const Case cases[] = {
+        {"infinite x", Vec3(inf, 0, 0), Vec3(1)},
+        {"undefined y", Vec3(0, nan, 0), Vec3(1)},
+        {"infinite scale", Vec3(0), Vec3(1, inf, 1)},
+        {"undefined scale", Vec3(0), Vec3(nan)},
+    };
+    for (const Case& c : cases) {
+        // The lost one is registered first, between two others, and last.
+        for (int at = 0; at < 3; ++at) {
+            SCOPED_TRACE(testing::Message() << c.what << ", registered " << at);
+            Engine e;
+            std::vector<Ref<Object>> balls;
+            for (int i = 0; i < 3; ++i) balls.push_back(Ball(e, Vec3(0.1f * float(i), 0, 0), true));
+            Ref<Object> lost = balls[at];
+            lost->transform.SetPosition(c.position);
+            lost->transform.SetLocalScale(c.scale);
+            e.Frame(0.02);
+            EXPECT_EQ(e.physics.Touching().size(), 1u) << "only the other two touch";
+            EXPECT_EQ(Triggers(lost), 0);
+            for (const Ref<Object>& b : balls) {
+                if (b != lost) {
+                    EXPECT_EQ(Triggers(b), 1);
+                }
+            }
+            lost->transform.SetPosition(Vec3(0.05f, 0, 0));
+            lost->transform.SetLocalScale(Vec3(1));
+            e.Frame(0.02);
+            EXPECT_EQ(e.physics.Touching().size(), 3u) << "back, it touches both";
+            EXPECT_EQ(Triggers(lost), 2);
+        }
+    }
 }
 
 TEST(ColliderFilter, LayersThatOneSideIgnoresNeverTouch) {

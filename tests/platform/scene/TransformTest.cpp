@@ -3,9 +3,11 @@
 // positions to the last bit, signed zeros included, and the browser build must agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -45,18 +47,29 @@ std::vector<Quat> Rotations() {
 }
 const std::vector<Vec3> kScales = {Vec3(1), Vec3(0.5f), Vec3(2, 1, 0.7f), Vec3(-1, 1, 1)};
 
-// Reads the transform's world values, the position alone first or after the matrix (a
-// position asked of a moved transform takes its own way).
+// What a check reads first of a moved transform: a position or a point asked before the
+// matrix take their own ways.
+enum class First { kMatrix, kPosition, kPoints };
+
+// Reads the transform's world values, the one asked for first.
 void ExpectWorldIsGlms(const Transform& t, const Mat4& expected, const Quat& rotation,
-                       bool positionFirst) {
-    if (positionFirst) {
+                       First first) {
+    const Vec3 points[] = {Vec3(0), Vec3(0, 0.6f, 0), Vec3(-0.0f, 1, -2), Vec3(0.3f, -0.0f, 0)};
+    if (first == First::kPosition) {
         ASSERT_TRUE(SameBits(t.Position(), Vec3(expected[3])));
+    }
+    if (first == First::kPoints) {
+        for (Vec3 p : points)
+            ASSERT_TRUE(SameBits(t.TransformPoint(p), Vec3(expected * Vec4(p, 1))));
     }
     ASSERT_TRUE(SameBits(t.WorldMatrix(), expected));
     ASSERT_TRUE(SameBits(t.Position(), Vec3(expected[3])));
     ASSERT_TRUE(SameBits(t.Rotation(), rotation));
-    for (Vec3 p : {Vec3(0), Vec3(0, 0.6f, 0), Vec3(-0.0f, 1, -2)})
-        ASSERT_TRUE(SameBits(t.TransformPoint(p), Vec3(expected * Vec4(p, 1))));
+    for (Vec3 p : points) ASSERT_TRUE(SameBits(t.TransformPoint(p), Vec3(expected * Vec4(p, 1))));
+}
+
+First Nth(size_t n) {
+    return static_cast<First>(n % 3);
 }
 
 TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
@@ -64,10 +77,15 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
     Ref<Object> parent = e.scene().Create("parent");
     Ref<Object> child = e.scene().Create("child", parent);
     Ref<Object> lone = e.scene().Create("lone");
+    // A parent that never moves from the identity, as a pool of bullets does.
+    Ref<Object> still = e.scene().Create("still");
+    Ref<Object> held = e.scene().Create("held", still);
     const std::vector<Quat> rotations = Rotations();
     Transform& pt = parent->transform;
     Transform& ct = child->transform;
     Transform& lt = lone->transform;
+    Transform& st = still->transform;
+    Transform& ht = held->transform;
     pt.SetLocalPosition(Vec3(-0.0f, 0.0f, -3));
     pt.SetLocalRotation(FromEuler(Vec3(0, 90, 0)));
     for (float x : kCoordinates)
@@ -81,6 +99,9 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
                         lt.SetLocalPosition(Vec3(x, y, z));
                         lt.SetLocalRotation(rotations[r]);
                         lt.SetLocalScale(kScales[s]);
+                        ht.SetLocalPosition(Vec3(x, y, z));
+                        ht.SetLocalRotation(rotations[r]);
+                        ht.SetLocalScale(kScales[s]);
                         // Each case also moves the parent, from the child's own table.
                         pt.SetLocalRotation(rotations[(r + 3) % rotations.size()]);
                         pt.SetLocalPosition(Vec3(z, x, y));
@@ -90,12 +111,16 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
                         // The parent is read first on odd cases, the child first on even
                         // ones: both orders refresh alike.
                         const bool odd = (r + s) % 2;
-                        if (odd) ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), true);
+                        const First first = Nth(r + s);
+                        if (odd) ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), first);
                         ExpectWorldIsGlms(ct, Local(pt) * Local(ct),
                                           glm::normalize(pt.LocalRotation() * ct.LocalRotation()),
-                                          odd);
-                        ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), false);
-                        ExpectWorldIsGlms(lt, Local(lt), lt.LocalRotation(), odd);
+                                          first);
+                        ExpectWorldIsGlms(pt, Local(pt), pt.LocalRotation(), First::kMatrix);
+                        ExpectWorldIsGlms(lt, Local(lt), lt.LocalRotation(), first);
+                        ExpectWorldIsGlms(ht, Local(st) * Local(ht),
+                                          glm::normalize(st.LocalRotation() * ht.LocalRotation()),
+                                          Nth(r + s + 1));
                         // Placing the child in world terms undoes the parent's world pose
                         // (checked above) as glm would.
                         const Quat inverse = glm::inverse(pt.Rotation());
@@ -106,6 +131,12 @@ TEST(Transform, WorldValuesAreGlmsCompositionBitForBit) {
                         ct.SetRotation(rotations[r]);
                         ASSERT_TRUE(
                             SameBits(ct.LocalRotation(), glm::normalize(inverse * rotations[r])));
+                        // And under the still parent, whose undoing only adds zeros.
+                        const Quat none = glm::inverse(st.Rotation());
+                        ht.SetPosition(target);
+                        ASSERT_TRUE(SameBits(ht.LocalPosition(),
+                                             none * (target - st.Position()) / st.LossyScale()));
+                        ASSERT_TRUE(SameBits(ht.Position(), Vec3((Local(st) * Local(ht))[3])));
                     }
 }
 
@@ -162,10 +193,63 @@ TEST(Transform, CachedWorldValuesNeverGoStale) {
                 break;
             default: {
                 Expected x = expected(t);
-                ExpectWorldIsGlms(t, x.world, x.rotation, next(2));
+                ExpectWorldIsGlms(t, x.world, x.rotation, Nth(next(3)));
                 break;
             }
         }
+    }
+}
+
+// Equal bits lane by lane, where any NaN matches any other: the hardware picks which one an
+// operation on two of them passes on.
+bool SameOrBothNaN(Vec3 a, Vec3 b) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::isnan(a[i]) && std::isnan(b[i])) && !SameBits(a[i], b[i])) return false;
+    return true;
+}
+
+// Infinities and NaNs, or finite values whose products overflow, read as the matrix has
+// them, whether the position or a point is asked before the matrix or after it.
+TEST(Transform, NonFiniteValuesReadAsTheMatrixHasThem) {
+    Engine e;
+    Ref<Object> still = e.scene().Create("still");
+    Ref<Object> held = e.scene().Create("held", still);
+    Ref<Object> lone = e.scene().Create("lone");
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec3 position, scale, point;
+    };
+    const Case cases[] = {
+        {Vec3(inf, 0, 1), Vec3(1), Vec3(0, 0.6f, 0)},
+        {Vec3(0, -inf, -0.0f), Vec3(1), Vec3(0)},
+        {Vec3(nan, 1, 2), Vec3(1), Vec3(1, 0, 0)},
+        {Vec3(1, 2, 3), Vec3(inf, 1, 1), Vec3(0, 0.6f, 0)},
+        {Vec3(1, 2, 3), Vec3(1, nan, 1), Vec3(0, 0.6f, 0)},
+        {Vec3(1, 2, 3), Vec3(1), Vec3(0, inf, 0)},
+        {Vec3(1, 2, 3), Vec3(3e38f), Vec3(0, 3e38f, 0)},
+    };
+    for (const Case& c : cases) {
+        for (Transform* t : {&held->transform, &lone->transform}) {
+            SCOPED_TRACE(testing::Message() << c.position.x << " " << c.scale.x << " " << c.point.y
+                                            << (t->ParentObject() ? " held" : ""));
+            t->SetLocalRotation(FromEuler(Vec3(0, 33, 0)));
+            t->SetLocalScale(c.scale);
+            t->SetLocalPosition(c.position);
+            const Vec3 position = t->Position();
+            EXPECT_TRUE(SameOrBothNaN(position, Vec3(t->WorldMatrix()[3])));
+            t->SetLocalPosition(c.position);
+            const Vec3 point = t->TransformPoint(c.point);
+            EXPECT_TRUE(SameOrBothNaN(point, Vec3(t->WorldMatrix() * Vec4(c.point, 1))));
+            EXPECT_TRUE(SameOrBothNaN(t->TransformPoint(c.point), point));
+        }
+        // Placed in world terms under the still parent, as glm undoes its pose.
+        Transform& ht = held->transform;
+        ht.SetPosition(c.position);
+        const Transform& st = still->transform;
+        EXPECT_TRUE(SameOrBothNaN(
+            ht.LocalPosition(),
+            glm::inverse(st.Rotation()) * (c.position - st.Position()) / st.LossyScale()));
     }
 }
 
