@@ -65,7 +65,7 @@ void Scheduler::ResumeDue() {
     const uint64_t frame = clock_.FrameCount();
     const double gameTime = clock_.GameTime(), realTime = clock_.RealTime();
     // Resumed routines append to waiting_ only, so current_ holds still under `w`.
-    for (const Waiter& w : current_) {
+    for (Waiter& w : current_) {
         if (!OwnerAlive(w.owner)) {
             w.handle.destroy();
             continue;
