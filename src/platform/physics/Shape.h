@@ -66,6 +66,10 @@ struct Shape {
 
 private:
     float BoxSeparation(const Shape& other) const;
+    // Whether an upright box is certainly no closer than `skin` to the round shape `round`
+    // by height alone: the vertical gap is a bound that the exact test never goes below,
+    // computed in the same steps so that it rounds the same way.
+    static bool ApartInHeight(const Shape& round, const Shape& box, float skin);
 };
 
 // The few calls made for every collider in every step are inline.
@@ -89,8 +93,24 @@ inline Aabb Shape::Bounds() const {
     return {center - e, center + e};
 }
 
+inline bool Shape::ApartInHeight(const Shape& round, const Shape& box, float skin) {
+    float dy = round.center.y - box.center.y;
+    float above = dy - round.halfSegment;
+    if (above > box.half.y) return (above - box.half.y) - round.radius >= skin;
+    float below = dy + round.halfSegment;
+    if (below < -box.half.y) return -(below + box.half.y) - round.radius >= skin;
+    return false;
+}
+
 inline bool Shape::Touches(const Shape& other, float skin) const {
-    if (kind == kBox || other.kind == kBox) return BoxSeparation(other) < skin;
+    if (kind == kBox || other.kind == kBox) {
+        // What stands on a floor or wall but does not sink into it is turned away here,
+        // without the whole test: crowds stand on the floor all the time.
+        if (kind != other.kind &&
+            ApartInHeight(kind == kBox ? other : *this, kind == kBox ? *this : other, skin))
+            return false;
+        return BoxSeparation(other) < skin;
+    }
     // Two upright segments (a sphere is one of length zero).
     Vec3 d = center - other.center;
     float gap = std::abs(d.y) - (halfSegment + other.halfSegment);

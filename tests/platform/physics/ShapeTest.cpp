@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/Shape.h"
+#include "platform/random/Random.h"
 
 namespace ca {
 namespace {
@@ -125,6 +126,43 @@ TEST(Shape, BoundsCoverTurnedBoxesAndCapsules) {
     EXPECT_NEAR(c.hi.x, 0.5f, 1e-6f);
     // A capsule shorter than its width is a sphere.
     EXPECT_EQ(Shape::Capsule({0, 0, 0}, 1, 0.5f).halfSegment, 0);
+}
+
+// Round shapes resting on, hovering over, sunk into or hanging under boxes, as crowds on a
+// floor are: the quick answer of Touches() is always that of the whole test, to the bit,
+// including the shapes that sit exactly on a face.
+TEST(Shape, TouchesAgreesWithSeparationAtBoxFaces) {
+    Random r(5);
+    const float skins[] = {0.0f, 0.01f, 0.5f};
+    int resting = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Vec3 size(r.Range(0.2f, 30.0f), r.Range(0.05f, 2.0f), r.Range(0.2f, 30.0f));
+        Shape box = Shape::Box(Vec3(r.Range(-5.0f, 5.0f), r.Range(-1.0f, 1.0f), r.Range(-5.0f, 5.0f)),
+                               size, r.Range(0, 4) == 0 ? r.Range(0.0f, 360.0f) : 0.0f);
+        float radius = r.Range(0, 10) == 0 ? 0.0f : r.Range(0.05f, 0.6f);
+        Shape round = r.Range(0, 2) == 0 ? Shape::Sphere({}, radius)
+                                         : Shape::Capsule({}, radius, r.Range(0.0f, 2.0f));
+        // The height that puts its lowest (or highest) point on the box's top (or bottom) face,
+        // then nudged by a few units in the last place, or by a skin.
+        float reach = round.halfSegment + round.radius;
+        bool top = r.Range(0, 2) == 0;
+        float y = top ? box.center.y + box.half.y + reach : box.center.y - box.half.y - reach;
+        int nudge = r.Range(-4, 5);
+        for (; nudge > 0; --nudge) y = std::nextafter(y, 1e9f);
+        for (; nudge < 0; ++nudge) y = std::nextafter(y, -1e9f);
+        if (r.Range(0, 4) == 0) y += r.Range(-0.6f, 0.6f);
+        round.center = Vec3(box.center.x + r.Range(-16.0f, 16.0f), y,
+                            box.center.z + r.Range(-16.0f, 16.0f));
+        for (float skin : skins) {
+            float separation = round.Separation(box);
+            resting += separation == 0.0f;
+            ASSERT_EQ(round.Touches(box, skin), separation < skin)
+                << "case " << i << ", skin " << skin << ", separation " << separation;
+            ASSERT_EQ(box.Touches(round, skin), box.Separation(round) < skin)
+                << "case " << i << ", skin " << skin;
+        }
+    }
+    EXPECT_GT(resting, 100) << "some shapes sit exactly on a face";
 }
 
 }  // namespace
