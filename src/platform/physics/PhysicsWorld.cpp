@@ -62,6 +62,26 @@ bool Related(const Object* a, const Object* b) {
 class Grouping {
 public:
     uint8_t Of(uint32_t layer, uint32_t ignore) {
+        // Colliders come in a few kinds (a team's bullets, a team's members): a kind seen
+        // before goes where it went, which it still fits, as everything that joined that
+        // group since ignores it too.
+        Seen& seen = seen_[(layer * 0x9E3779B1u ^ ignore * 0x85EBCA77u) >> 28];
+        if (seen.known && seen.layer == layer && seen.ignore == ignore) return seen.group;
+        seen = {layer, ignore, Place(layer, ignore), true};
+        return seen.group;
+    }
+    void Meets(BroadPhase::GroupSet* meets) const {
+        for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
+            meets[g] = 0;
+            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
+                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
+                meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
+            }
+        }
+    }
+
+private:
+    uint8_t Place(uint32_t layer, uint32_t ignore) {
         const bool self = (ignore & layer) != 0;
         uint8_t g = last_;
         if (!(g < count_ && Fits(g, layer, ignore, self))) {
@@ -78,17 +98,6 @@ public:
         common_[g] &= ignore;
         return g;
     }
-    void Meets(BroadPhase::GroupSet* meets) const {
-        for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
-            meets[g] = 0;
-            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
-                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
-                meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
-            }
-        }
-    }
-
-private:
     // Whether every collider of g ignores every layer of h (a collider on no layer is
     // ignored by none).
     bool Shuns(uint8_t g, uint8_t h) const {
@@ -106,6 +115,12 @@ private:
     bool self_[BroadPhase::kMaxGroups] = {};        // whether its colliders ignore their own
     uint8_t count_ = 0;
     uint8_t last_ = 0;
+    struct Seen {
+        uint32_t layer, ignore;
+        uint8_t group;
+        bool known;
+    };
+    Seen seen_[16] = {};  // the kinds seen, by a hash of the two
 };
 
 uint64_t PairKey(uint32_t x, uint32_t y) {
