@@ -136,6 +136,18 @@ float Shape::Separation(const Shape& other, Vec3* normal) const {
 }
 
 float Shape::BoxSeparation(const Shape& other) const {
+    // Two boxes that are not turned (walls on a floor) are apart on one of the world's
+    // axes; each of the five axes of the whole test comes out as one of these three, in the
+    // same steps, so the gap is the same to the bit.
+    if (kind == kBox && other.kind == kBox && axisX == Vec2(1, 0) && other.axisX == Vec2(1, 0)) {
+        Vec3 d = center - other.center;
+        float best = std::abs(d.y) - (half.y + other.half.y);
+        float x = std::abs(d.x) - half.x - other.half.x;
+        float z = std::abs(d.z) - half.z - other.half.z;
+        if (x > best) best = x;
+        if (z > best) best = z;
+        return best;
+    }
     return Separation(other);
 }
 

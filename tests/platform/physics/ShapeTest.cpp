@@ -165,5 +165,36 @@ TEST(Shape, TouchesAgreesWithSeparationAtBoxFaces) {
     EXPECT_GT(resting, 100) << "some shapes sit exactly on a face";
 }
 
+// Boxes against boxes, turned or not, side by side, stacked or apart, with faces that meet
+// exactly: Touches() agrees with the whole test.
+TEST(Shape, TouchesAgreesWithSeparationBetweenBoxes) {
+    Random r(8);
+    const float skins[] = {0.0f, 0.01f, 0.5f};
+    int meeting = 0;
+    for (int i = 0; i < 20000; ++i) {
+        auto yaw = [&] { return r.Range(0, 3) == 0 ? r.Range(0.0f, 360.0f) : 0.0f; };
+        Vec3 size(r.Range(0.1f, 30.0f), r.Range(0.05f, 2.0f), r.Range(0.1f, 30.0f));
+        Shape a = Shape::Box(Vec3(r.Range(-5.0f, 5.0f), r.Range(-1.0f, 1.0f), r.Range(-5.0f, 5.0f)),
+                             size, yaw());
+        Vec3 other(r.Range(0.1f, 4.0f), r.Range(0.05f, 2.0f), r.Range(0.1f, 4.0f));
+        // Next to one face of the first, on one axis, nudged by a little or by a lot.
+        Vec3 at = a.center;
+        int axis = r.Range(0, 3);
+        float side = r.Range(0, 2) == 0 ? -1.0f : 1.0f;
+        at[axis] += side * (a.half[axis] + 0.5f * other[axis]);
+        if (r.Range(0, 2) == 0) at[axis] += r.Range(-0.3f, 0.3f);
+        for (int k = 0; k < 3; ++k)
+            if (k != axis) at[k] += r.Range(-a.half[k], a.half[k]);
+        Shape b = Shape::Box(at, other, yaw());
+        for (float skin : skins) {
+            float separation = a.Separation(b);
+            meeting += separation == 0.0f;
+            ASSERT_EQ(a.Touches(b, skin), separation < skin)
+                << "case " << i << ", skin " << skin << ", separation " << separation;
+        }
+    }
+    EXPECT_GT(meeting, 100) << "some faces meet exactly";
+}
+
 }  // namespace
 }  // namespace ca
