@@ -118,6 +118,10 @@ private:
         // Calls f(j) for every entry j of this grid whose box overlaps `e`.
         template <class F>
         void Visit(const Entry& e, F&& f) const;
+        // Calls f(i, j) for every entry i of this grid and j of `dense`, a dense grid of
+        // the same cells, whose boxes overlap.
+        template <class F>
+        void PairAcross(const Level& dense, F&& f) const;
         // Pairs `a` with the boxes of one cell.
         template <class F>
         void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
@@ -288,6 +292,40 @@ void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
 }
 
 template <class F>
+void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
+    // Every box of either grid is narrow for their cells, so two that overlap have the
+    // centres of their boxes in cells next to each other: each cell of this grid pairs with
+    // the three by three cells round it in the other, three runs of its entries, found once
+    // for all the entries of the cell.
+    uint32_t cellNow = UINT32_MAX;
+    uint32_t runs[3][2] = {};
+    int rows = 0;
+    const Entry* other = dense.entries.data();
+    for (uint32_t i = 0; i < size; ++i) {
+        const Entry& a = entries[i];
+        if (a.cell != cellNow) {
+            cellNow = a.cell;
+            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(a.cell >> 16);
+            uint32_t x0 = static_cast<uint32_t>(x > 0 ? x - 1 : 0);
+            uint32_t x1 = static_cast<uint32_t>(x + 1 < cellsX ? x + 1 : x);
+            rows = 0;
+            for (int32_t row = z > 0 ? z - 1 : 0, last = z + 1 < cellsZ ? z + 1 : z; row <= last;
+                 ++row) {
+                uint32_t first = static_cast<uint32_t>(row) * static_cast<uint32_t>(cellsX);
+                runs[rows][0] = dense.starts[first + x0];
+                runs[rows][1] = dense.starts[first + x1 + 1];
+                ++rows;
+            }
+        }
+        const int self = static_cast<int>(offset + i);
+        for (int r = 0; r < rows; ++r)
+            for (uint32_t j = runs[r][0], end = runs[r][1]; j < end; ++j)
+                if (Overlap(a, other[j])) f(self, static_cast<int>(dense.offset + j));
+    }
+}
+
+template <class F>
 void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     assert(copied && "a grid built by BuildOrder() cannot be queried");
     if (buckets == 0) return;
@@ -362,6 +400,10 @@ void BroadPhase::ForEachEntryPair(F&& f) const {
                 const bool walkThis = level.entries.size() <= other.entries.size();
                 const Level& walk = walkThis ? level : other;
                 const Level& look = walkThis ? other : level;
+                if (look.dense) {
+                    walk.PairAcross(look, f);
+                    continue;
+                }
                 for (uint32_t w = 0; w < walk.entries.size(); ++w) {
                     int self = static_cast<int>(walk.offset + w);
                     look.Visit(walk.entries[w],

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct Layout {
     int walls;          // long boxes crossing the area
     float outlier = 0;  // if set, one more box this far away
 };
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.what;
+}
 
 std::vector<Aabb> MakeBoxes(const Layout& l) {
     Random r(l.seed);
@@ -133,14 +139,19 @@ TEST_P(BroadPhaseLayouts, PairsAndQueriesEqualBruteForce) {
 }
 
 // The same boxes in groups, some of which never meet (themselves or each other): the pairs
-// are those of brute force between groups that meet, and no others.
-TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
-    const Layout& l = GetParam();
+// are those of brute force between groups that meet, and no others. The groups are of like
+// sizes, or one of them is a handful among the crowd of another, as leaders are.
+class BroadPhaseGroups : public ::testing::TestWithParam<std::tuple<Layout, bool>> {};
+
+TEST_P(BroadPhaseGroups, PairsEqualBruteForceBetweenGroupsThatMeet) {
+    const auto& [l, few] = GetParam();
     std::vector<Aabb> boxes = MakeBoxes(l);
     Random r(l.seed + 7);
     std::vector<uint8_t> groupOf;
-    for (size_t i = 0; i < boxes.size(); ++i)
-        groupOf.push_back(static_cast<uint8_t>(r.Range(0, 4)));  // groups 0 to 3
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        int g = few ? (r.Range(0, 40) == 0 ? 3 : r.Range(0, 2)) : r.Range(0, 4);
+        groupOf.push_back(static_cast<uint8_t>(g));  // groups 0 to 3
+    }
     // 0 and 1 each never meet themselves; 1 never meets 2; 3 meets everything.
     BroadPhase::GroupSet meets[BroadPhase::kMaxGroups] = {0b1110, 0b1001, 0b1101, 0b1111};
     BroadPhase grid;
@@ -166,19 +177,26 @@ TEST_P(BroadPhaseLayouts, GroupedPairsEqualBruteForceBetweenGroupsThatMeet) {
     EXPECT_EQ(queried, static_cast<int>(boxes.size())) << "a query sees every group";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, BroadPhaseLayouts,
-    ::testing::Values(Layout{"even crowd", 1, 600, 30, 0.4f, 0.8f, 0},
-                      Layout{"even crowd, other seed", 2, 600, 30, 0.4f, 0.8f, 0},
-                      Layout{"crowd with walls", 3, 500, 30, 0.3f, 1.0f, 6},
-                      Layout{"mixed sizes", 4, 400, 20, 0.05f, 6.0f, 2},
-                      Layout{"dense heap", 5, 300, 3, 0.5f, 1.0f, 0},
-                      Layout{"scattered far apart", 6, 300, 50000, 0.5f, 1.0f, 0},
-                      Layout{"points", 7, 200, 10, 0.0f, 0.0f, 0},
-                      Layout{"crowd and one far outlier", 10, 500, 20, 0.3f, 0.9f, 2, 1e5f},
-                      Layout{"one box", 8, 1, 10, 1.0f, 1.0f, 0},
-                      Layout{"empty", 9, 0, 10, 1.0f, 1.0f, 0}),
-    [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+const Layout kLayouts[] = {Layout{"even crowd", 1, 600, 30, 0.4f, 0.8f, 0},
+                           Layout{"even crowd, other seed", 2, 600, 30, 0.4f, 0.8f, 0},
+                           Layout{"crowd with walls", 3, 500, 30, 0.3f, 1.0f, 6},
+                           Layout{"mixed sizes", 4, 400, 20, 0.05f, 6.0f, 2},
+                           Layout{"dense heap", 5, 300, 3, 0.5f, 1.0f, 0},
+                           Layout{"scattered far apart", 6, 300, 50000, 0.5f, 1.0f, 0},
+                           Layout{"points", 7, 200, 10, 0.0f, 0.0f, 0},
+                           Layout{"crowd and one far outlier", 10, 500, 20, 0.3f, 0.9f, 2, 1e5f},
+                           Layout{"one box", 8, 1, 10, 1.0f, 1.0f, 0},
+                           Layout{"empty", 9, 0, 10, 1.0f, 1.0f, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseLayouts, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseGroups,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "seed" + std::to_string(std::get<0>(info.param).seed) +
+                                    (std::get<1>(info.param) ? "_few" : "_alike");
+                         });
 
 TEST(BroadPhase, PicksItsGridsByHowTheBoxesLie) {
     BroadPhase grid;
