@@ -487,20 +487,22 @@ void PhysicsWorld::FindTouching() {
     MakeRoom(entries_, 2 * live_.size());
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
-    grid_.ForEachEntryPair([&](int i, int j) {
+    // Most pairs the grid finds do not touch, and are turned away where they are found;
+    // the rest of the work, for the few that touch, is kept out of the walk's loops.
+    auto record = [&](const Near& na, const Near& nb, bool trigger) __attribute__((noinline)) {
+        int ia = na.proxy, ib = nb.proxy;
+        const Body& ba = bodies_[proxies_[ia].body];
+        const Body& bb = bodies_[proxies_[ib].body];
+        if (Related(ba.object, bb.object)) return;
+        touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
+    };
+    grid_.ForEachEntryPair([&](int i, int j) __attribute__((always_inline)) {
         const Near& na = near_[i];
         const Near& nb = near_[j];
         if (na.body == nb.body) return;
         if (Ignores(na.layer, na.ignore, nb.layer, nb.ignore)) return;
         bool trigger = na.trigger || nb.trigger;
-        if (!na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) return;
-        int ia = na.proxy, ib = nb.proxy;
-        const Proxy& a = proxies_[ia];
-        const Proxy& b = proxies_[ib];
-        const Body& ba = bodies_[a.body];
-        const Body& bb = bodies_[b.body];
-        if (Related(ba.object, bb.object)) return;
-        touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
+        if (na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) record(na, nb, trigger);
     });
 
     // Whether each pair begins, in a pass of its own: the trackers' slots are then asked for
