@@ -22,15 +22,6 @@ bool Finite(const Shape& s) {
     return AllFinite((a - a) + (b - b));
 }
 
-// Takes a proxy listed last out of the step when its shape is not finite after all: how
-// many it takes from the list.
-template <class Proxy>
-int Unlist(Proxy& p) {
-    if (Finite(p.shape)) return 0;
-    p.live = p.known = false;
-    return 1;
-}
-
 uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
@@ -293,12 +284,6 @@ void PhysicsWorld::Refresh() {
     int n = 0;
     Proxy* proxies = proxies_.data();
     const Body* bodies = bodies_.data();
-    // A trigger's shape, just stored piece by piece, is read back for its finiteness only
-    // when the next one is made: read at once, the wide loads would wait for the stores.
-    // Until then it counts as live, as the last of the list. Before the first, a stand-in
-    // whose shape is finite.
-    Proxy none;
-    Proxy* unchecked = &none;
     for (int i = 0; i < count; ++i) {
         Proxy& p = proxies[i];
         const Collider* c = p.collider;
@@ -313,8 +298,10 @@ void PhysicsWorld::Refresh() {
             // A trigger keeps nothing of where it stood: its shape is only read while live,
             // and is made in place (a shape is plain data) rather than made and copied.
             new (&p.shape) Shape(c->WorldShape(b.object->transform));
-            n -= Unlist(*unchecked);
-            unchecked = &p;
+            if (!Finite(p.shape)) {
+                p.live = p.known = p.moving = false;
+                continue;
+            }
             p.moving = false;
         } else {
             const Shape s = c->WorldShape(b.object->transform);
@@ -334,7 +321,6 @@ void PhysicsWorld::Refresh() {
         p.known = p.live = true;
         live[n++] = i;
     }
-    n -= Unlist(*unchecked);
     live_.resize(n);
 }
 

@@ -315,12 +315,9 @@ void Scene::RunFirstUpdates() {
 }
 
 void Scene::StopFrames(Behaviour& b) {
-    // Its entry is cleared like a destroyed one's, so the walk skips it even while it runs.
-    const std::vector<Entry>& list = frameHooks_.entries;
-    const auto it = std::lower_bound(list.begin(), list.end(), b.order_,
-                                     [](const Entry& e, uint64_t o) { return e.order < o; });
-    if (it != list.end() && it->behaviour == &b)
-        frameHooks_.Remove(b.order_, size_t(it - list.begin()));
+    // Its entry is cleared like a destroyed one's, so the walk skips it even while it runs;
+    // Remove finds it by its order.
+    frameHooks_.Remove(b.order_, frameHooks_.entries.size());
 }
 
 void Scene::RunHook(Hook hook) {

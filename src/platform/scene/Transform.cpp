@@ -219,10 +219,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
     if (const Transform* pt = parentTransform_) {
-        Vec3 local;
-        if (!(pt->IsIdentity() && PlacedUnderIdentity(p, local)))
-            local = pt->InverseTransformPoint(p);
-        SetLocalPosition(local);
+        SetLocalPosition(pt->InverseTransformPoint(p));
     } else {
         SetLocalPosition(p);
     }
