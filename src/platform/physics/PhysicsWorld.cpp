@@ -7,6 +7,7 @@
 
 #include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
+#include "platform/memory/SortByKey.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
@@ -173,6 +174,7 @@ void PhysicsWorld::Add(Collider& c) {
     Proxy& p = proxies_[index];
     p = Proxy{};
     p.collider = &c;
+    p.self = c.Self<Collider>();
     p.body = body;
     p.order = nextOrder_++;
     p.nextInBody = bodies_[body].firstProxy;
@@ -509,14 +511,16 @@ void PhysicsWorld::FindTouching() {
         bool deliver = trigger || bodies_[a.body].rigid || bodies_[b.body].rigid || a.moving ||
                        b.moving;
         bool aFirst = a.order < b.order;
+        // Handlers may clone colliders (which moves the proxies) or clear the world, so
+        // each entry is told through handles, resolved again before every call.
         Entry e{aFirst ? ia : ib,
                 aFirst ? ib : ia,
                 std::min(a.order, b.order),
                 std::max(a.order, b.order),
                 trigger,
                 deliver,
-                {},
-                {}};
+                aFirst ? a.self : b.self,
+                aFirst ? b.self : a.self};
         if (mark.first) {
             mark.data = static_cast<uint32_t>(entries_.size());
             entries_.push_back(e);
@@ -543,15 +547,7 @@ void PhysicsWorld::Deliver(Scene& scene) {
         if (e.deliver)
             deliveries_.push_back({(uint64_t(e.lo) << 32) | e.hi, static_cast<uint32_t>(i)});
     }
-    std::sort(deliveries_.begin(), deliveries_.end(),
-              [](const Delivery& x, const Delivery& y) { return x.key < y.key; });
-    // Handlers may clone colliders (which moves the proxies) or clear the world, so each
-    // entry is told through handles, resolved again before every call.
-    for (const Delivery& d : deliveries_) {
-        Entry& e = entries_[d.entry];
-        e.first = proxies_[e.a].collider->Self<Collider>();
-        e.second = proxies_[e.b].collider->Self<Collider>();
-    }
+    SortByKey(deliveries_, sortScratch_, [](const Delivery& d) { return d.key; });
     uint32_t clears = clears_;
     for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
         const Entry e = entries_[deliveries_[i].entry];  // a clear empties the entries

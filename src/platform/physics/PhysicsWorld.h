@@ -70,6 +70,7 @@ public:
 private:
     struct Proxy {
         Collider* collider = nullptr;  // null for a free slot
+        Ref<Collider> self;            // a handle to it, for its entries
         int body = -1;
         int nextInBody = -1;
         uint32_t order = 0;  // registration order, for a deterministic delivery order
@@ -153,6 +154,7 @@ private:
     std::vector<Touch> touching_;
     std::vector<Entry> entries_;
     std::vector<Delivery> deliveries_;  // the entries told about, in delivery order
+    std::vector<Delivery> sortScratch_;
     BroadPhase grid_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;
