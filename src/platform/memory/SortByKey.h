@@ -31,7 +31,8 @@ void SortByKey(std::vector<T>& items, std::vector<T>& scratch, KeyOf keyOf) {
         uint64_t key = keyOf(item);
         for (int b = 0; b < 8; ++b) ++counts[b][(key >> (8 * b)) & 0xff];
     }
-    MakeRoom(scratch, n);
+    // As much room as the records have: the two trade buffers.
+    MakeRoom(scratch, items.capacity());
     scratch.resize(n);
     T* from = items.data();
     T* to = scratch.data();
