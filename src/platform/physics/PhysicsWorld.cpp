@@ -318,8 +318,6 @@ void PhysicsWorld::Refresh() {
             p.shape = s;
         }
         p.trigger = trigger;
-        p.parented = b.object->transform.ParentObject() != nullptr;
-        p.token = b.token;
         p.layer = LayerBit(c->layer);
         p.ignore = static_cast<uint32_t>(c->ignoreLayers);
         p.known = p.live = true;
@@ -466,7 +464,7 @@ void PhysicsWorld::FindTouching() {
     for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
         int index = live_[grid_.Item(k)];
         const Proxy& p = proxies_[index];
-        near_[k] = Near{p.shape, index, p.body, p.trigger, p.parented, p.token, p.layer, p.ignore};
+        near_[k] = Near{p.shape, index, p.body, p.trigger, p.layer, p.ignore};
     }
 
     touching_.clear();
@@ -480,10 +478,11 @@ void PhysicsWorld::FindTouching() {
     // Most pairs the grid finds do not touch, and are turned away where they are found;
     // the rest of the work, for the few that touch, is kept out of the walk's loops.
     auto record = [&](const Near& na, const Near& nb, bool trigger) __attribute__((noinline)) {
-        if ((na.parented || nb.parented) &&
-            Related(bodies_[na.body].object, bodies_[nb.body].object))
-            return;
-        touching_.push_back({na.proxy, nb.proxy, PairKey(na.token, nb.token), trigger});
+        int ia = na.proxy, ib = nb.proxy;
+        const Body& ba = bodies_[proxies_[ia].body];
+        const Body& bb = bodies_[proxies_[ib].body];
+        if (Related(ba.object, bb.object)) return;
+        touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
     };
     grid_.ForEachEntryPair([&](int i, int j) __attribute__((always_inline)) {
         const Near& na = near_[i];

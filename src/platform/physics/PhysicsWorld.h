@@ -78,9 +78,6 @@ private:
         bool known = false;  // `shape` holds where it stood in the last step
         bool trigger = false;
         bool moving = false;
-        bool parented = false;  // its object has a parent: the one case where pairs are
-                                // looked at in the hierarchy
-        uint32_t token = 0;     // its body's, this step
         uint32_t layer = 0;   // its collider's layer, as a bit
         uint32_t ignore = 0;  // the layers its collider never touches
         Shape shape;
@@ -101,15 +98,11 @@ private:
         uint64_t key;  // the pair of objects, as the pair trackers know it
         bool trigger;
     };
-    // What the pair tests need of a proxy, side by side, so that a pair that touches is
-    // recorded without looking at its bodies or objects.
     struct Near {
         Shape shape;
         int proxy;
         int body;
         bool trigger;
-        bool parented;
-        uint32_t token;
         uint32_t layer;
         uint32_t ignore;
     };
