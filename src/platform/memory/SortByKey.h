@@ -3,8 +3,8 @@
 // order), in time linear in their number once they are many: a radix sort, byte by byte
 // from the lowest, over the bytes in which the keys differ. Where a step orders tens of
 // thousands of records (contacts in a crowded world), a comparison sort's log n passes and
-// mispredicted branches cost several times more; for a few hundred, its counts cost more
-// than the comparisons, and std::sort does it. The records move into `scratch` and back;
+// mispredicted branches cost two to three times more; below a few thousand, the radix
+// sort's counts and passes cost more than the comparisons, and std::sort does it. The records move into `scratch` and back;
 // both keep their capacity, so nothing is allocated once they have grown to the largest
 // count seen.
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace ca {
 
 template <class T, class KeyOf>
 void SortByKey(std::vector<T>& items, std::vector<T>& scratch, KeyOf keyOf) {
-    constexpr size_t kRadixFrom = 1024;
+    constexpr size_t kRadixFrom = 4096;
     const size_t n = items.size();
     if (n < kRadixFrom) {
         std::sort(items.begin(), items.end(),

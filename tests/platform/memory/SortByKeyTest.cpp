@@ -37,11 +37,11 @@ TEST(SortByKeyTest, GivesTheStableOrderOfAComparisonSort) {
         {"empty", 0, ~0ull, 0},
         {"one", 1, ~0ull, 7},
         {"a few hundred", 300, 0x000fffff000fffffull, 0},
-        {"all bytes", 5000, ~0ull, 0},
-        {"low and high halves, as pairs of orders", 3000, 0x000fffff000fffffull, 1ull << 40},
-        {"one byte", 700, 0xff00, 0x1234000000000000ull},
-        {"many equal", 2000, 0x3, 0},
-        {"all equal", 300, 0, 42},
+        {"all bytes", 9000, ~0ull, 0},
+        {"low and high halves, as pairs of orders", 6000, 0x000fffff000fffffull, 1ull << 40},
+        {"one byte", 5000, 0xff00, 0x1234000000000000ull},
+        {"many equal", 5000, 0x3, 0},
+        {"all equal", 5000, 0, 42},
     };
     std::mt19937_64 random(5);
     std::vector<Record> scratch;
