@@ -113,6 +113,7 @@ private:
     uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
     uint32_t routineStops_ = 0;
     uint64_t order_ = 0;        // place in the scene's creation order (not for templates)
+    double destroyDue_ = 0;     // game time of the earliest destroy asked for, once scheduled
 };
 
 template <class T>

@@ -208,8 +208,13 @@ Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool se
 
 void Scene::Destroy(Ref<Object> object, double delay) {
     if (!object) return;
+    const double due = gameTime_ + std::max(0.0, delay);
+    // A destroy already asked for that falls due no later takes this one's place: the
+    // object goes then, and a crowd's handlers ask again for every member that touches it.
+    if (object->destroyScheduled_ && object->destroyDue_ <= due) return;
     object->destroyScheduled_ = true;
-    pendingDestroy_.push_back({object.id, gameTime_ + std::max(0.0, delay)});
+    object->destroyDue_ = due;
+    pendingDestroy_.push_back({object.id, due});
 }
 
 Ref<Object> Scene::Find(std::string_view name) const {

@@ -49,6 +49,31 @@ TEST(Scene, DelayedDestroyCountsGameSeconds) {
     EXPECT_FALSE(a);
 }
 
+// Asked again, an object goes at the earliest time asked for, whatever the order of asking.
+TEST(Scene, RepeatedDestroysTakeTheEarliest) {
+    struct Case {
+        double first, second;
+        int framesAlive;  // frames of 0.1 s after which it is still there
+    };
+    const Case cases[] = {
+        {0, 0, 0},      // the same frame, twice
+        {0.45, 0, 0},   // a later ask brings it forward
+        {0, 0.45, 0},   // a later ask that falls due later changes nothing
+        {0.45, 0.95, 4},
+        {0.95, 0.45, 4},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Ref<Object> a = e.scene().Create("a");
+        e.scene().Destroy(a, c.first);
+        e.scene().Destroy(a, c.second);
+        for (int i = 0; i < c.framesAlive; ++i) e.Frame(0.1);
+        EXPECT_TRUE(a) << c.first << " then " << c.second;
+        e.Frame(0.1);
+        EXPECT_FALSE(a) << c.first << " then " << c.second;
+    }
+}
+
 TEST(Scene, CloneRemapsHandlesInsideAndKeepsOutside) {
     Engine e;
     Scene& s = e.scene();
