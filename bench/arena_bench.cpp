@@ -277,14 +277,14 @@ int main(int argc, char** argv) {
     };
     for (const Figures* f : {&f400, &f1000, &f10000})
         std::printf(
-            "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.1f, "
+            "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.2f, "
             "bullets_in_flight %d, touching_pairs %zu, step_ns_per_stickman %.1f\n",
             f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->touching,
             1000 * perStickman(*f));
     double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);
-    std::printf("alloc_per_frame: %.1f\n", f400.allocs);
+    std::printf("alloc_per_frame: %.2f\n", f400.allocs);
     std::printf("growth: %.2f\n", growth);
     return 0;
 }
