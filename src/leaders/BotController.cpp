@@ -114,8 +114,10 @@ void BotController::TriggerEntered(const Contact& contact) {
 
     if (other->tag == "Neutral") {
         if (ManGo.size() >= crowdLimit) {
-            // A full crowd takes no one: a free stickman it touches disappears.
-            const NeutralMan* man = ManOf(other);
+            // A full crowd takes no one: a free stickman it touches disappears. Each member
+            // that touches it tells the leader again; once it is doomed nothing is left to
+            // do (a free stickman leaves the spawner's list before it is destroyed).
+            const NeutralMan* man = other->IsDestroyScheduled() ? nullptr : ManOf(other);
             if (man && !man->IsParented) {
                 if (_spawner) RemoveFromList(_spawner->NeutralCharacters, other);
                 scene.Destroy(other);
