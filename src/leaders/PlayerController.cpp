@@ -114,7 +114,8 @@ void PlayerController::TriggerEntered(const Contact& contact) {
                 scene.Destroy(other);
             }
         } else if (!isDead) {
-            RecruitRoutine(contact);
+            if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
+                RecruitRoutine(contact);
         }
     }
 }

@@ -70,6 +70,30 @@ private:
     Routine PopupRoutine(Color colour, std::string sign);
     Routine BarrelGuard();
     Routine ShootingLoop();
+
+    // The free stickmen this leader has set out to recruit, by frame, in slots by object:
+    // every member that touches one tells the leader again, and one recruit routine per
+    // stickman and frame does it all, as the later ones only find it taken. A stickman
+    // that loses its slot to another just gets a routine more. A clone starts with none.
+    struct RecruitAsk {
+        ObjectId man;
+        uint64_t frame = 0;
+    };
+    struct RecruitAsks {
+        static constexpr uint32_t kSlots = 64;
+        RecruitAsk slots[kSlots];
+        RecruitAsks() = default;
+        RecruitAsks(const RecruitAsks&) {}
+        RecruitAsks& operator=(const RecruitAsks&) { return *this; }
+        // Whether `man` was asked for in `frame` already; if not, it is from now on.
+        bool AskedBefore(ObjectId man, uint64_t frame) {
+            RecruitAsk& slot = slots[man.index % kSlots];
+            if (slot.man == man && slot.frame == frame) return true;
+            slot = {man, frame};
+            return false;
+        }
+    };
+    RecruitAsks recruitAsks_;
 };
 
 }  // namespace ca
