@@ -28,9 +28,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/math/Float4.h"
 #include "platform/physics/Shape.h"
 
 namespace ca {
@@ -87,10 +89,19 @@ public:
     bool Dense(int grid = 0) const { return Grid(grid).dense; }
 
 private:
+    // A box as the grid keeps it: each axis's low and negated high, so that an overlap test
+    // is six comparisons of one kind, four of them in one vector (see Probe).
     struct Entry {
-        float loX, hiX, loZ, hiZ, loY, hiY;
+        float loX, negHiX, loZ, negHiZ, loY, negHiY;
         uint32_t item;
         uint32_t cell;  // column | row << 16
+    };
+    // A box about to be tested against many entries, held in registers: its highs and negated
+    // lows, lane by lane against an entry's lows and negated highs, so that the two overlap
+    // when every lane of the entry is at most the probe's. The y lanes past the two are 0 in
+    // both, so always pass.
+    struct Probe {
+        Float4 xz, y;
     };
     static constexpr uint8_t kMixed = 0xff;  // a coarser grid, with boxes of any group
     // One grid: the boxes that are narrow for its cell size, counting-sorted by cell.
@@ -124,7 +135,7 @@ private:
         void PairAcross(const Level& dense, F&& f) const;
         // Pairs `a` with the boxes of one cell.
         template <class F>
-        void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
+        void PairWithCell(const Probe& a, int self, int32_t column, int32_t row, F&& f) const;
         // With `ready` called for the entries as they come into view (see ForEachEntryPair).
         template <class R, class F>
         void ForEachPair(R&& ready, F&& f) const;
@@ -143,17 +154,32 @@ private:
     static uint32_t CellId(int32_t column, int32_t row) {
         return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
     }
-    // Without short cuts, so that the test costs one branch rather than up to six.
-    static bool Overlap(const Entry& a, const Entry& b) {
-        return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
-               (a.loY <= b.hiY) & (b.loY <= a.hiY);
+    // Without short cuts, so that the test costs one branch rather than up to six. Negating
+    // a float is exact, so these are the very comparisons of Overlap(Aabb, Aabb).
+    static Probe ProbeOf(const Entry& a) {
+        return {Float4{-a.negHiX, -a.loX, -a.negHiZ, -a.loZ}, Float4{-a.negHiY, -a.loY, 0, 0}};
     }
+    static bool Overlap(const Probe& a, const Entry& b) {
+        Float4 xz, y = {};
+        std::memcpy(&xz, &b.loX, sizeof xz);
+        std::memcpy(&y, &b.loY, 2 * sizeof(float));
+        return AllLanes((xz <= a.xz) & (y <= a.y));
+    }
+    static bool AllLanes(Mask4 m) {
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<Float4>(m)) == 15;
+#else
+        return All(m);
+#endif
+    }
+    // Boxes a walk takes uncopied are tested as they are.
+    static const Aabb& ProbeOf(const Aabb& a) { return a; }
     static bool Overlap(const Aabb& a, const Aabb& b) {
         return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z) &
                (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
     }
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
-        return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
+        return Entry{b.lo.x, -b.hi.x, b.lo.z, -b.hi.z, b.lo.y, -b.hi.y, item, cell};
     }
     template <class F>
     static void Report(uint32_t a, uint32_t b, F&& f) {
@@ -211,7 +237,7 @@ private:
 };
 
 template <class F>
-void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, int32_t row,
+void BroadPhase::Level::PairWithCell(const Probe& a, int self, int32_t column, int32_t row,
                                      F&& f) const {
     uint32_t b = Bucket(column, row), cellId = CellId(column, row);
     for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
@@ -249,7 +275,7 @@ void BroadPhase::Level::WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) 
                 for (; readyEnd < last; ++readyEnd) ready(readyEnd);
             }
         }
-        const auto& a = boxOf(i);
+        const auto& a = ProbeOf(boxOf(i));
         int self = static_cast<int>(offset + i);
         for (uint32_t j = i + 1; j < rightEnd; ++j)
             if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
@@ -272,14 +298,15 @@ void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
     for (uint32_t b = 0; b < buckets; ++b) {
         uint32_t begin = starts[b], end = starts[b + 1];
         for (uint32_t i = begin; i < end; ++i) {
-            const Entry& a = entries[i];
+            const Entry& e = entries[i];
+            const Probe a = ProbeOf(e);
             int self = static_cast<int>(offset + i);
             for (uint32_t j = i + 1; j < end; ++j) {
                 const Entry& c = entries[j];
-                if (c.cell == a.cell && Overlap(a, c)) f(self, static_cast<int>(offset + j));
+                if (c.cell == e.cell && Overlap(a, c)) f(self, static_cast<int>(offset + j));
             }
-            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-            int32_t z = static_cast<int32_t>(a.cell >> 16);
+            int32_t x = static_cast<int32_t>(e.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(e.cell >> 16);
             bool right = x + 1 < cellsX, left = x > 0;
             if (right) PairWithCell(a, self, x + 1, z, f);
             if (z + 1 < cellsZ) {
@@ -302,11 +329,11 @@ void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
     int rows = 0;
     const Entry* other = dense.entries.data();
     for (uint32_t i = 0; i < size; ++i) {
-        const Entry& a = entries[i];
-        if (a.cell != cellNow) {
-            cellNow = a.cell;
-            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-            int32_t z = static_cast<int32_t>(a.cell >> 16);
+        const Entry& e = entries[i];
+        if (e.cell != cellNow) {
+            cellNow = e.cell;
+            int32_t x = static_cast<int32_t>(e.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(e.cell >> 16);
             uint32_t x0 = static_cast<uint32_t>(x > 0 ? x - 1 : 0);
             uint32_t x1 = static_cast<uint32_t>(x + 1 < cellsX ? x + 1 : x);
             rows = 0;
@@ -318,6 +345,7 @@ void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
                 ++rows;
             }
         }
+        const Probe a = ProbeOf(e);
         const int self = static_cast<int>(offset + i);
         for (int r = 0; r < rows; ++r)
             for (uint32_t j = runs[r][0], end = runs[r][1]; j < end; ++j)
@@ -331,13 +359,14 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     if (buckets == 0) return;
     // A box that meets `e` has its centre within half a cell of it.
     float half = 0.5f * cell;
-    int32_t x0 = Column(e.loX - half), x1 = Column(e.hiX + half);
-    int32_t z0 = Row(e.loZ - half), z1 = Row(e.hiZ + half);
+    int32_t x0 = Column(e.loX - half), x1 = Column(-e.negHiX + half);
+    int32_t z0 = Row(e.loZ - half), z1 = Row(-e.negHiZ + half);
+    const Probe a = ProbeOf(e);
     uint64_t cells = uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1);
     if (cells > entries.size()) {
         // More cells than boxes: reading every box once is cheaper.
         for (uint32_t j = 0; j < entries.size(); ++j)
-            if (Overlap(e, entries[j])) f(j);
+            if (Overlap(a, entries[j])) f(j);
         return;
     }
     if (dense) {
@@ -346,7 +375,7 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
             uint32_t first = static_cast<uint32_t>(x0 + z * cellsX);
             uint32_t last = static_cast<uint32_t>(x1 + z * cellsX);
             for (uint32_t j = starts[first], end = starts[last + 1]; j < end; ++j)
-                if (Overlap(e, entries[j])) f(j);
+                if (Overlap(a, entries[j])) f(j);
         }
         return;
     }
@@ -355,7 +384,7 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
             uint32_t b = Bucket(x, z), cellId = CellId(x, z);
             for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
                 const Entry& c = entries[j];
-                if (c.cell == cellId && Overlap(e, c)) f(j);
+                if (c.cell == cellId && Overlap(a, c)) f(j);
             }
         }
     }
