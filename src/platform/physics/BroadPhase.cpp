@@ -11,6 +11,10 @@ namespace {
 // Cell edge over the mean box width. Larger cells put more boxes that do not touch side by
 // side; smaller ones make more boxes wide. Measured best between 1.25 and 1.5 for crowds.
 constexpr float kCellOverMeanWidth = 1.5f;
+// The most buckets, over every group, that the groups' grids are filled with at once: their
+// counts then stay in the nearer caches. Larger worlds sort each group in a Fill() of its own,
+// a row at a time.
+constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
@@ -102,37 +106,7 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         std::copy(meets, meets + kMaxGroups, meets_);
         MakeRoom(groups_, n);
         groups_.assign(groupOf, groupOf + n);
-        uint32_t inGroup[kMaxGroups + 1] = {};
-        for (size_t i = 0; i < n; ++i) {
-            if (Width(boxes[i]) > first.cell) {
-                wider_.push_back(static_cast<uint32_t>(i));
-                continue;
-            }
-            ++inGroup[groupOf[i] + 1];
-        }
-        for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
-        MakeRoom(byGroup_, inGroup[kMaxGroups]);
-        byGroup_.resize(inGroup[kMaxGroups]);
-        uint32_t at[kMaxGroups];
-        std::copy(inGroup, inGroup + kMaxGroups, at);
-        for (size_t i = 0; i < n; ++i)
-            if (Width(boxes[i]) <= first.cell)
-                byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
-        // Every group's grid has the cells measured for all of them.
-        const float cell = first.cell, inverse = first.inverse;
-        const float originX = first.originX, originZ = first.originZ;
-        const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
-        --levelCount_;  // the first group's grid takes its place
-        for (int g = 0; g < kMaxGroups; ++g) {
-            uint32_t size = inGroup[g + 1] - inGroup[g];
-            if (size == 0) continue;
-            Level& grid = NextGrid(g);
-            grid.cell = cell, grid.inverse = inverse;
-            grid.originX = originX, grid.originZ = originZ;
-            grid.cellsX = cellsX, grid.cellsZ = cellsZ;
-            grid.group = static_cast<uint8_t>(g);
-            Fill(grid, boxes, byGroup_.data() + inGroup[g], size);
-        }
+        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf)) FillEachGroup(boxes, n, groupOf);
     }
     ++tiers_;
     // Then coarser grids, each for the boxes too wide for the one before.
@@ -144,6 +118,187 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         Measure(grid, boxes, pending_.data(), pending_.size(), last);
         Fill(grid, boxes, pending_.data(), pending_.size());
         ++tiers_;
+    }
+}
+
+void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* groupOf) {
+    // The boxes group by group, then a Fill() of each group's grid.
+    const Level& first = levels_[0];
+    uint32_t inGroup[kMaxGroups + 1] = {};
+    for (size_t i = 0; i < n; ++i) {
+        if (Width(boxes[i]) > first.cell) {
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        ++inGroup[groupOf[i] + 1];
+    }
+    for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
+    MakeRoom(byGroup_, inGroup[kMaxGroups]);
+    byGroup_.resize(inGroup[kMaxGroups]);
+    uint32_t at[kMaxGroups];
+    std::copy(inGroup, inGroup + kMaxGroups, at);
+    for (size_t i = 0; i < n; ++i)
+        if (Width(boxes[i]) <= first.cell)
+            byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+    // Every group's grid has the cells measured for all of them.
+    const float cell = first.cell, inverse = first.inverse;
+    const float originX = first.originX, originZ = first.originZ;
+    const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+    --levelCount_;  // the first group's grid takes its place
+    for (int g = 0; g < kMaxGroups; ++g) {
+        uint32_t size = inGroup[g + 1] - inGroup[g];
+        if (size == 0) continue;
+        Level& grid = NextGrid(g);
+        grid.cell = cell, grid.inverse = inverse;
+        grid.originX = originX, grid.originZ = originZ;
+        grid.cellsX = cellsX, grid.cellsZ = cellsZ;
+        grid.group = static_cast<uint8_t>(g);
+        Fill(grid, boxes, byGroup_.data() + inGroup[g], size);
+    }
+}
+
+bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf) {
+    const Level& first = levels_[0];
+    const uint64_t cells = static_cast<uint64_t>(first.cellsX) * static_cast<uint64_t>(first.cellsZ);
+    uint32_t inGroup[kMaxGroups] = {};
+    for (size_t i = 0; i < count; ++i) ++inGroup[groupOf[i]];
+    uint64_t groups = 0;
+    for (int g = 0; g < kMaxGroups; ++g) groups += inGroup[g] != 0;
+    if (groups * (cells + 1) > kMaxFusedBuckets) return false;
+
+    // Every group's grid has the cells measured for all of them, and counts its boxes by cell
+    // in its own starts. A group too sparse for a dense grid is counted there too, in vain,
+    // and sorted again once that is known.
+    const float cell = first.cell, inverse = first.inverse;
+    const float originX = first.originX, originZ = first.originZ;
+    const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+    uint32_t* counts[kMaxGroups] = {};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        if (inGroup[g] == 0) continue;
+        Level& grid = levels_[g];
+        grid.cell = cell, grid.inverse = inverse;
+        grid.originX = originX, grid.originZ = originZ;
+        grid.cellsX = cellsX, grid.cellsZ = cellsZ;
+        MakeRoom(grid.starts, cells + 1);
+        grid.starts.assign(cells + 1, 0);
+        counts[g] = grid.starts.data();
+        inGroup[g] = 0;
+    }
+    MakeRoom(bucketOf_, count);
+    bucketOf_.resize(count);
+    const Level& grid0 = levels_[0];
+    for (size_t i = 0; i < count; ++i) {
+        const Aabb& b = boxes[i];
+        if (Width(b) > cell) {
+            cellOf_[i] = UINT32_MAX;
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        int32_t x = grid0.Column(0.5f * (b.lo.x + b.hi.x)), z = grid0.Row(0.5f * (b.lo.z + b.hi.z));
+        cellOf_[i] = CellId(x, z);
+        const uint32_t bucket = static_cast<uint32_t>(x + z * cellsX);
+        bucketOf_[i] = bucket;
+        const uint8_t g = groupOf[i];
+        ++counts[g][bucket];
+        ++inGroup[g];
+    }
+
+    --levelCount_;  // the first group's grid takes its place
+    Entry* out[kMaxGroups] = {};
+    bool dense[kMaxGroups] = {};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        const uint32_t size = inGroup[g];
+        if (size == 0) continue;
+        Level& grid = NextGrid(g);
+        grid.group = static_cast<uint8_t>(g);
+        grid.size = size;
+        grid.copied = true;
+        MakeRoom(grid.entries, size);
+        grid.entries.resize(size);
+        out[g] = grid.entries.data();
+        MakeRoom(items_, grid.offset + size);
+        items_.resize(grid.offset + size);
+        grid.dense = dense[g] = cells <= 4 * static_cast<uint64_t>(size) + 1024;
+        if (!dense[g]) continue;
+        // Running sums to each bucket's end; the boxes, taken last to first, then fill each
+        // bucket from its end, in the order of the boxes, and leave its start behind.
+        grid.buckets = static_cast<uint32_t>(cells);
+        uint32_t* starts = grid.starts.data();
+        uint32_t sum = 0;
+        for (uint32_t b = 0; b < grid.buckets; ++b) {
+            sum += starts[b];
+            starts[b] = sum;
+        }
+        starts[grid.buckets] = size;
+    }
+    uint32_t* itemOut[kMaxGroups] = {};
+    for (int l = 0; l < levelCount_; ++l) {
+        const Level& grid = Grid(l);
+        itemOut[grid.group] = items_.data() + grid.offset;
+    }
+    sparse_.clear();
+    for (size_t i = count; i-- > 0;) {
+        const uint32_t c = cellOf_[i];
+        if (c == UINT32_MAX) continue;
+        const uint8_t g = groupOf[i];
+        if (!dense[g]) {
+            sparse_.push_back(static_cast<uint32_t>(i));  // last to first
+            continue;
+        }
+        const uint32_t at = --counts[g][bucketOf_[i]];
+        out[g][at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
+        itemOut[g][at] = static_cast<uint32_t>(i);
+    }
+    for (int l = 0; l < levelCount_; ++l) {
+        Level& grid = levels_[gridPlace_[l]];
+        if (!grid.dense) {
+            FillHashed(grid, boxes, groupOf);
+            continue;
+        }
+        // The most entries in two rows next to each other.
+        const uint32_t* starts = grid.starts.data();
+        grid.window = 0;
+        for (int32_t z = 0; z < cellsZ; ++z) {
+            uint32_t begin = starts[static_cast<size_t>(z) * cellsX];
+            uint32_t end = starts[static_cast<size_t>(std::min(z + 2, cellsZ)) * cellsX];
+            grid.window = std::max(grid.window, end - begin);
+        }
+    }
+    return true;
+}
+
+void BroadPhase::FillHashed(Level& grid, const Aabb* boxes, const uint8_t* groupOf) {
+    // As in Fill(): twice as many buckets as boxes, counted, summed to their ends, and each
+    // filled from its end with the boxes taken first to last (`sparse_` lists them last to
+    // first).
+    grid.buckets = 16;
+    while (grid.buckets < 2 * grid.size) grid.buckets *= 2;
+    grid.mask = grid.buckets - 1;
+    std::vector<uint32_t>& starts = grid.starts;
+    MakeRoom(starts, grid.buckets + 1);
+    starts.assign(grid.buckets + 1, 0);
+    const uint8_t group = grid.group;
+    for (uint32_t i : sparse_) {
+        if (groupOf[i] != group) continue;
+        const uint32_t c = cellOf_[i];
+        const uint32_t bucket = grid.Bucket(static_cast<int32_t>(c & 0xffff), static_cast<int32_t>(c >> 16));
+        bucketOf_[i] = bucket;
+        ++starts[bucket];
+    }
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < grid.buckets; ++b) {
+        sum += starts[b];
+        starts[b] = sum;
+    }
+    starts[grid.buckets] = sum;
+    Entry* out = grid.entries.data();
+    uint32_t* itemOut = items_.data() + grid.offset;
+    for (size_t k = sparse_.size(); k-- > 0;) {
+        const uint32_t i = sparse_[k];
+        if (groupOf[i] != group) continue;
+        const uint32_t at = --starts[bucketOf_[i]];
+        out[at] = MakeEntry(boxes[i], i, cellOf_[i]);
+        itemOut[at] = i;
     }
 }
 

@@ -203,6 +203,15 @@ private:
                         bool last);
     // Sorts the listed boxes into a measured grid; those too wide for it go to `wider_`.
     void Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count);
+    // The finest grid of every group at once, from the cells measured into levels_[0], in
+    // fewer passes over the boxes than a Fill() per group: each box's cell is found once, and
+    // it is counted in its group's bucket there and then. Only where every group's table of
+    // cells is small; returns false, having done nothing, where it is not.
+    bool FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf);
+    // The same, where it does not: a Fill() of each group's grid in turn.
+    void FillEachGroup(const Aabb* boxes, size_t count, const uint8_t* groupOf);
+    // A group's grid too sparse to be dense, from the cells FillGroups() found.
+    void FillHashed(Level& grid, const Aabb* boxes, const uint8_t* groupOf);
     // The next grid of this build, in the store's place for that group or cell size, so
     // that each keeps the buffers it grew to.
     Level& NextGrid(int place);
@@ -225,7 +234,9 @@ private:
     std::vector<uint8_t> groups_;    // per box, when grouped
     std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
     std::vector<uint32_t> cellOf_;   // per box: its cell in the level being built
+    std::vector<uint32_t> bucketOf_;  // per box: its bucket in its group's grid (FillGroups)
     std::vector<uint32_t> pending_;
+    std::vector<uint32_t> sparse_;  // the boxes of groups whose grids are hashed (FillGroups)
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
