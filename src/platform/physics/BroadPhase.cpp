@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
 
 namespace ca {
@@ -18,6 +20,41 @@ constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+}
+
+// Lane by lane, a < b ? a : b and a > b ? a : b, which are what SSE's min and max do.
+Float4 Less(Float4 a, Float4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(a, b);
+#else
+    const Mask4 m = a < b;
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Mask4>(a)) |
+                                    (~m & reinterpret_cast<Mask4>(b)));
+#endif
+}
+Float4 Greater(Float4 a, Float4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    const Mask4 m = a > b;
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Mask4>(a)) |
+                                    (~m & reinterpret_cast<Mask4>(b)));
+#endif
+}
+
+// A box's centre on the plane, in lanes 0 (x) and 2 (z), and its width: the same operations
+// as 0.5f * (lo + hi) and Width(), two lanes at once.
+struct OnPlane {
+    Float4 centre;
+    float width;
+};
+OnPlane Plane(const Aabb& b) {
+    Float4 low, high;
+    std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
+    std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
+    high = __builtin_shufflevector(high, high, 1, 1, 3, 3);
+    const Float4 extent = high - low;
+    return {Splat(0.5f) * (low + high), extent[0] < extent[2] ? extent[2] : extent[0]};
 }
 }  // namespace
 
@@ -97,8 +134,8 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
 
     // The finest cells, one grid per group when there are groups.
     Level& first = NextGrid(0);
-    Measure(first, boxes, nullptr, n, false);
     if (!grouped_) {
+        Measure(first, boxes, nullptr, n, false);
         first.group = 0;
         meets_[0] = 1;
         Fill(first, boxes, nullptr, n);
@@ -106,7 +143,9 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         std::copy(meets, meets + kMaxGroups, meets_);
         MakeRoom(groups_, n);
         groups_.assign(groupOf, groupOf + n);
-        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf)) FillEachGroup(boxes, n, groupOf);
+        uint32_t inGroup[kMaxGroups] = {};
+        MeasureGroups(first, boxes, n, groupOf, inGroup);
+        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf, inGroup)) FillEachGroup(boxes, n, groupOf);
     }
     ++tiers_;
     // Then coarser grids, each for the boxes too wide for the one before.
@@ -157,11 +196,10 @@ void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* group
     }
 }
 
-bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf) {
+bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf,
+                            uint32_t* inGroup) {
     const Level& first = levels_[0];
     const uint64_t cells = static_cast<uint64_t>(first.cellsX) * static_cast<uint64_t>(first.cellsZ);
-    uint32_t inGroup[kMaxGroups] = {};
-    for (size_t i = 0; i < count; ++i) ++inGroup[groupOf[i]];
     uint64_t groups = 0;
     for (int g = 0; g < kMaxGroups; ++g) groups += inGroup[g] != 0;
     if (groups * (cells + 1) > kMaxFusedBuckets) return false;
@@ -186,18 +224,28 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
     }
     MakeRoom(bucketOf_, count);
     bucketOf_.resize(count);
-    const Level& grid0 = levels_[0];
+    uint32_t* const cellOf = cellOf_.data();
+    uint32_t* const bucketOf = bucketOf_.data();
+    // Column() and Row() at once, lane by lane: 0 where the centre is not past the origin
+    // (or is NaN), the last cell where it is past the grid, else the cell it falls in.
+    const Float4 origin{originX, 0, originZ, 0}, scale = Splat(inverse);
+    const Float4 limit{static_cast<float>(cellsX), 0, static_cast<float>(cellsZ), 0};
+    const Mask4 limitCell{cellsX, 0, cellsZ, 0};
     for (size_t i = 0; i < count; ++i) {
-        const Aabb& b = boxes[i];
-        if (Width(b) > cell) {
-            cellOf_[i] = UINT32_MAX;
+        const OnPlane p = Plane(boxes[i]);
+        if (p.width > cell) {
+            cellOf[i] = UINT32_MAX;
             wider_.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        int32_t x = grid0.Column(0.5f * (b.lo.x + b.hi.x)), z = grid0.Row(0.5f * (b.lo.z + b.hi.z));
-        cellOf_[i] = CellId(x, z);
+        Float4 f = (p.centre - origin) * scale;
+        f = Less(Greater(f, Splat(0)), limit);
+        Mask4 at = __builtin_convertvector(f, Mask4);
+        at += at == limitCell;  // -1 where it was past the grid
+        const int32_t x = at[0], z = at[2];
+        cellOf[i] = CellId(x, z);
         const uint32_t bucket = static_cast<uint32_t>(x + z * cellsX);
-        bucketOf_[i] = bucket;
+        bucketOf[i] = bucket;
         const uint8_t g = groupOf[i];
         ++counts[g][bucket];
         ++inGroup[g];
@@ -238,14 +286,14 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
     }
     sparse_.clear();
     for (size_t i = count; i-- > 0;) {
-        const uint32_t c = cellOf_[i];
+        const uint32_t c = cellOf[i];
         if (c == UINT32_MAX) continue;
         const uint8_t g = groupOf[i];
         if (!dense[g]) {
             sparse_.push_back(static_cast<uint32_t>(i));  // last to first
             continue;
         }
-        const uint32_t at = --counts[g][bucketOf_[i]];
+        const uint32_t at = --counts[g][bucketOf[i]];
         out[g][at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
         itemOut[g][at] = static_cast<uint32_t>(i);
     }
@@ -302,6 +350,25 @@ void BroadPhase::FillHashed(Level& grid, const Aabb* boxes, const uint8_t* group
     }
 }
 
+void BroadPhase::MeasureGroups(Level& level, const Aabb* boxes, size_t count,
+                               const uint8_t* groupOf, uint32_t* inGroup) {
+    // Measure() of every box, with the same operations in the same order, lane by lane (lanes
+    // 0 and 2 are x and z), and the boxes of each group counted on the way.
+    Float4 low = Plane(boxes[0]).centre, high = low;
+    float widest = 0;
+    double widths = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const OnPlane p = Plane(boxes[i]);
+        low = Less(p.centre, low);       // std::min(low, centre)
+        high = Greater(p.centre, high);  // std::max(high, centre)
+        widths += p.width;
+        widest = std::max(widest, p.width);
+        ++inGroup[groupOf[i]];
+    }
+    SetCells(level, low[0], low[2], high[0], high[2], widths / static_cast<double>(count), widest,
+             false);
+}
+
 void BroadPhase::Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                          bool last) {
     auto box = [&](size_t k) { return list ? static_cast<size_t>(list[k]) : k; };
@@ -320,7 +387,12 @@ void BroadPhase::Measure(Level& level, const Aabb* boxes, const uint32_t* list, 
         widths += w;
         widest = std::max(widest, w);
     }
-    float cell = kCellOverMeanWidth * static_cast<float>(widths / static_cast<double>(count));
+    SetCells(level, loX, loZ, hiX, hiZ, widths / static_cast<double>(count), widest, last);
+}
+
+void BroadPhase::SetCells(Level& level, float loX, float loZ, float hiX, float hiZ, double mean,
+                          float widest, bool last) {
+    float cell = kCellOverMeanWidth * static_cast<float>(mean);
     if (last) cell = widest;  // the last level takes every box as narrow
     cell = std::max({cell, std::max(hiX - loX, hiZ - loZ) / (kMaxCells - 1), 1e-4f});
     if (!std::isfinite(cell)) cell = 1;

@@ -201,13 +201,19 @@ private:
     // Sets a grid's cells from the boxes listed in `list` (all of them if null).
     static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                         bool last);
+    // The same for all the boxes, counting those of each group in `inGroup`.
+    static void MeasureGroups(Level& level, const Aabb* boxes, size_t count, const uint8_t* groupOf,
+                              uint32_t* inGroup);
+    // A grid's cells from the spread of the centres and the mean and largest width.
+    static void SetCells(Level& level, float loX, float loZ, float hiX, float hiZ, double mean,
+                         float widest, bool last);
     // Sorts the listed boxes into a measured grid; those too wide for it go to `wider_`.
     void Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count);
     // The finest grid of every group at once, from the cells measured into levels_[0], in
     // fewer passes over the boxes than a Fill() per group: each box's cell is found once, and
     // it is counted in its group's bucket there and then. Only where every group's table of
     // cells is small; returns false, having done nothing, where it is not.
-    bool FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf);
+    bool FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf, uint32_t* inGroup);
     // The same, where it does not: a Fill() of each group's grid in turn.
     void FillEachGroup(const Aabb* boxes, size_t count, const uint8_t* groupOf);
     // A group's grid too sparse to be dense, from the cells FillGroups() found.
