@@ -98,8 +98,8 @@ private:
     };
     // A box about to be tested against many entries, held in registers: its highs and negated
     // lows, lane by lane against an entry's lows and negated highs, so that the two overlap
-    // when every lane of the entry is at most the probe's. The y lanes past the two are 0 in
-    // both, so always pass.
+    // when every lane of the entry is at most the probe's. The entry's y lanes are read with
+    // its item and cell beside them, whose comparisons are ignored.
     struct Probe {
         Float4 xz, y;
     };
@@ -160,10 +160,11 @@ private:
         return {Float4{-a.negHiX, -a.loX, -a.negHiZ, -a.loZ}, Float4{-a.negHiY, -a.loY, 0, 0}};
     }
     static bool Overlap(const Probe& a, const Entry& b) {
-        Float4 xz, y = {};
+        static_assert(sizeof(Entry) == 2 * sizeof(Float4));
+        Float4 xz, y;
         std::memcpy(&xz, &b.loX, sizeof xz);
-        std::memcpy(&y, &b.loY, 2 * sizeof(float));
-        return AllLanes((xz <= a.xz) & (y <= a.y));
+        std::memcpy(&y, &b.loY, sizeof y);
+        return AllLanes((xz <= a.xz) & ((y <= a.y) | Mask4{0, 0, -1, -1}));
     }
     static bool AllLanes(Mask4 m) {
 #if defined(__SSE__)
@@ -380,10 +381,11 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     int32_t z0 = Row(e.loZ - half), z1 = Row(-e.negHiZ + half);
     const Probe a = ProbeOf(e);
     uint64_t cells = uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1);
-    if (cells > entries.size()) {
+    if (cells > size) {
         // More cells than boxes: reading every box once is cheaper.
-        for (uint32_t j = 0; j < entries.size(); ++j)
-            if (Overlap(a, entries[j])) f(j);
+        const Entry* all = entries.data();
+        for (uint32_t j = 0, count = size; j < count; ++j)
+            if (Overlap(a, all[j])) f(j);
         return;
     }
     if (dense) {
