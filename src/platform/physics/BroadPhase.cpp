@@ -42,6 +42,27 @@ Float4 Greater(Float4 a, Float4 b) {
 #endif
 }
 
+// Each count replaced by the sum of it and those before it, four at a time.
+void RunningSums(uint32_t* counts, size_t n) {
+    typedef uint32_t Sum4 __attribute__((vector_size(16)));
+    const Sum4 zero = {};
+    Sum4 carry = {};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Sum4 v;
+        std::memcpy(&v, counts + k, sizeof v);
+        v += __builtin_shufflevector(v, zero, 4, 0, 1, 2);
+        v += __builtin_shufflevector(v, zero, 4, 4, 0, 1);
+        v += carry;
+        std::memcpy(counts + k, &v, sizeof v);
+        carry = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+    }
+    for (uint32_t sum = carry[0]; k < n; ++k) {
+        sum += counts[k];
+        counts[k] = sum;
+    }
+}
+
 // A box's centre on the plane, in lanes 0 (x) and 2 (z), and its width: the same operations
 // as 0.5f * (lo + hi) and Width(), two lanes at once.
 struct OnPlane {
@@ -271,13 +292,8 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
         // bucket from its end, in the order of the boxes, and leave its start behind.
         grid.buckets = static_cast<uint32_t>(cells);
-        uint32_t* starts = grid.starts.data();
-        uint32_t sum = 0;
-        for (uint32_t b = 0; b < grid.buckets; ++b) {
-            sum += starts[b];
-            starts[b] = sum;
-        }
-        starts[grid.buckets] = size;
+        RunningSums(grid.starts.data(), grid.buckets);
+        grid.starts[grid.buckets] = size;
     }
     uint32_t* itemOut[kMaxGroups] = {};
     for (int l = 0; l < levelCount_; ++l) {

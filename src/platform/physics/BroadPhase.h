@@ -179,8 +179,19 @@ private:
         return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z) &
                (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
     }
+    // Entry{lo.x, -hi.x, lo.z, -hi.z, lo.y, -hi.y, item, cell}, from the box's two halves.
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
-        return Entry{b.lo.x, -b.hi.x, b.lo.z, -b.hi.z, b.lo.y, -b.hi.y, item, cell};
+        Float4 low, high;
+        std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
+        std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
+        const Float4 xz = __builtin_shufflevector(low, -high, 0, 5, 2, 7);
+        const Float4 y = __builtin_shufflevector(low, -high, 1, 6, 1, 6);
+        Entry e;
+        std::memcpy(&e.loX, &xz, sizeof xz);
+        std::memcpy(&e.loY, &y, 2 * sizeof(float));
+        e.item = item;
+        e.cell = cell;
+        return e;
     }
     template <class F>
     static void Report(uint32_t a, uint32_t b, F&& f) {
