@@ -352,13 +352,15 @@ void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
     // Every box of either grid is narrow for their cells, so two that overlap have the
     // centres of their boxes in cells next to each other: each cell of this grid pairs with
     // the three by three cells round it in the other, three runs of its entries, found once
-    // for all the entries of the cell.
+    // for all the entries of the cell. Only the runs that hold entries are kept.
     uint32_t cellNow = UINT32_MAX;
     uint32_t runs[3][2] = {};
     int rows = 0;
     const Entry* other = dense.entries.data();
-    for (uint32_t i = 0; i < size; ++i) {
-        const Entry& e = entries[i];
+    const Entry* walk = entries.data();
+    const uint32_t* otherStarts = dense.starts.data();
+    for (uint32_t i = 0, count = size; i < count; ++i) {
+        const Entry& e = walk[i];
         if (e.cell != cellNow) {
             cellNow = e.cell;
             int32_t x = static_cast<int32_t>(e.cell & 0xffff);
@@ -369,11 +371,12 @@ void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
             for (int32_t row = z > 0 ? z - 1 : 0, last = z + 1 < cellsZ ? z + 1 : z; row <= last;
                  ++row) {
                 uint32_t first = static_cast<uint32_t>(row) * static_cast<uint32_t>(cellsX);
-                runs[rows][0] = dense.starts[first + x0];
-                runs[rows][1] = dense.starts[first + x1 + 1];
-                ++rows;
+                runs[rows][0] = otherStarts[first + x0];
+                runs[rows][1] = otherStarts[first + x1 + 1];
+                rows += runs[rows][0] < runs[rows][1];
             }
         }
+        if (rows == 0) continue;
         const Probe a = ProbeOf(e);
         const int self = static_cast<int>(offset + i);
         for (int r = 0; r < rows; ++r)
