@@ -70,6 +70,7 @@ struct OnPlane {
     float width;
 };
 OnPlane Plane(const Aabb& b) {
+    static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its two corners, side by side");
     Float4 low, high;
     std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
     std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
@@ -166,7 +167,8 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         groups_.assign(groupOf, groupOf + n);
         uint32_t inGroup[kMaxGroups] = {};
         MeasureGroups(first, boxes, n, groupOf, inGroup);
-        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf, inGroup)) FillEachGroup(boxes, n, groupOf);
+        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf, inGroup))
+            FillEachGroup(boxes, n, groupOf);
     }
     ++tiers_;
     // Then coarser grids, each for the boxes too wide for the one before.
@@ -198,8 +200,7 @@ void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* group
     uint32_t at[kMaxGroups];
     std::copy(inGroup, inGroup + kMaxGroups, at);
     for (size_t i = 0; i < n; ++i)
-        if (Width(boxes[i]) <= first.cell)
-            byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+        if (Width(boxes[i]) <= first.cell) byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
     // Every group's grid has the cells measured for all of them.
     const float cell = first.cell, inverse = first.inverse;
     const float originX = first.originX, originZ = first.originZ;
@@ -220,7 +221,8 @@ void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* group
 bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf,
                             uint32_t* inGroup) {
     const Level& first = levels_[0];
-    const uint64_t cells = static_cast<uint64_t>(first.cellsX) * static_cast<uint64_t>(first.cellsZ);
+    const uint64_t cells =
+        static_cast<uint64_t>(first.cellsX) * static_cast<uint64_t>(first.cellsZ);
     uint64_t groups = 0;
     for (int g = 0; g < kMaxGroups; ++g) groups += inGroup[g] != 0;
     if (groups * (cells + 1) > kMaxFusedBuckets) return false;
@@ -345,7 +347,8 @@ void BroadPhase::FillHashed(Level& grid, const Aabb* boxes, const uint8_t* group
     for (uint32_t i : sparse_) {
         if (groupOf[i] != group) continue;
         const uint32_t c = cellOf_[i];
-        const uint32_t bucket = grid.Bucket(static_cast<int32_t>(c & 0xffff), static_cast<int32_t>(c >> 16));
+        const uint32_t bucket =
+            grid.Bucket(static_cast<int32_t>(c & 0xffff), static_cast<int32_t>(c >> 16));
         bucketOf_[i] = bucket;
         ++starts[bucket];
     }

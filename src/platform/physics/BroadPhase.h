@@ -181,6 +181,7 @@ private:
     }
     // Entry{lo.x, -hi.x, lo.z, -hi.z, lo.y, -hi.y, item, cell}, from the box's two halves.
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
+        static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its two corners, side by side");
         Float4 low, high;
         std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
         std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
