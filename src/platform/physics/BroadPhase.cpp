@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
 
 namespace ca {
@@ -11,9 +13,70 @@ namespace {
 // Cell edge over the mean box width. Larger cells put more boxes that do not touch side by
 // side; smaller ones make more boxes wide. Measured best between 1.25 and 1.5 for crowds.
 constexpr float kCellOverMeanWidth = 1.5f;
+// The most buckets, over every group, that the groups' grids are filled with at once: their
+// counts then stay in the nearer caches. Larger worlds sort each group in a Fill() of its own,
+// a row at a time.
+constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
+}
+
+// Lane by lane, a < b ? a : b and a > b ? a : b, which are what SSE's min and max do.
+Float4 Less(Float4 a, Float4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(a, b);
+#else
+    const Mask4 m = a < b;
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Mask4>(a)) |
+                                    (~m & reinterpret_cast<Mask4>(b)));
+#endif
+}
+Float4 Greater(Float4 a, Float4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    const Mask4 m = a > b;
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Mask4>(a)) |
+                                    (~m & reinterpret_cast<Mask4>(b)));
+#endif
+}
+
+// Each count replaced by the sum of it and those before it, four at a time.
+void RunningSums(uint32_t* counts, size_t n) {
+    typedef uint32_t Sum4 __attribute__((vector_size(16)));
+    const Sum4 zero = {};
+    Sum4 carry = {};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Sum4 v;
+        std::memcpy(&v, counts + k, sizeof v);
+        v += __builtin_shufflevector(v, zero, 4, 0, 1, 2);
+        v += __builtin_shufflevector(v, zero, 4, 4, 0, 1);
+        v += carry;
+        std::memcpy(counts + k, &v, sizeof v);
+        carry = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+    }
+    for (uint32_t sum = carry[0]; k < n; ++k) {
+        sum += counts[k];
+        counts[k] = sum;
+    }
+}
+
+// A box's centre on the plane, in lanes 0 (x) and 2 (z), and its width: the same operations
+// as 0.5f * (lo + hi) and Width(), two lanes at once.
+struct OnPlane {
+    Float4 centre;
+    float width;
+};
+OnPlane Plane(const Aabb& b) {
+    static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its two corners, side by side");
+    Float4 low, high;
+    std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
+    std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
+    high = __builtin_shufflevector(high, high, 1, 1, 3, 3);
+    const Float4 extent = high - low;
+    return {Splat(0.5f) * (low + high), extent[0] < extent[2] ? extent[2] : extent[0]};
 }
 }  // namespace
 
@@ -93,8 +156,8 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
 
     // The finest cells, one grid per group when there are groups.
     Level& first = NextGrid(0);
-    Measure(first, boxes, nullptr, n, false);
     if (!grouped_) {
+        Measure(first, boxes, nullptr, n, false);
         first.group = 0;
         meets_[0] = 1;
         Fill(first, boxes, nullptr, n);
@@ -102,37 +165,10 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         std::copy(meets, meets + kMaxGroups, meets_);
         MakeRoom(groups_, n);
         groups_.assign(groupOf, groupOf + n);
-        uint32_t inGroup[kMaxGroups + 1] = {};
-        for (size_t i = 0; i < n; ++i) {
-            if (Width(boxes[i]) > first.cell) {
-                wider_.push_back(static_cast<uint32_t>(i));
-                continue;
-            }
-            ++inGroup[groupOf[i] + 1];
-        }
-        for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
-        MakeRoom(byGroup_, inGroup[kMaxGroups]);
-        byGroup_.resize(inGroup[kMaxGroups]);
-        uint32_t at[kMaxGroups];
-        std::copy(inGroup, inGroup + kMaxGroups, at);
-        for (size_t i = 0; i < n; ++i)
-            if (Width(boxes[i]) <= first.cell)
-                byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
-        // Every group's grid has the cells measured for all of them.
-        const float cell = first.cell, inverse = first.inverse;
-        const float originX = first.originX, originZ = first.originZ;
-        const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
-        --levelCount_;  // the first group's grid takes its place
-        for (int g = 0; g < kMaxGroups; ++g) {
-            uint32_t size = inGroup[g + 1] - inGroup[g];
-            if (size == 0) continue;
-            Level& grid = NextGrid(g);
-            grid.cell = cell, grid.inverse = inverse;
-            grid.originX = originX, grid.originZ = originZ;
-            grid.cellsX = cellsX, grid.cellsZ = cellsZ;
-            grid.group = static_cast<uint8_t>(g);
-            Fill(grid, boxes, byGroup_.data() + inGroup[g], size);
-        }
+        uint32_t inGroup[kMaxGroups] = {};
+        MeasureGroups(first, boxes, n, groupOf, inGroup);
+        if (!copyBoxes_ || !FillGroups(boxes, n, groupOf, inGroup))
+            FillEachGroup(boxes, n, groupOf);
     }
     ++tiers_;
     // Then coarser grids, each for the boxes too wide for the one before.
@@ -145,6 +181,211 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         Fill(grid, boxes, pending_.data(), pending_.size());
         ++tiers_;
     }
+}
+
+void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* groupOf) {
+    // The boxes group by group, then a Fill() of each group's grid.
+    const Level& first = levels_[0];
+    uint32_t inGroup[kMaxGroups + 1] = {};
+    for (size_t i = 0; i < n; ++i) {
+        if (Width(boxes[i]) > first.cell) {
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        ++inGroup[groupOf[i] + 1];
+    }
+    for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
+    MakeRoom(byGroup_, inGroup[kMaxGroups]);
+    byGroup_.resize(inGroup[kMaxGroups]);
+    uint32_t at[kMaxGroups];
+    std::copy(inGroup, inGroup + kMaxGroups, at);
+    for (size_t i = 0; i < n; ++i)
+        if (Width(boxes[i]) <= first.cell) byGroup_[at[groupOf[i]]++] = static_cast<uint32_t>(i);
+    // Every group's grid has the cells measured for all of them.
+    const float cell = first.cell, inverse = first.inverse;
+    const float originX = first.originX, originZ = first.originZ;
+    const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+    --levelCount_;  // the first group's grid takes its place
+    for (int g = 0; g < kMaxGroups; ++g) {
+        uint32_t size = inGroup[g + 1] - inGroup[g];
+        if (size == 0) continue;
+        Level& grid = NextGrid(g);
+        grid.cell = cell, grid.inverse = inverse;
+        grid.originX = originX, grid.originZ = originZ;
+        grid.cellsX = cellsX, grid.cellsZ = cellsZ;
+        grid.group = static_cast<uint8_t>(g);
+        Fill(grid, boxes, byGroup_.data() + inGroup[g], size);
+    }
+}
+
+bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf,
+                            uint32_t* inGroup) {
+    const Level& first = levels_[0];
+    const uint64_t cells =
+        static_cast<uint64_t>(first.cellsX) * static_cast<uint64_t>(first.cellsZ);
+    uint64_t groups = 0;
+    for (int g = 0; g < kMaxGroups; ++g) groups += inGroup[g] != 0;
+    if (groups * (cells + 1) > kMaxFusedBuckets) return false;
+
+    // Every group's grid has the cells measured for all of them, and counts its boxes by cell
+    // in its own starts. A group too sparse for a dense grid is counted there too, in vain,
+    // and sorted again once that is known.
+    const float cell = first.cell, inverse = first.inverse;
+    const float originX = first.originX, originZ = first.originZ;
+    const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+    uint32_t* counts[kMaxGroups] = {};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        if (inGroup[g] == 0) continue;
+        Level& grid = levels_[g];
+        grid.cell = cell, grid.inverse = inverse;
+        grid.originX = originX, grid.originZ = originZ;
+        grid.cellsX = cellsX, grid.cellsZ = cellsZ;
+        MakeRoom(grid.starts, cells + 1);
+        grid.starts.assign(cells + 1, 0);
+        counts[g] = grid.starts.data();
+        inGroup[g] = 0;
+    }
+    MakeRoom(bucketOf_, count);
+    bucketOf_.resize(count);
+    uint32_t* const cellOf = cellOf_.data();
+    uint32_t* const bucketOf = bucketOf_.data();
+    // Column() and Row() at once, lane by lane: 0 where the centre is not past the origin
+    // (or is NaN), the last cell where it is past the grid, else the cell it falls in.
+    const Float4 origin{originX, 0, originZ, 0}, scale = Splat(inverse);
+    const Float4 limit{static_cast<float>(cellsX), 0, static_cast<float>(cellsZ), 0};
+    const Mask4 limitCell{cellsX, 0, cellsZ, 0};
+    for (size_t i = 0; i < count; ++i) {
+        const OnPlane p = Plane(boxes[i]);
+        if (p.width > cell) {
+            cellOf[i] = UINT32_MAX;
+            wider_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        Float4 f = (p.centre - origin) * scale;
+        f = Less(Greater(f, Splat(0)), limit);
+        Mask4 at = __builtin_convertvector(f, Mask4);
+        at += at == limitCell;  // -1 where it was past the grid
+        const int32_t x = at[0], z = at[2];
+        cellOf[i] = CellId(x, z);
+        const uint32_t bucket = static_cast<uint32_t>(x + z * cellsX);
+        bucketOf[i] = bucket;
+        const uint8_t g = groupOf[i];
+        ++counts[g][bucket];
+        ++inGroup[g];
+    }
+
+    --levelCount_;  // the first group's grid takes its place
+    Entry* out[kMaxGroups] = {};
+    bool dense[kMaxGroups] = {};
+    for (int g = 0; g < kMaxGroups; ++g) {
+        const uint32_t size = inGroup[g];
+        if (size == 0) continue;
+        Level& grid = NextGrid(g);
+        grid.group = static_cast<uint8_t>(g);
+        grid.size = size;
+        grid.copied = true;
+        MakeRoom(grid.entries, size);
+        grid.entries.resize(size);
+        out[g] = grid.entries.data();
+        MakeRoom(items_, grid.offset + size);
+        items_.resize(grid.offset + size);
+        grid.dense = dense[g] = cells <= 4 * static_cast<uint64_t>(size) + 1024;
+        if (!dense[g]) continue;
+        // Running sums to each bucket's end; the boxes, taken last to first, then fill each
+        // bucket from its end, in the order of the boxes, and leave its start behind.
+        grid.buckets = static_cast<uint32_t>(cells);
+        RunningSums(grid.starts.data(), grid.buckets);
+        grid.starts[grid.buckets] = size;
+    }
+    uint32_t* itemOut[kMaxGroups] = {};
+    for (int l = 0; l < levelCount_; ++l) {
+        const Level& grid = Grid(l);
+        itemOut[grid.group] = items_.data() + grid.offset;
+    }
+    sparse_.clear();
+    for (size_t i = count; i-- > 0;) {
+        const uint32_t c = cellOf[i];
+        if (c == UINT32_MAX) continue;
+        const uint8_t g = groupOf[i];
+        if (!dense[g]) {
+            sparse_.push_back(static_cast<uint32_t>(i));  // last to first
+            continue;
+        }
+        const uint32_t at = --counts[g][bucketOf[i]];
+        out[g][at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
+        itemOut[g][at] = static_cast<uint32_t>(i);
+    }
+    for (int l = 0; l < levelCount_; ++l) {
+        Level& grid = levels_[gridPlace_[l]];
+        if (!grid.dense) {
+            FillHashed(grid, boxes, groupOf);
+            continue;
+        }
+        // The most entries in two rows next to each other.
+        const uint32_t* starts = grid.starts.data();
+        grid.window = 0;
+        for (int32_t z = 0; z < cellsZ; ++z) {
+            uint32_t begin = starts[static_cast<size_t>(z) * cellsX];
+            uint32_t end = starts[static_cast<size_t>(std::min(z + 2, cellsZ)) * cellsX];
+            grid.window = std::max(grid.window, end - begin);
+        }
+    }
+    return true;
+}
+
+void BroadPhase::FillHashed(Level& grid, const Aabb* boxes, const uint8_t* groupOf) {
+    // As in Fill(): twice as many buckets as boxes, counted, summed to their ends, and each
+    // filled from its end with the boxes taken first to last (`sparse_` lists them last to
+    // first).
+    grid.buckets = 16;
+    while (grid.buckets < 2 * grid.size) grid.buckets *= 2;
+    grid.mask = grid.buckets - 1;
+    std::vector<uint32_t>& starts = grid.starts;
+    MakeRoom(starts, grid.buckets + 1);
+    starts.assign(grid.buckets + 1, 0);
+    const uint8_t group = grid.group;
+    for (uint32_t i : sparse_) {
+        if (groupOf[i] != group) continue;
+        const uint32_t c = cellOf_[i];
+        const uint32_t bucket =
+            grid.Bucket(static_cast<int32_t>(c & 0xffff), static_cast<int32_t>(c >> 16));
+        bucketOf_[i] = bucket;
+        ++starts[bucket];
+    }
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < grid.buckets; ++b) {
+        sum += starts[b];
+        starts[b] = sum;
+    }
+    starts[grid.buckets] = sum;
+    Entry* out = grid.entries.data();
+    uint32_t* itemOut = items_.data() + grid.offset;
+    for (size_t k = sparse_.size(); k-- > 0;) {
+        const uint32_t i = sparse_[k];
+        if (groupOf[i] != group) continue;
+        const uint32_t at = --starts[bucketOf_[i]];
+        out[at] = MakeEntry(boxes[i], i, cellOf_[i]);
+        itemOut[at] = i;
+    }
+}
+
+void BroadPhase::MeasureGroups(Level& level, const Aabb* boxes, size_t count,
+                               const uint8_t* groupOf, uint32_t* inGroup) {
+    // Measure() of every box, with the same operations in the same order, lane by lane (lanes
+    // 0 and 2 are x and z), and the boxes of each group counted on the way.
+    Float4 low = Plane(boxes[0]).centre, high = low;
+    float widest = 0;
+    double widths = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const OnPlane p = Plane(boxes[i]);
+        low = Less(p.centre, low);       // std::min(low, centre)
+        high = Greater(p.centre, high);  // std::max(high, centre)
+        widths += p.width;
+        widest = std::max(widest, p.width);
+        ++inGroup[groupOf[i]];
+    }
+    SetCells(level, low[0], low[2], high[0], high[2], widths / static_cast<double>(count), widest,
+             false);
 }
 
 void BroadPhase::Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
@@ -165,7 +406,12 @@ void BroadPhase::Measure(Level& level, const Aabb* boxes, const uint32_t* list, 
         widths += w;
         widest = std::max(widest, w);
     }
-    float cell = kCellOverMeanWidth * static_cast<float>(widths / static_cast<double>(count));
+    SetCells(level, loX, loZ, hiX, hiZ, widths / static_cast<double>(count), widest, last);
+}
+
+void BroadPhase::SetCells(Level& level, float loX, float loZ, float hiX, float hiZ, double mean,
+                          float widest, bool last) {
+    float cell = kCellOverMeanWidth * static_cast<float>(mean);
     if (last) cell = widest;  // the last level takes every box as narrow
     cell = std::max({cell, std::max(hiX - loX, hiZ - loZ) / (kMaxCells - 1), 1e-4f});
     if (!std::isfinite(cell)) cell = 1;

@@ -28,9 +28,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/math/Float4.h"
 #include "platform/physics/Shape.h"
 
 namespace ca {
@@ -87,10 +89,19 @@ public:
     bool Dense(int grid = 0) const { return Grid(grid).dense; }
 
 private:
+    // A box as the grid keeps it: each axis's low and negated high, so that an overlap test
+    // is six comparisons of one kind, four of them in one vector (see Probe).
     struct Entry {
-        float loX, hiX, loZ, hiZ, loY, hiY;
+        float loX, negHiX, loZ, negHiZ, loY, negHiY;
         uint32_t item;
         uint32_t cell;  // column | row << 16
+    };
+    // A box about to be tested against many entries, held in registers: its highs and negated
+    // lows, lane by lane against an entry's lows and negated highs, so that the two overlap
+    // when every lane of the entry is at most the probe's. The entry's y lanes are read with
+    // its item and cell beside them, whose comparisons are ignored.
+    struct Probe {
+        Float4 xz, y;
     };
     static constexpr uint8_t kMixed = 0xff;  // a coarser grid, with boxes of any group
     // One grid: the boxes that are narrow for its cell size, counting-sorted by cell.
@@ -124,7 +135,7 @@ private:
         void PairAcross(const Level& dense, F&& f) const;
         // Pairs `a` with the boxes of one cell.
         template <class F>
-        void PairWithCell(const Entry& a, int self, int32_t column, int32_t row, F&& f) const;
+        void PairWithCell(const Probe& a, int self, int32_t column, int32_t row, F&& f) const;
         // With `ready` called for the entries as they come into view (see ForEachEntryPair).
         template <class R, class F>
         void ForEachPair(R&& ready, F&& f) const;
@@ -143,17 +154,45 @@ private:
     static uint32_t CellId(int32_t column, int32_t row) {
         return static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16;
     }
-    // Without short cuts, so that the test costs one branch rather than up to six.
-    static bool Overlap(const Entry& a, const Entry& b) {
-        return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loZ <= b.hiZ) & (b.loZ <= a.hiZ) &
-               (a.loY <= b.hiY) & (b.loY <= a.hiY);
+    // Without short cuts, so that the test costs one branch rather than up to six. Negating
+    // a float is exact, so these are the very comparisons of Overlap(Aabb, Aabb).
+    static Probe ProbeOf(const Entry& a) {
+        return {Float4{-a.negHiX, -a.loX, -a.negHiZ, -a.loZ}, Float4{-a.negHiY, -a.loY, 0, 0}};
     }
+    static bool Overlap(const Probe& a, const Entry& b) {
+        static_assert(sizeof(Entry) == 2 * sizeof(Float4));
+        Float4 xz, y;
+        std::memcpy(&xz, &b.loX, sizeof xz);
+        std::memcpy(&y, &b.loY, sizeof y);
+        return AllLanes((xz <= a.xz) & ((y <= a.y) | Mask4{0, 0, -1, -1}));
+    }
+    static bool AllLanes(Mask4 m) {
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<Float4>(m)) == 15;
+#else
+        return All(m);
+#endif
+    }
+    // Boxes a walk takes uncopied are tested as they are.
+    static const Aabb& ProbeOf(const Aabb& a) { return a; }
     static bool Overlap(const Aabb& a, const Aabb& b) {
         return (a.lo.x <= b.hi.x) & (b.lo.x <= a.hi.x) & (a.lo.z <= b.hi.z) & (b.lo.z <= a.hi.z) &
                (a.lo.y <= b.hi.y) & (b.lo.y <= a.hi.y);
     }
+    // Entry{lo.x, -hi.x, lo.z, -hi.z, lo.y, -hi.y, item, cell}, from the box's two halves.
     static Entry MakeEntry(const Aabb& b, uint32_t item, uint32_t cell) {
-        return Entry{b.lo.x, b.hi.x, b.lo.z, b.hi.z, b.lo.y, b.hi.y, item, cell};
+        static_assert(sizeof(Aabb) == 6 * sizeof(float), "a box is its two corners, side by side");
+        Float4 low, high;
+        std::memcpy(&low, &b.lo.x, sizeof low);    // lo.x lo.y lo.z hi.x
+        std::memcpy(&high, &b.lo.z, sizeof high);  // lo.z hi.x hi.y hi.z
+        const Float4 xz = __builtin_shufflevector(low, -high, 0, 5, 2, 7);
+        const Float4 y = __builtin_shufflevector(low, -high, 1, 6, 1, 6);
+        Entry e;
+        std::memcpy(&e.loX, &xz, sizeof xz);
+        std::memcpy(&e.loY, &y, 2 * sizeof(float));
+        e.item = item;
+        e.cell = cell;
+        return e;
     }
     template <class F>
     static void Report(uint32_t a, uint32_t b, F&& f) {
@@ -175,8 +214,23 @@ private:
     // Sets a grid's cells from the boxes listed in `list` (all of them if null).
     static void Measure(Level& level, const Aabb* boxes, const uint32_t* list, size_t count,
                         bool last);
+    // The same for all the boxes, counting those of each group in `inGroup`.
+    static void MeasureGroups(Level& level, const Aabb* boxes, size_t count, const uint8_t* groupOf,
+                              uint32_t* inGroup);
+    // A grid's cells from the spread of the centres and the mean and largest width.
+    static void SetCells(Level& level, float loX, float loZ, float hiX, float hiZ, double mean,
+                         float widest, bool last);
     // Sorts the listed boxes into a measured grid; those too wide for it go to `wider_`.
     void Fill(Level& level, const Aabb* boxes, const uint32_t* list, size_t count);
+    // The finest grid of every group at once, from the cells measured into levels_[0], in
+    // fewer passes over the boxes than a Fill() per group: each box's cell is found once, and
+    // it is counted in its group's bucket there and then. Only where every group's table of
+    // cells is small; returns false, having done nothing, where it is not.
+    bool FillGroups(const Aabb* boxes, size_t count, const uint8_t* groupOf, uint32_t* inGroup);
+    // The same, where it does not: a Fill() of each group's grid in turn.
+    void FillEachGroup(const Aabb* boxes, size_t count, const uint8_t* groupOf);
+    // A group's grid too sparse to be dense, from the cells FillGroups() found.
+    void FillHashed(Level& grid, const Aabb* boxes, const uint8_t* groupOf);
     // The next grid of this build, in the store's place for that group or cell size, so
     // that each keeps the buffers it grew to.
     Level& NextGrid(int place);
@@ -199,7 +253,9 @@ private:
     std::vector<uint8_t> groups_;    // per box, when grouped
     std::vector<uint32_t> byGroup_;  // the finest grid's boxes, group by group
     std::vector<uint32_t> cellOf_;   // per box: its cell in the level being built
+    std::vector<uint32_t> bucketOf_;  // per box: its bucket in its group's grid (FillGroups)
     std::vector<uint32_t> pending_;
+    std::vector<uint32_t> sparse_;  // the boxes of groups whose grids are hashed (FillGroups)
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
@@ -211,7 +267,7 @@ private:
 };
 
 template <class F>
-void BroadPhase::Level::PairWithCell(const Entry& a, int self, int32_t column, int32_t row,
+void BroadPhase::Level::PairWithCell(const Probe& a, int self, int32_t column, int32_t row,
                                      F&& f) const {
     uint32_t b = Bucket(column, row), cellId = CellId(column, row);
     for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
@@ -249,7 +305,7 @@ void BroadPhase::Level::WalkDense(Box&& boxOf, Cell&& cellOf, R&& ready, F&& f) 
                 for (; readyEnd < last; ++readyEnd) ready(readyEnd);
             }
         }
-        const auto& a = boxOf(i);
+        const auto& a = ProbeOf(boxOf(i));
         int self = static_cast<int>(offset + i);
         for (uint32_t j = i + 1; j < rightEnd; ++j)
             if (Overlap(a, boxOf(j))) f(self, static_cast<int>(offset + j));
@@ -272,14 +328,15 @@ void BroadPhase::Level::ForEachPair(R&& ready, F&& f) const {
     for (uint32_t b = 0; b < buckets; ++b) {
         uint32_t begin = starts[b], end = starts[b + 1];
         for (uint32_t i = begin; i < end; ++i) {
-            const Entry& a = entries[i];
+            const Entry& e = entries[i];
+            const Probe a = ProbeOf(e);
             int self = static_cast<int>(offset + i);
             for (uint32_t j = i + 1; j < end; ++j) {
                 const Entry& c = entries[j];
-                if (c.cell == a.cell && Overlap(a, c)) f(self, static_cast<int>(offset + j));
+                if (c.cell == e.cell && Overlap(a, c)) f(self, static_cast<int>(offset + j));
             }
-            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-            int32_t z = static_cast<int32_t>(a.cell >> 16);
+            int32_t x = static_cast<int32_t>(e.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(e.cell >> 16);
             bool right = x + 1 < cellsX, left = x > 0;
             if (right) PairWithCell(a, self, x + 1, z, f);
             if (z + 1 < cellsZ) {
@@ -296,28 +353,32 @@ void BroadPhase::Level::PairAcross(const Level& dense, F&& f) const {
     // Every box of either grid is narrow for their cells, so two that overlap have the
     // centres of their boxes in cells next to each other: each cell of this grid pairs with
     // the three by three cells round it in the other, three runs of its entries, found once
-    // for all the entries of the cell.
+    // for all the entries of the cell. Only the runs that hold entries are kept.
     uint32_t cellNow = UINT32_MAX;
     uint32_t runs[3][2] = {};
     int rows = 0;
     const Entry* other = dense.entries.data();
-    for (uint32_t i = 0; i < size; ++i) {
-        const Entry& a = entries[i];
-        if (a.cell != cellNow) {
-            cellNow = a.cell;
-            int32_t x = static_cast<int32_t>(a.cell & 0xffff);
-            int32_t z = static_cast<int32_t>(a.cell >> 16);
+    const Entry* walk = entries.data();
+    const uint32_t* otherStarts = dense.starts.data();
+    for (uint32_t i = 0, count = size; i < count; ++i) {
+        const Entry& e = walk[i];
+        if (e.cell != cellNow) {
+            cellNow = e.cell;
+            int32_t x = static_cast<int32_t>(e.cell & 0xffff);
+            int32_t z = static_cast<int32_t>(e.cell >> 16);
             uint32_t x0 = static_cast<uint32_t>(x > 0 ? x - 1 : 0);
             uint32_t x1 = static_cast<uint32_t>(x + 1 < cellsX ? x + 1 : x);
             rows = 0;
             for (int32_t row = z > 0 ? z - 1 : 0, last = z + 1 < cellsZ ? z + 1 : z; row <= last;
                  ++row) {
                 uint32_t first = static_cast<uint32_t>(row) * static_cast<uint32_t>(cellsX);
-                runs[rows][0] = dense.starts[first + x0];
-                runs[rows][1] = dense.starts[first + x1 + 1];
-                ++rows;
+                runs[rows][0] = otherStarts[first + x0];
+                runs[rows][1] = otherStarts[first + x1 + 1];
+                rows += runs[rows][0] < runs[rows][1];
             }
         }
+        if (rows == 0) continue;
+        const Probe a = ProbeOf(e);
         const int self = static_cast<int>(offset + i);
         for (int r = 0; r < rows; ++r)
             for (uint32_t j = runs[r][0], end = runs[r][1]; j < end; ++j)
@@ -331,13 +392,15 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
     if (buckets == 0) return;
     // A box that meets `e` has its centre within half a cell of it.
     float half = 0.5f * cell;
-    int32_t x0 = Column(e.loX - half), x1 = Column(e.hiX + half);
-    int32_t z0 = Row(e.loZ - half), z1 = Row(e.hiZ + half);
+    int32_t x0 = Column(e.loX - half), x1 = Column(-e.negHiX + half);
+    int32_t z0 = Row(e.loZ - half), z1 = Row(-e.negHiZ + half);
+    const Probe a = ProbeOf(e);
     uint64_t cells = uint64_t(x1 - x0 + 1) * uint64_t(z1 - z0 + 1);
-    if (cells > entries.size()) {
+    if (cells > size) {
         // More cells than boxes: reading every box once is cheaper.
-        for (uint32_t j = 0; j < entries.size(); ++j)
-            if (Overlap(e, entries[j])) f(j);
+        const Entry* all = entries.data();
+        for (uint32_t j = 0, count = size; j < count; ++j)
+            if (Overlap(a, all[j])) f(j);
         return;
     }
     if (dense) {
@@ -346,7 +409,7 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
             uint32_t first = static_cast<uint32_t>(x0 + z * cellsX);
             uint32_t last = static_cast<uint32_t>(x1 + z * cellsX);
             for (uint32_t j = starts[first], end = starts[last + 1]; j < end; ++j)
-                if (Overlap(e, entries[j])) f(j);
+                if (Overlap(a, entries[j])) f(j);
         }
         return;
     }
@@ -355,7 +418,7 @@ void BroadPhase::Level::Visit(const Entry& e, F&& f) const {
             uint32_t b = Bucket(x, z), cellId = CellId(x, z);
             for (uint32_t j = starts[b], end = starts[b + 1]; j < end; ++j) {
                 const Entry& c = entries[j];
-                if (c.cell == cellId && Overlap(e, c)) f(j);
+                if (c.cell == cellId && Overlap(a, c)) f(j);
             }
         }
     }

@@ -170,6 +170,17 @@ TEST_P(BroadPhaseGroups, PairsEqualBruteForceBetweenGroupsThatMeet) {
     BroadPhase walk;
     walk.BuildOrder(boxes.data(), static_cast<int>(boxes.size()), groupOf.data(), meets);
     EXPECT_EQ(RingPairs(walk, boxes, l.what), want) << l.what;
+    // However each build sorts the groups' grids, the entries come in the same order and the
+    // pairs in the same sequence, which is what makes a step replay the same.
+    ASSERT_EQ(walk.EntryCount(), grid.EntryCount());
+    for (int k = 0; k < walk.EntryCount(); ++k) ASSERT_EQ(walk.Item(k), grid.Item(k)) << l.what;
+    auto sequence = [&](const BroadPhase& g) {
+        Pairs out;
+        g.ForEachEntryPair([&](int k) { return boxes[static_cast<size_t>(g.Item(k))]; },
+                           [&](int a, int b) { out.emplace_back(a, b); });
+        return out;
+    };
+    EXPECT_EQ(sequence(walk), sequence(grid)) << l.what;
 
     Aabb all{Vec3(-1e6f), Vec3(1e6f)};
     int queried = 0;
