@@ -66,20 +66,28 @@ void Scheduler::ResumeDue() {
     const double gameTime = clock_.GameTime(), realTime = clock_.RealTime();
     // Resumed routines append to waiting_ only, so current_ holds still under `w`.
     for (Waiter& w : current_) {
-        if (!OwnerAlive(w.owner)) {
-            w.handle.destroy();
-            continue;
-        }
         bool due = w.frame < frame;
         if (due && w.kind == WaitKind::kGameSeconds) due = gameTime >= w.due;
         if (due && w.kind == WaitKind::kRealSeconds) due = realTime >= w.due;
-        if (due) {
+        if (!due) {
+            // Whether its owner is still there is asked when the wait is over: an owner
+            // that has gone never comes back (its epochs only move on), so the answer then
+            // is the one every frame in between would have given, without a look at the
+            // owner of every waiting routine at every frame.
+            waiting_.push_back(w);
+        } else if (OwnerAlive(w.owner)) {
             w.handle.resume();  // may suspend again, which appends to waiting_
         } else {
-            waiting_.push_back(w);
+            w.handle.destroy();
         }
     }
     current_.clear();
+}
+
+size_t Scheduler::Waiting() const {
+    size_t n = 0;
+    for (const Waiter& w : waiting_) n += OwnerAlive(w.owner) ? 1 : 0;
+    return n;
 }
 
 void Scheduler::Clear() {

@@ -17,11 +17,13 @@ public:
     static Scheduler* Current();
     void MakeCurrent();
 
-    // Resumes every routine whose wait is over; ends those whose owner is gone.
+    // Resumes every routine whose wait is over, or ends it when its owner is gone.
     void ResumeDue();
     // Ends every routine without resuming it (scene load, shutdown).
     void Clear();
-    size_t Waiting() const { return waiting_.size(); }
+    // Routines still waiting to resume. One whose owner has gone no longer counts, though
+    // its frame is freed only once its wait is over.
+    size_t Waiting() const;
 
     void Suspend(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKind kind,
                  double amount);
