@@ -2,8 +2,9 @@
 // Makes every bullet of the scene up front and hands out idle ones, earliest first, growing
 // by one bullet whenever a shot finds all of them in flight. Bullets are never destroyed:
 // an idle bullet is an inactive child of the pool's object, and goes idle through
-// ReturnBullet, which lets the search for the earliest idle one start where it may be
-// rather than at the first bullet (thousands fly at once in a large fight).
+// ReturnBullet, which marks it; the search for the earliest idle one looks at marked
+// bullets only, rather than at every bullet in flight (thousands fly in a large fight).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,16 @@ public:
 
 private:
     Ref<Object> CreateBullet();
+    void MarkMaybeIdle(size_t i) { _maybeIdle[i / 64] |= uint64_t(1) << (i % 64); }
+    void Unmark(size_t i) { _maybeIdle[i / 64] &= ~(uint64_t(1) << (i % 64)); }
+    // The first marked bullet from `i` on, or the number of bullets when none is.
+    size_t NextMarked(size_t i) const;
 
     std::vector<Ref<Object>> _bullets;
     size_t _firstMaybeIdle = 0;  // every bullet before it is in flight
+    // A bit per bullet, set for every bullet that may be idle: each one made or returned.
+    // A bullet in flight may be marked still; the search unmarks it when it passes it.
+    std::vector<uint64_t> _maybeIdle;
     std::vector<std::string> _teams;  // by layer, from the first team layer
 };
 
