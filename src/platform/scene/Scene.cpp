@@ -267,6 +267,12 @@ void Scene::EntryList::Sweep() {
 
 void Scene::QueueStart(Behaviour& b) {
     b.startQueued_ = true;
+    // A behaviour just registered is the latest of all, so it mostly joins the end of the
+    // list in creation order; the heap takes the others (woken by their object).
+    if (startsNew_.empty() || startsNew_.back().order < b.order_) {
+        startsNew_.push_back(Start{b.order_, b.Handle()});
+        return;
+    }
     startsDue_.push_back(Start{b.order_, b.Handle()});
     std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
 }
@@ -281,13 +287,24 @@ void Scene::RunFirstUpdates() {
     // One pass takes the waiting behaviours in creation order, each as its turn comes, and
     // starts those whose object is active then. Behaviours added during the pass wait for
     // the next one, and so do those whose object a first update activates behind the pass.
-    if (startsDue_.empty()) return;
+    if (startsDue_.empty() && newStart_ == startsNew_.size()) return;
     const uint64_t end = additions_;
     uint64_t reached = 0;
-    while (!startsDue_.empty() && startsDue_.front().order < end) {
-        std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
-        Start s = startsDue_.back();
-        startsDue_.pop_back();
+    while (true) {
+        // The earlier of the two lists' first entries: the new behaviours' list is in
+        // creation order already.
+        const bool fromNew = newStart_ < startsNew_.size() && startsNew_[newStart_].order < end;
+        const bool fromDue = !startsDue_.empty() && startsDue_.front().order < end;
+        Start s;
+        if (fromNew && (!fromDue || startsNew_[newStart_].order < startsDue_.front().order)) {
+            s = startsNew_[newStart_++];
+        } else if (fromDue) {
+            std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
+            s = startsDue_.back();
+            startsDue_.pop_back();
+        } else {
+            break;
+        }
         if (s.order < reached) {
             startsLater_.push_back(s);
             continue;
@@ -307,6 +324,9 @@ void Scene::RunFirstUpdates() {
         b->finishesSteps_ = (hooks & kHookPhysicsStepsDone) != 0;
         if (hooks & kHookFirstUpdate) b->FirstUpdate();
     }
+    // What the pass took of the new behaviours' list goes; the rest keeps its order.
+    startsNew_.erase(startsNew_.begin(), startsNew_.begin() + ptrdiff_t(newStart_));
+    newStart_ = 0;
     for (const Start& s : startsLater_) {
         startsDue_.push_back(s);
         std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
@@ -466,6 +486,8 @@ void Scene::Clear() {
     SetCurrent(this);
     pendingDestroy_.clear();
     startsDue_.clear();
+    startsNew_.clear();
+    newStart_ = 0;
     buildCreated_.clear();
     for (size_t i = 1; i < slots_.size(); ++i) {
         Object* o = slots_[i].get();

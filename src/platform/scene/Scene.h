@@ -158,6 +158,10 @@ private:
     // A behaviour whose object is inactive when its turn comes leaves it, and its object
     // puts it back when it activates: held weapons' pickups wait here for nothing.
     std::vector<Start> startsDue_;
+    // More of them, in creation order, which needs no heap: those queued after every one
+    // before them, as a behaviour just registered is. A pass takes them from newStart_ on.
+    std::vector<Start> startsNew_;
+    size_t newStart_ = 0;
     std::vector<Start> startsLater_;  // scratch: woken during a pass behind its walk
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<RefBase> buildCreated_;  // behaviours of the open build, created hook due
