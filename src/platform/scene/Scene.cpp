@@ -227,15 +227,25 @@ RefBase Scene::FindFirstOf(ClassKey& key) const {
     if (key.index == 0) key.index = ++g_lookedUpClasses;
     if (key.index >= firstFound_.size()) firstFound_.resize(key.index + 1);
     FirstFound& c = firstFound_[key.index];
-    if (c.valid && c.activations == activations_) {
+    if (c.valid) {
         if (c.found.IsNone()) {
-            if (c.additions == additions_) return c.found;
-        } else if (const Object* o = Resolve(c.found.id); o && o->Active()) {
+            if (c.earliestActivated == kNoneActivated && c.additions == additions_) return c.found;
+        } else if (const Object* o = Resolve(c.found.id);
+                   o && o->Active() && c.earliestActivated > c.foundOrder) {
             return c.found;
         }
     }
-    c = FirstFound{ScanFirst(key), activations_, additions_, true};
+    c = FirstFound{ScanFirst(key), 0, kNoneActivated, additions_, true};
+    if (const Object* o = Resolve(c.found.id))
+        if (const Behaviour* b = o->BehaviourAt(c.found.slot)) c.foundOrder = b->order_;
     return c.found;
+}
+
+void Scene::NoteFirstFoundActivation(const Object& o) {
+    // An object's behaviours are registered in its list's order, so the first is the
+    // earliest.
+    const uint64_t earliest = o.behaviours_.front()->order_;
+    for (FirstFound& c : firstFound_) c.earliestActivated = std::min(c.earliestActivated, earliest);
 }
 
 RefBase Scene::ScanFirst(const ClassKey& key) const {
