@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "combat/Bullet.h"
+#include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace ca {
@@ -26,9 +27,11 @@ Ref<Object> BulletPool::CreateBullet() {
     b->SetActive(false);
     b->transform.SetParent(ObjectRef(), true);
     const size_t index = _bullets.size();
-    if (Ref<Bullet> bullet = b->Get<Bullet>()) {
+    if (Bullet* bullet = b->GetRaw<Bullet>()) {
         bullet->bulletPool = Self<BulletPool>();
         bullet->poolIndex = static_cast<int>(index);
+        bullet->LeaveLifetimesToPool();
+        scene.StopFrames(*bullet);
     }
     // It joins the list as the caller's next entry, idle.
     if (index / 64 >= _maybeIdle.size()) _maybeIdle.push_back(0);
@@ -65,6 +68,28 @@ Ref<Object> BulletPool::GetBullet() {
     Ref<Object> b = CreateBullet();
     if (b) _bullets.push_back(b);
     return b;
+}
+
+void BulletPool::WatchLifetime(int index, double end) {
+    if (_firstLifetime > 0 && _firstLifetime * 2 >= _lifetimes.size()) {
+        // Half of the list is behind: the rest moves up, and the list keeps its capacity.
+        _lifetimes.erase(_lifetimes.begin(), _lifetimes.begin() + ptrdiff_t(_firstLifetime));
+        _firstLifetime = 0;
+    }
+    _lifetimes.push_back(Lifetime{end, index});
+}
+
+void BulletPool::Frame() {
+    const double now = Engine::Get().clock.GameTime();
+    while (_firstLifetime < _lifetimes.size()) {
+        const Lifetime l = _lifetimes[_firstLifetime];
+        if (now < l.end - 1e-9) break;
+        const size_t index = static_cast<size_t>(l.index);
+        ++_firstLifetime;
+        if (index >= _bullets.size()) continue;
+        if (Object* o = _bullets[index].Get())
+            if (Bullet* b = o->GetRaw<Bullet>()) b->EndLifetimeIfDue(now);
+    }
 }
 
 void BulletPool::ReturnBullet(Ref<Object> bullet) {

@@ -40,7 +40,14 @@ public:
     // The layers that a bullet of `team` ignores, given the template's own.
     int BulletIgnores(std::string_view team, int templateIgnores);
 
+    // The lifetime of the flight that bullet `index` has just started ends at `end`; the
+    // pool's frame hook ends it then.
+    void WatchLifetime(int index, double end);
+
     void Created() override;
+    // Ends the flights whose lifetime is over, as the bullets' own frame hooks would: they
+    // come later in the same frame walk, but no frame hook between looks at a bullet.
+    void Frame() override;
     void Fields(FieldVisitor& v) override;
 
 private:
@@ -56,6 +63,15 @@ private:
     // A bullet in flight may be marked still; the search unmarks it when it passes it.
     std::vector<uint64_t> _maybeIdle;
     std::vector<std::string> _teams;  // by layer, from the first team layer
+    // The lifetimes started, in the order they end (each is one game second from its start),
+    // from _firstLifetime on. A bullet that has flown again since is asked all the same, and
+    // ends only when its own flight is over.
+    struct Lifetime {
+        double end;
+        int index;
+    };
+    std::vector<Lifetime> _lifetimes;
+    size_t _firstLifetime = 0;
 };
 
 }  // namespace ca
