@@ -366,8 +366,8 @@ void Scene::RunHook(Hook hook) {
                     __builtin_prefetch(t + 64);
                 }
             }
-            const Entry e = list[i];
-            if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
+            Behaviour* b = list[i].behaviour;
+            if (b && b->runs_) call(*b);
         }
     };
     switch (hook) {
