@@ -20,6 +20,7 @@ public:
     void Field(const char*, Vec3&) override {}
     void Field(const char*, Vec4&) override {}
     void Field(const char*, RefBase& r, const RefKind&) override {
+        if (r.IsNone()) return;  // no copied object has a zero generation
         for (auto& [from, to] : map_)
             if (r.id == from) {
                 r.id = to;
