@@ -213,14 +213,16 @@ void Scene::Destroy(Ref<Object> object, double delay) {
     pendingDestroy_.push_back({object.id, gameTime_ + std::max(0.0, delay)});
 }
 
+// The name or tag first: most objects differ from the one looked for, most often already
+// in length.
 Ref<Object> Scene::Find(std::string_view name) const {
     for (Object* o : objects_)
-        if (!o->destroyed_ && o->Active() && o->name == name) return o->Self();
+        if (o->name == name && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
     for (Object* o : objects_)
-        if (!o->destroyed_ && o->Active() && o->tag == tag) return o->Self();
+        if (o->tag == tag && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 
