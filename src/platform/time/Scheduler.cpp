@@ -107,7 +107,7 @@ void Scheduler::ResumeDue() {
         // Whether its owner is still there is asked when the wait is over: an owner that
         // has gone never comes back (its epochs only move on), so the answer then is the
         // one every frame in between would have given.
-        const co::coroutine_handle<> h = n.waiter.handle;
+        co::coroutine_handle<> h = n.waiter.handle;  // libc++ 13 resumes only non-const handles
         const bool alive = OwnerAlive(n.waiter.owner);
         // Out of the list before it runs (`n` is not used past here).
         if (previous == kNone) {
