@@ -13,6 +13,8 @@ void Bullet::StartLifetime() {
     _lifetimeRunning = o.Active();
     _lifetimeActivation = o.ActiveEpoch();
     _lifetimeEnd = Engine::Get().clock.GameTime() + kLifetime;
+    if (_lifetimeRunning && _poolEndsLifetimes)
+        if (BulletPool* pool = bulletPool.Get()) pool->WatchLifetime(poolIndex, _lifetimeEnd);
 }
 
 bool Bullet::HasLifetime() const {
@@ -42,8 +44,12 @@ void Bullet::PhysicsStep() {
 void Bullet::Frame() {
     // Checked after the frame's physics steps and before its timed routines, where a timed
     // routine waiting out the lifetime would end too, so the weapons' next shots can reuse it.
+    EndLifetimeIfDue(Engine::Get().clock.GameTime());
+}
+
+void Bullet::EndLifetimeIfDue(double gameTime) {
     // The clock first: it spares looking at the object while the flight goes on.
-    if (!_lifetimeRunning || Engine::Get().clock.GameTime() < _lifetimeEnd - 1e-9) return;
+    if (!_lifetimeRunning || gameTime < _lifetimeEnd - 1e-9) return;
     if (!HasLifetime()) return;
     _lifetimeRunning = false;
     ReturnToPool();

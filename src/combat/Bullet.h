@@ -28,6 +28,10 @@ public:
     // now gets none.
     void StartLifetime();
     bool HasLifetime() const;
+    // Ends the flight if its lifetime is over at `gameTime`: the bullet goes back.
+    void EndLifetimeIfDue(double gameTime);
+    // The pool that made this bullet sees to its lifetimes, in place of its frame hook.
+    void LeaveLifetimesToPool() { _poolEndsLifetimes = true; }
 
     void PhysicsStep() override;
     void Frame() override;
@@ -41,6 +45,7 @@ private:
     double _lifetimeEnd = 0;
     uint32_t _lifetimeActivation = 0;
     bool _lifetimeRunning = false;
+    bool _poolEndsLifetimes = false;
 };
 
 }  // namespace ca

@@ -2,8 +2,9 @@
 // Makes every bullet of the scene up front and hands out idle ones, earliest first, growing
 // by one bullet whenever a shot finds all of them in flight. Bullets are never destroyed:
 // an idle bullet is an inactive child of the pool's object, and goes idle through
-// ReturnBullet, which lets the search for the earliest idle one start where it may be
-// rather than at the first bullet (thousands fly at once in a large fight).
+// ReturnBullet, which marks it; the search for the earliest idle one looks at marked
+// bullets only, rather than at every bullet in flight (thousands fly in a large fight).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +40,38 @@ public:
     // The layers that a bullet of `team` ignores, given the template's own.
     int BulletIgnores(std::string_view team, int templateIgnores);
 
+    // The lifetime of the flight that bullet `index` has just started ends at `end`; the
+    // pool's frame hook ends it then.
+    void WatchLifetime(int index, double end);
+
     void Created() override;
+    // Ends the flights whose lifetime is over, as the bullets' own frame hooks would: they
+    // come later in the same frame walk, but no frame hook between looks at a bullet.
+    void Frame() override;
     void Fields(FieldVisitor& v) override;
 
 private:
     Ref<Object> CreateBullet();
+    void MarkMaybeIdle(size_t i) { _maybeIdle[i / 64] |= uint64_t(1) << (i % 64); }
+    void Unmark(size_t i) { _maybeIdle[i / 64] &= ~(uint64_t(1) << (i % 64)); }
+    // The first marked bullet from `i` on, or the number of bullets when none is.
+    size_t NextMarked(size_t i) const;
 
     std::vector<Ref<Object>> _bullets;
     size_t _firstMaybeIdle = 0;  // every bullet before it is in flight
+    // A bit per bullet, set for every bullet that may be idle: each one made or returned.
+    // A bullet in flight may be marked still; the search unmarks it when it passes it.
+    std::vector<uint64_t> _maybeIdle;
     std::vector<std::string> _teams;  // by layer, from the first team layer
+    // The lifetimes started, in the order they end (each is one game second from its start),
+    // from _firstLifetime on. A bullet that has flown again since is asked all the same, and
+    // ends only when its own flight is over.
+    struct Lifetime {
+        double end;
+        int index;
+    };
+    std::vector<Lifetime> _lifetimes;
+    size_t _firstLifetime = 0;
 };
 
 }  // namespace ca

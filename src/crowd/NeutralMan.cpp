@@ -191,7 +191,9 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
         const Bullet* bullet = o->GetRaw<Bullet>();
         if (!bullet) return;
         Scene& scene = GetObject().GetScene();
-        const std::string team = bullet->ComandTag;
+        // The bullet keeps its tag until it flies again, which it cannot before it is back in
+        // the pool: it is returned below, after the last look at its tag.
+        const std::string& team = bullet->ComandTag;
         // The shooter's leader gains a stickman for every bullet that harms a member.
         auto rewardShooter = [&](Ref<Object> shooter) {
             if (CrowdLeader* leader = shooter ? shooter->GetRaw<CrowdLeader>() : nullptr)

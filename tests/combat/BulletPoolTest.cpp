@@ -55,6 +55,27 @@ TEST(BulletPool, HandsOutTheEarliestIdleBullet) {
     EXPECT_TRUE(w.pool->GetBullet() == bullets[3]);
 }
 
+TEST(BulletPool, EarliestIdleAmongManyInFlight) {
+    // Bullets returned out of order, on both sides of the pool's 64-bullet words, and
+    // bullets the pool made while every other flew: the earliest idle one comes first.
+    CombatWorld w(130);
+    const auto& bullets = w.pool->Bullets();
+    for (int i = 0; i < 130; ++i) ASSERT_TRUE(w.pool->GetBullet() == bullets[i]);
+    for (int i : {129, 70, 64, 63, 0}) w.pool->ReturnBullet(bullets[i]);
+    for (int i : {0, 63, 64, 70, 129}) EXPECT_TRUE(w.pool->GetBullet() == bullets[i]) << i;
+    Ref<Object> made = w.pool->GetBullet();
+    ASSERT_EQ(bullets.size(), 131u);
+    EXPECT_TRUE(made == bullets[130]);
+    // Until its caller activates it, the bullet the pool made is the next one handed out.
+    EXPECT_TRUE(w.pool->GetBullet() == bullets[130]);
+    w.pool->ReturnBullet(bullets[127]);
+    w.pool->ReturnBullet(bullets[1]);
+    EXPECT_TRUE(w.pool->GetBullet() == bullets[1]);
+    EXPECT_TRUE(w.pool->GetBullet() == bullets[127]);
+    w.pool->GetBullet();
+    EXPECT_EQ(bullets.size(), 132u);
+}
+
 TEST(BulletPool, GrowsByOneWhenEveryBulletFliesAndKeepsIt) {
     CombatWorld w;
     for (int i = 0; i < 50; ++i) w.pool->GetBullet();

@@ -20,6 +20,7 @@ public:
     void Field(const char*, Vec3&) override {}
     void Field(const char*, Vec4&) override {}
     void Field(const char*, RefBase& r, const RefKind&) override {
+        if (r.IsNone()) return;  // no copied object has a zero generation
         for (auto& [from, to] : map_)
             if (r.id == from) {
                 r.id = to;
@@ -217,14 +218,16 @@ void Scene::Destroy(Ref<Object> object, double delay) {
     pendingDestroy_.push_back({object.id, due});
 }
 
+// The name or tag first: most objects differ from the one looked for, most often already
+// in length.
 Ref<Object> Scene::Find(std::string_view name) const {
     for (Object* o : objects_)
-        if (!o->destroyed_ && o->Active() && o->name == name) return o->Self();
+        if (o->name == name && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
     for (Object* o : objects_)
-        if (!o->destroyed_ && o->Active() && o->tag == tag) return o->Self();
+        if (o->tag == tag && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 
@@ -232,15 +235,25 @@ RefBase Scene::FindFirstOf(ClassKey& key) const {
     if (key.index == 0) key.index = ++g_lookedUpClasses;
     if (key.index >= firstFound_.size()) firstFound_.resize(key.index + 1);
     FirstFound& c = firstFound_[key.index];
-    if (c.valid && c.activations == activations_) {
+    if (c.valid) {
         if (c.found.IsNone()) {
-            if (c.additions == additions_) return c.found;
-        } else if (const Object* o = Resolve(c.found.id); o && o->Active()) {
+            if (c.earliestActivated == kNoneActivated && c.additions == additions_) return c.found;
+        } else if (const Object* o = Resolve(c.found.id);
+                   o && o->Active() && c.earliestActivated > c.foundOrder) {
             return c.found;
         }
     }
-    c = FirstFound{ScanFirst(key), activations_, additions_, true};
+    c = FirstFound{ScanFirst(key), 0, kNoneActivated, additions_, true};
+    if (const Object* o = Resolve(c.found.id))
+        if (const Behaviour* b = o->BehaviourAt(c.found.slot)) c.foundOrder = b->order_;
     return c.found;
+}
+
+void Scene::NoteFirstFoundActivation(const Object& o) {
+    // An object's behaviours are registered in its list's order, so the first is the
+    // earliest.
+    const uint64_t earliest = o.behaviours_.front()->order_;
+    for (FirstFound& c : firstFound_) c.earliestActivated = std::min(c.earliestActivated, earliest);
 }
 
 RefBase Scene::ScanFirst(const ClassKey& key) const {
@@ -272,6 +285,12 @@ void Scene::EntryList::Sweep() {
 
 void Scene::QueueStart(Behaviour& b) {
     b.startQueued_ = true;
+    // A behaviour just registered is the latest of all, so it mostly joins the end of the
+    // list in creation order; the heap takes the others (woken by their object).
+    if (startsNew_.empty() || startsNew_.back().order < b.order_) {
+        startsNew_.push_back(Start{b.order_, b.Handle()});
+        return;
+    }
     startsDue_.push_back(Start{b.order_, b.Handle()});
     std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
 }
@@ -286,13 +305,24 @@ void Scene::RunFirstUpdates() {
     // One pass takes the waiting behaviours in creation order, each as its turn comes, and
     // starts those whose object is active then. Behaviours added during the pass wait for
     // the next one, and so do those whose object a first update activates behind the pass.
-    if (startsDue_.empty()) return;
+    if (startsDue_.empty() && newStart_ == startsNew_.size()) return;
     const uint64_t end = additions_;
     uint64_t reached = 0;
-    while (!startsDue_.empty() && startsDue_.front().order < end) {
-        std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
-        Start s = startsDue_.back();
-        startsDue_.pop_back();
+    while (true) {
+        // The earlier of the two lists' first entries: the new behaviours' list is in
+        // creation order already.
+        const bool fromNew = newStart_ < startsNew_.size() && startsNew_[newStart_].order < end;
+        const bool fromDue = !startsDue_.empty() && startsDue_.front().order < end;
+        Start s;
+        if (fromNew && (!fromDue || startsNew_[newStart_].order < startsDue_.front().order)) {
+            s = startsNew_[newStart_++];
+        } else if (fromDue) {
+            std::pop_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
+            s = startsDue_.back();
+            startsDue_.pop_back();
+        } else {
+            break;
+        }
         if (s.order < reached) {
             startsLater_.push_back(s);
             continue;
@@ -312,6 +342,9 @@ void Scene::RunFirstUpdates() {
         b->finishesSteps_ = (hooks & kHookPhysicsStepsDone) != 0;
         if (hooks & kHookFirstUpdate) b->FirstUpdate();
     }
+    // What the pass took of the new behaviours' list goes; the rest keeps its order.
+    startsNew_.erase(startsNew_.begin(), startsNew_.begin() + ptrdiff_t(newStart_));
+    newStart_ = 0;
     for (const Start& s : startsLater_) {
         startsDue_.push_back(s);
         std::push_heap(startsDue_.begin(), startsDue_.end(), LaterStart{});
@@ -341,8 +374,8 @@ void Scene::RunHook(Hook hook) {
                     __builtin_prefetch(t + 64);
                 }
             }
-            const Entry e = list[i];
-            if (e.behaviour && e.behaviour->runs_) call(*e.behaviour);
+            Behaviour* b = list[i].behaviour;
+            if (b && b->runs_) call(*b);
         }
     };
     switch (hook) {
@@ -471,6 +504,8 @@ void Scene::Clear() {
     SetCurrent(this);
     pendingDestroy_.clear();
     startsDue_.clear();
+    startsNew_.clear();
+    newStart_ = 0;
     buildCreated_.clear();
     for (size_t i = 1; i < slots_.size(); ++i) {
         Object* o = slots_[i].get();

@@ -61,7 +61,7 @@ public:
 
     // The object became active: first updates waiting for it are now due.
     void NoteActivation(Object& o) {
-        ++activations_;
+        if (!o.behaviours_.empty() && !firstFound_.empty()) NoteFirstFoundActivation(o);
         if (o.startsWaiting_) WakeStarts(o);
     }
 
@@ -112,16 +112,20 @@ private:
     struct LaterStart {
         bool operator()(const Start& a, const Start& b) const { return a.order > b.order; }
     };
-    // FindFirst's last answer for one class. It holds while no object has become active
-    // since (an earlier match may have woken) and, for a match, while its object is alive
-    // and active; for none, while no behaviour has been added since. A new behaviour never
-    // comes before a match, which is the first in creation order.
+    // FindFirst's last answer for one class. For a match, it holds while its object is
+    // alive and active and no object with a behaviour before it in creation order has
+    // become active since (it may hold an earlier match); a new behaviour never comes before
+    // a match, which is the first in creation order. For none, it holds while no object
+    // with behaviours has become active and no behaviour has been added since.
     struct FirstFound {
         RefBase found;
-        uint64_t activations = 0;
+        uint64_t foundOrder = 0;  // the match's place in creation order
+        // The earliest behaviour of the objects that have become active since, if any.
+        uint64_t earliestActivated = kNoneActivated;
         uint64_t additions = 0;
         bool valid = false;
     };
+    static constexpr uint64_t kNoneActivated = ~uint64_t(0);
     struct PendingDestroy {
         ObjectId id;
         double due;
@@ -130,6 +134,7 @@ private:
     Object* NewObject(std::string name, Object* parent, bool isTemplate);
     void Register(Object& o, Behaviour& b);
     RefBase FindFirstOf(ClassKey& key) const;
+    void NoteFirstFoundActivation(const Object& o);
     RefBase ScanFirst(const ClassKey& key) const;
     void QueueStart(Behaviour& b);
     void WakeStarts(Object& o);
@@ -158,13 +163,16 @@ private:
     // A behaviour whose object is inactive when its turn comes leaves it, and its object
     // puts it back when it activates: held weapons' pickups wait here for nothing.
     std::vector<Start> startsDue_;
+    // More of them, in creation order, which needs no heap: those queued after every one
+    // before them, as a behaviour just registered is. A pass takes them from newStart_ on.
+    std::vector<Start> startsNew_;
+    size_t newStart_ = 0;
     std::vector<Start> startsLater_;  // scratch: woken during a pass behind its walk
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<RefBase> buildCreated_;  // behaviours of the open build, created hook due
     std::vector<RefBase> createdStack_;  // created hooks being run, innermost build on top
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed by Compact
     mutable std::vector<FirstFound> firstFound_;      // by class key index
-    uint64_t activations_ = 0;                        // objects that became active, ever
     uint64_t additions_ = 0;                          // behaviours registered, ever
     // Scratch lists kept for their capacity, so that cloning and destroying allocate nothing.
     std::vector<std::unique_ptr<Object>> dying_;

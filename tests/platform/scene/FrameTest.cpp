@@ -345,6 +345,54 @@ TEST(Routines, EndWithoutResumingOnDeactivateDestroyOrStopAll) {
     }
 }
 
+// Resumes log their name to g_log.
+struct Teller : BehaviourOf<Teller> {
+    static constexpr const char* kClass = "Teller";
+    Routine Loop(std::string name, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await NextFrame();
+            g_log.push_back(name);
+        }
+    }
+    Routine Starter(std::string name) {
+        co_await NextFrame();
+        g_log.push_back(name);
+        Loop(name + "'", 2);  // waits just before its starter
+        co_await NextFrame();
+        g_log.push_back(name + " again");
+    }
+    Routine After(std::string name, double seconds) {
+        co_await Seconds(seconds);
+        g_log.push_back(name);
+    }
+};
+
+TEST(Routines, ResumeInTheOrderTheyWaitAndKeepTheirPlace) {
+    // A resumed routine waits again at the place it had, behind what it started meanwhile;
+    // routines started outside the routine phase queue at the end; timed ones keep their
+    // place while they wait.
+    Engine e;
+    g_log.clear();
+    auto& t = e.scene().Create("t")->Add<Teller>();
+    auto& u = e.scene().Create("u")->Add<Teller>();
+    t.Loop("a", 3);
+    u.Starter("s");
+    t.After("t", 0.03);
+    u.Loop("b", 3);
+    e.Frame(0.02);
+    t.Loop("late", 1);
+    e.Frame(0.02);
+    e.Frame(0.02);
+    e.Frame(0.02);
+    const std::vector<std::string> expected = {
+        "a", "s", "b",                             // frame 1: t not due
+        "a", "s'", "s again", "t", "b", "late",    // frame 2
+        "a", "s'", "b",                            // frame 3
+    };
+    EXPECT_EQ(g_log, expected);
+    EXPECT_EQ(e.routines.Waiting(), 0u);
+}
+
 TEST(Routines, NewRoutineAfterReactivationRuns) {
     Engine e;
     Ref<Object> o = e.scene().Create("w");
