@@ -149,6 +149,7 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
     grouped_ = groupOf != nullptr;
     if (count <= 0) return;
     const size_t n = static_cast<size_t>(count);
+    boxCount_ = n;
     MakeRoom(cellOf_, n);
     cellOf_.resize(n);
     pending_.clear();
@@ -284,7 +285,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.group = static_cast<uint8_t>(g);
         grid.size = size;
         grid.copied = true;
-        MakeRoom(grid.entries, size);
+        MakeRoom(grid.entries, size, boxCount_);
         grid.entries.resize(size);
         out[g] = grid.entries.data();
         MakeRoom(items_, grid.offset + size);
@@ -479,7 +480,7 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     // Only dense grids may leave the boxes uncopied, keeping each entry's cell instead.
     level.size = static_cast<uint32_t>(narrow);
     level.copied = copyBoxes_ || !level.dense;
-    MakeRoom(level.entries, level.copied ? narrow : 0);
+    MakeRoom(level.entries, level.copied ? narrow : 0, boxCount_);
     level.entries.resize(level.copied ? narrow : 0);
     Entry* out = level.entries.data();
     MakeRoom(items_, level.offset + narrow);

@@ -248,6 +248,7 @@ private:
     int tiers_ = 0;
     int window_ = 1;
     bool copyBoxes_ = true;  // in the build under way
+    size_t boxCount_ = 0;    // its boxes
     bool grouped_ = false;
     GroupSet meets_[kMaxGroups] = {};
     std::vector<uint8_t> groups_;    // per box, when grouped
