@@ -1,6 +1,5 @@
 #pragma once
 // Keeps suspended timed routines and resumes them in the routine phase of the frame.
-#include <cstdint>
 #include <vector>
 
 #include "platform/time/Clock.h"
@@ -34,29 +33,14 @@ private:
         co::coroutine_handle<> handle;
         RoutineOwner owner;
         WaitKind kind;
-        // The game or real time from which it may resume, less a tolerance; minus infinity
-        // for the next frame.
-        double due;
+        double due;         // game or real time from which it may resume, less a tolerance
         uint64_t frame;     // the frame it suspended in; it never resumes in that frame
     };
     static bool OwnerAlive(const RoutineOwner& owner);
-    // Puts `w` in a node between `after` and `before` (kNone: the list's ends).
-    uint32_t Link(const Waiter& w, uint32_t after, uint32_t before);
-
-    static constexpr uint32_t kNone = ~uint32_t(0);
-    struct Node {
-        Waiter waiter;
-        uint32_t next;  // the next one in resume order, or kNone
-    };
 
     const Clock& clock_;
-    // The waiting routines in resume order, linked through their nodes from head_ to tail_.
-    std::vector<Node> nodes_;
-    std::vector<uint32_t> free_;  // nodes out of the list
-    uint32_t head_ = kNone, tail_ = kNone;
-    // Routines that suspend while the pass resumes another, which take its place.
-    std::vector<Waiter> arrivals_;
-    bool resuming_ = false;
+    std::vector<Waiter> waiting_;
+    std::vector<Waiter> current_;
 };
 
 }  // namespace ca
