@@ -103,9 +103,10 @@ public:
         }
     }
 
-    // The object this behaviour is on, and handles to it.
-    Object& GetObject() const;
-    Transform& GetTransform() const;
+    // The object this behaviour is on, and handles to it. Defined in Object.h: a handle
+    // resolved in place, at nearly every hook.
+    inline Object& GetObject() const;
+    inline Transform& GetTransform() const;
     Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
     RefBase Handle() const { return RefBase{object_, slot_}; }
     template <class T>

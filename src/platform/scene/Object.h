@@ -116,6 +116,15 @@ private:
     double destroyDue_ = 0;     // game time of the earliest destroy asked for, once scheduled
 };
 
+inline Object& Behaviour::GetObject() const {
+    Object* o = ResolveObject(object_);
+    assert(o && "behaviour used after its object was destroyed");
+    return *o;
+}
+inline Transform& Behaviour::GetTransform() const {
+    return GetObject().transform;
+}
+
 template <class T>
 Ref<T> Object::GetInChildren() const {
     if (auto r = Get<T>()) return r;

@@ -87,7 +87,7 @@ void Scene::PublishSlots() const {
 }
 
 Object* Scene::Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    if (id.index >= slots_.size()) return nullptr;  // slot 0 is empty, like ResolveObject's
     if (generations_[id.index] != id.generation) return nullptr;
     return slots_[id.index].get();
 }
