@@ -48,10 +48,7 @@ void MakeMoves() {
         for (int i = moves.count; i < 4; ++i) moves.forward[i] = moves.forward[0];
         LookRotation4(moves.forward, rotations);
     }
-    for (int i = 0; i < moves.count; ++i) {
-        moves.transforms[i]->SetRotation(rotations[i]);
-        moves.transforms[i]->SetPosition(moves.position[i]);
-    }
+    Transform::SetPoses(moves.transforms, rotations, moves.position, moves.count);
     moves.count = 0;
 }
 
