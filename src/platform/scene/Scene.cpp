@@ -86,12 +86,6 @@ void Scene::PublishSlots() const {
                                 static_cast<uint32_t>(slots_.size())};
 }
 
-Object* Scene::Resolve(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;  // slot 0 is empty, like ResolveObject's
-    if (generations_[id.index] != id.generation) return nullptr;
-    return slots_[id.index].get();
-}
-
 Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
     uint32_t index;
     if (!freeSlots_.empty()) {
