@@ -233,15 +233,19 @@ void Transform::SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], i
     const Float4 z{at(0).z, at(1).z, at(2).z, at(3).z};
     const Float4 w{at(0).w, at(1).w, at(2).w, at(3).w};
     const Float4 length = Sqrt((w * w + x * x) + (y * y + z * z));
-    const Mask4 none = length <= Splat(0.0f);
+    const Mask4 some = (length > Splat(0.0f)) | (length != length);  // else the identity
     const Float4 inverse = Splat(1.0f) / length;
-    const Float4 nx = x * inverse, ny = y * inverse, nz = z * inverse, nw = w * inverse;
+    auto keep = [&](Float4 v) { return (Float4)((Mask4)v & some); };  // +0 where none
+    const Float4 nx = keep(x * inverse), ny = keep(y * inverse), nz = keep(z * inverse);
+    const Float4 nw = (Float4)(((Mask4)(w * inverse) & some) | ((Mask4)Splat(1.0f) & ~some));
+    Quat unit[4];
+    for (int i = 0; i < 4; ++i) unit[i] = Quat(nw[i], nx[i], ny[i], nz[i]);
     for (int i = 0; i < n; ++i) {
         Transform& ti = *t[i];
         if (ti.parent_) {
             ti.SetRotation(q[i]);
         } else {
-            ti.localRotation_ = none[i] ? Identity() : Quat(nw[i], nx[i], ny[i], nz[i]);
+            ti.localRotation_ = unit[i];
             ti.axesValid_ = false;
             ti.MarkDirty(true);
         }
