@@ -169,3 +169,7 @@ public:
 };
 
 }  // namespace ca
+
+// A handle to a behaviour resolves through its object, inline, wherever one is dereferenced:
+// the object's definition comes with every behaviour's.
+#include "platform/scene/Object.h"  // IWYU pragma: export

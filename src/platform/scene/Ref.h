@@ -36,7 +36,7 @@ inline Object* ResolveObject(ObjectId id) {
     if (id.index >= t.size || t.generations[id.index] != id.generation) return nullptr;
     return t.objects[id.index].get();
 }
-Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);  // defined in Scene.cpp
+inline Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);  // defined in Object.h
 
 // The untyped part of every handle, which is what the data loader and cloning see.
 struct RefBase {

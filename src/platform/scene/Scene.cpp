@@ -51,11 +51,6 @@ size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
 }
 }  // namespace
 
-Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
-    Object* o = ResolveObject(id);
-    return o ? o->BehaviourAt(slot) : nullptr;
-}
-
 Scene::Scene() {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
