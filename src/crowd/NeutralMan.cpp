@@ -26,10 +26,9 @@ constexpr float kFollowShare = 0.3f;  // of the way to its place covered every p
 // made four at a time: a member's turn is a chain of square roots and divisions, and four
 // chains side by side take hardly longer than one. Each member is still turned and then
 // placed, as its own step would; what a later step of the run reads of a waiting member
-// (where it went, for the one following it) has all moves made first, and everything else
-// runs after the run's end, when every move is made. A crowd's columns take recruits in
-// turn, so a member mostly follows one stepped three steps before it, and moves wait in
-// threes. The transforms are those of objects stepped within the run, alive until it ends.
+// (where it went, for the one following it) is read from its move, and everything else runs
+// after the run's end, when every move is made. The transforms are those of objects stepped
+// within the run, alive until it ends.
 struct Moves {
     Transform* transforms[4];
     Vec3 forward[4];   // the turn: what it looks along
@@ -48,10 +47,7 @@ void MakeMoves() {
         for (int i = moves.count; i < 4; ++i) moves.forward[i] = moves.forward[0];
         LookRotation4(moves.forward, rotations);
     }
-    for (int i = 0; i < moves.count; ++i) {
-        moves.transforms[i]->SetRotation(rotations[i]);
-        moves.transforms[i]->SetPosition(moves.position[i]);
-    }
+    Transform::SetPoses(moves.transforms, rotations, moves.position, moves.count);
     moves.count = 0;
 }
 
@@ -63,10 +59,13 @@ void AddMove(Transform& t, Vec3 forward, Vec3 position) {
     ++g_moves.count;
 }
 
-bool MoveWaits(const Transform& t) {
+// Where a waiting member goes, or null for a transform with no move waiting. Its move leaves
+// it unparented and moved, and Position() of such a transform is its position plus zero: what
+// a step reads of it, made or not.
+const Vec3* WaitingPosition(const Transform& t) {
     for (int i = 0; i < g_moves.count; ++i)
-        if (g_moves.transforms[i] == &t) return true;
-    return false;
+        if (g_moves.transforms[i] == &t) return &g_moves.position[i];
+    return nullptr;
 }
 
 }  // namespace
@@ -92,8 +91,8 @@ void NeutralMan::PhysicsStep() {
     Transform& t = self.transform;
     const bool inRun = self.GetScene().InStepRun(*this);
     if (const Object* followed = _targetToFollow.Get()) {
-        if (MoveWaits(followed->transform)) MakeMoves();
-        Vec3 target = followed->transform.Position();
+        const Vec3* waiting = WaitingPosition(followed->transform);
+        Vec3 target = waiting ? *waiting + Vec3(0.0f) : followed->transform.Position();
         Vec3 here = t.Position();
         Vec3 delta = target - here;
         float length = glm::length(delta);

@@ -3,8 +3,12 @@
 // as four plain floats where it has not (the browser build). Lane-wise + - * are the same
 // IEEE operations either way, so a sum written with these gives the same bits on every
 // build as the scalar sum in the same order.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/math/Math.h"
 
@@ -18,6 +22,15 @@ inline Float4 Splat(float x) {
 }
 inline Float4 ToFloat4(const Vec4& v) {
     return Float4{v.x, v.y, v.z, v.w};
+}
+
+// The square root of every lane, each as std::sqrt gives it.
+inline Float4 Sqrt(Float4 v) {
+#if defined(__SSE__)
+    return _mm_sqrt_ps(v);
+#else
+    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 // Whether every lane is finite: x - x is 0 for a finite x and NaN for an infinity or a NaN.

@@ -1,9 +1,6 @@
 #include "platform/math/Math.h"
 
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "platform/math/Float4.h"
 #include "platform/math/Trig.h"
@@ -91,14 +88,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 namespace {
 
 typedef int Int4 __attribute__((vector_size(16)));
-
-Float4 Sqrt(Float4 v) {
-#if defined(__SSE__)
-    return _mm_sqrt_ps(v);
-#else
-    return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
-#endif
-}
 
 // Lane by lane: `a` where `mask` is set, `b` elsewhere.
 Float4 Select(Int4 mask, Float4 a, Float4 b) {

@@ -103,9 +103,10 @@ public:
         }
     }
 
-    // The object this behaviour is on, and handles to it.
-    Object& GetObject() const;
-    Transform& GetTransform() const;
+    // The object this behaviour is on, and handles to it. Defined in Object.h: a handle
+    // resolved in place, at nearly every hook.
+    inline Object& GetObject() const;
+    inline Transform& GetTransform() const;
     Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
     RefBase Handle() const { return RefBase{object_, slot_}; }
     template <class T>
@@ -168,3 +169,7 @@ public:
 };
 
 }  // namespace ca
+
+// A handle to a behaviour resolves through its object, inline, wherever one is dereferenced:
+// the object's definition comes with every behaviour's.
+#include "platform/scene/Object.h"  // IWYU pragma: export

@@ -45,13 +45,6 @@ Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b) {
     return ref;
 }
 
-Object& Behaviour::GetObject() const {
-    Object* o = ResolveObject(object_);
-    assert(o && "behaviour used after its object was destroyed");
-    return *o;
-}
-Transform& Behaviour::GetTransform() const { return GetObject().transform; }
-
 void Behaviour::StopAllRoutines() {
     ++routineEpoch_;
     // An object that no longer resolves has no routines left to stop.

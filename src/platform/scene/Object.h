@@ -116,6 +116,20 @@ private:
     double destroyDue_ = 0;     // game time of the earliest destroy asked for, once scheduled
 };
 
+inline Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
+    Object* o = ResolveObject(id);
+    return o ? o->BehaviourAt(slot) : nullptr;
+}
+
+inline Object& Behaviour::GetObject() const {
+    Object* o = ResolveObject(object_);
+    assert(o && "behaviour used after its object was destroyed");
+    return *o;
+}
+inline Transform& Behaviour::GetTransform() const {
+    return GetObject().transform;
+}
+
 template <class T>
 Ref<T> Object::GetInChildren() const {
     if (auto r = Get<T>()) return r;

@@ -30,12 +30,13 @@ inline ObjectTable g_objectTable;
 
 // Resolves ids against the running scene.
 inline Object* ResolveObject(ObjectId id) {
+    // Slot 0 holds no object: the handle to none, (0, 0), matches its generation and finds
+    // nothing there, so it needs no test of its own.
     const ObjectTable& t = g_objectTable;
-    if (id.index == 0 || id.index >= t.size || t.generations[id.index] != id.generation)
-        return nullptr;
+    if (id.index >= t.size || t.generations[id.index] != id.generation) return nullptr;
     return t.objects[id.index].get();
 }
-Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);  // defined in Scene.cpp
+inline Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot);  // defined in Object.h
 
 // The untyped part of every handle, which is what the data loader and cloning see.
 struct RefBase {

@@ -51,11 +51,6 @@ size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
 }
 }  // namespace
 
-Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
-    Object* o = ResolveObject(id);
-    return o ? o->BehaviourAt(slot) : nullptr;
-}
-
 Scene::Scene() {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
@@ -84,12 +79,6 @@ void Scene::PublishSlots() const {
     if (g_current != this) return;
     g_objectTable = ObjectTable{slots_.data(), generations_.data(),
                                 static_cast<uint32_t>(slots_.size())};
-}
-
-Object* Scene::Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    if (generations_[id.index] != id.generation) return nullptr;
-    return slots_[id.index].get();
 }
 
 Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {

@@ -57,7 +57,11 @@ public:
     // Every live non-template object in creation order (engine use: dumps, rendering).
     const std::vector<Object*>& Objects() const { return objects_; }
     size_t ObjectCount() const { return objects_.size(); }
-    Object* Resolve(ObjectId id) const;
+    Object* Resolve(ObjectId id) const {
+        // Slot 0 is empty: the handle to none finds nothing there.
+        if (id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
+        return slots_[id.index].get();
+    }
 
     // The object became active: first updates waiting for it are now due.
     void NoteActivation(Object& o) {

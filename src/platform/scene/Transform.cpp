@@ -217,13 +217,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(s.x != 0 ? q[0] : 0, s.y != 0 ? q[1] : 0, s.z != 0 ? q[2] : 0);
 }
 
-void Transform::SetPosition(Vec3 p) {
-    if (const Transform* pt = parentTransform_) {
-        SetLocalPosition(pt->InverseTransformPoint(p));
-    } else {
-        SetLocalPosition(p);
-    }
-}
 void Transform::SetRotation(Quat q) {
     if (parent_) {
         SetLocalRotation(parent_->transform.InverseRotation() * q);
@@ -231,6 +224,35 @@ void Transform::SetRotation(Quat q) {
         SetLocalRotation(q);
     }
 }
+void Transform::SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], int n) {
+    // Normalized on four lanes (the ones past n repeat the first): per lane the same
+    // squares, sums, root, division and products, so the very bits it gives.
+    auto at = [&](int i) -> const Quat& { return q[i < n ? i : 0]; };
+    const Float4 x{at(0).x, at(1).x, at(2).x, at(3).x};
+    const Float4 y{at(0).y, at(1).y, at(2).y, at(3).y};
+    const Float4 z{at(0).z, at(1).z, at(2).z, at(3).z};
+    const Float4 w{at(0).w, at(1).w, at(2).w, at(3).w};
+    const Float4 length = Sqrt((w * w + x * x) + (y * y + z * z));
+    const Mask4 some = (length > Splat(0.0f)) | (length != length);  // else the identity
+    const Float4 inverse = Splat(1.0f) / length;
+    auto keep = [&](Float4 v) { return (Float4)((Mask4)v & some); };  // +0 where none
+    const Float4 nx = keep(x * inverse), ny = keep(y * inverse), nz = keep(z * inverse);
+    const Float4 nw = (Float4)(((Mask4)(w * inverse) & some) | ((Mask4)Splat(1.0f) & ~some));
+    Quat unit[4];
+    for (int i = 0; i < 4; ++i) unit[i] = Quat(nw[i], nx[i], ny[i], nz[i]);
+    for (int i = 0; i < n; ++i) {
+        Transform& ti = *t[i];
+        if (ti.parent_) {
+            ti.SetRotation(q[i]);
+        } else {
+            ti.localRotation_ = unit[i];
+            ti.axesValid_ = false;
+            ti.MarkDirty(true);
+        }
+        ti.SetPosition(p[i]);
+    }
+}
+
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetPosition(p);
     SetRotation(q);

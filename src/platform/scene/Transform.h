@@ -55,8 +55,22 @@ public:
         for (const Transform* p = parentTransform_; p; p = p->parentTransform_) s *= p->localScale_;
         return s;
     }
-    void SetPosition(Vec3 p);
+    void SetPosition(Vec3 p) {
+        // Unparented, the local position is the world one. Under a parent exactly at the
+        // identity (the pool of bullets in flight) it is the world one plus zero, as
+        // InverseTransformPoint gives it for a finite point.
+        const Transform* pt = parentTransform_;
+        if (!pt) return SetLocalPosition(p);
+        if (!pt->dirty_ && pt->identity_) {
+            const Float4 w{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 0.0f};
+            if (AllFinite(w)) return SetLocalPosition(Vec3(w[0], w[1], w[2]));
+        }
+        SetLocalPosition(pt->InverseTransformPoint(p));
+    }
     void SetRotation(Quat q);
+    // SetRotation(q[i]) and then SetPosition(p[i]) for each of the n (at most four)
+    // transforms, in turn. The quaternions of unparented ones are normalised side by side.
+    static void SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], int n);
     void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
 
