@@ -7,6 +7,8 @@
 // the largest horizontal one for its radius and y for its height). A box turns with the
 // object's yaw only (see Shape.h). An unknown shape name reads as a sphere.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -61,9 +63,17 @@ inline __attribute__((always_inline)) Shape Collider::WorldShape(const Transform
     // Told apart by length first, then by their bytes.
     const size_t kind = shape.size();
     if (kind == 3 && std::memcmp(shape.data(), "box", 3) == 0) return WorldBox(t);
-    // A centre at the origin is the object's own position, with no matrix product.
-    const Vec3 c = center == Vec3(0) ? t.Position() : t.TransformPoint(center);
-    const Vec3 s = glm::abs(t.LossyScale());
+    // A centre at the origin (either zero: its bits but the sign are clear) is the
+    // object's own position, with no matrix product.
+    uint32_t x, y, z;
+    std::memcpy(&x, &center.x, 4);
+    std::memcpy(&y, &center.y, 4);
+    std::memcpy(&z, &center.z, 4);
+    const Vec3 c = ((x | y | z) << 1) == 0 ? t.Position() : t.TransformPoint(center);
+    // Each size made from the scale is taken absolute again, so that the sign this leaves
+    // on a zero or a NaN (unlike glm::abs) shows nowhere.
+    const Vec3 scale = t.LossyScale();
+    const Vec3 s(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
     if (kind == 7 && std::memcmp(shape.data(), "capsule", 7) == 0) {
         // Shape::Capsule(c, radius * max(s.x, s.z), height * s.y), in the same steps.
         Shape capsule = Shape::Sphere(c, radius * std::max(s.x, s.z));
