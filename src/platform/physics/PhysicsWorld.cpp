@@ -316,7 +316,18 @@ void PhysicsWorld::Refresh() {
     uint32_t runLayer = 0, runIgnore = 0;
     uint8_t runGroup = 0;
     bool run = false;
+    // Each collider lives apart on the heap: in a large world it is asked for a few
+    // proxies ahead, so that it is on its way from memory while the proxies before it are
+    // worked.
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Proxy& ahead = proxies[i + kAhead];
+            if (const Collider* a = ahead.collider) {
+                __builtin_prefetch(&a->shape);
+                __builtin_prefetch(&a->ignoreLayers);
+            }
+        }
         Proxy& p = proxies[i];
         const Collider* c = p.collider;
         if (!c) continue;
