@@ -43,30 +43,22 @@ Shape Collider::WorldShape() const {
     return WorldShape(GetTransform());
 }
 
-Shape Collider::WorldShape(const Transform& t) const {
-    // Told apart by length first: this runs for every collider in every physics step.
-    const bool box = shape.size() == 3 && shape == "box";
-    const bool capsule = !box && shape.size() == 7 && shape == "capsule";
-    // A centre at the origin is the object's own position, with no matrix product.
+Shape Collider::WorldBox(const Transform& t) const {
     Vec3 c = center == Vec3(0) ? t.Position() : t.TransformPoint(center);
     Vec3 s = glm::abs(t.LossyScale());
-    if (box) {
-        // The yaw of the object's rotation: its right axis laid on the ground, or its
-        // forward one when it has been tipped on its side.
-        Quat q = t.Rotation();
-        Vec3 r = q * Vec3(1, 0, 0);
-        Vec2 axisX(r.x, r.z);
-        if (glm::dot(axisX, axisX) < 1e-8f) {
-            Vec3 f = q * Vec3(0, 0, 1);
-            axisX = Vec2(f.z, -f.x);
-        }
-        Shape b = Shape::Box(c, size * s);
-        float len = glm::length(axisX);
-        if (len > 1e-6f) b.axisX = axisX / len;
-        return b;
+    // The yaw of the object's rotation: its right axis laid on the ground, or its forward
+    // one when it has been tipped on its side.
+    Quat q = t.Rotation();
+    Vec3 r = q * Vec3(1, 0, 0);
+    Vec2 axisX(r.x, r.z);
+    if (glm::dot(axisX, axisX) < 1e-8f) {
+        Vec3 f = q * Vec3(0, 0, 1);
+        axisX = Vec2(f.z, -f.x);
     }
-    if (capsule) return Shape::Capsule(c, radius * std::max(s.x, s.z), height * s.y);
-    return Shape::Sphere(c, radius * std::max({s.x, s.y, s.z}));
+    Shape b = Shape::Box(c, size * s);
+    float len = glm::length(axisX);
+    if (len > 1e-6f) b.axisX = axisX / len;
+    return b;
 }
 
 }  // namespace ca

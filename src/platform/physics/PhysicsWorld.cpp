@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "platform/math/Float4.h"
@@ -268,7 +269,13 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 }
 
 void PhysicsWorld::Refresh() {
-    for (Body& b : bodies_) {
+    // The bodies to move this step, gathered while every body is visited anyway; they keep
+    // their index order.
+    MakeRoom(movers_, static_cast<size_t>(rigidBodies_));
+    movers_.clear();
+    const int bodyCount = static_cast<int>(bodies_.size());
+    for (int i = 0; i < bodyCount; ++i) {
+        Body& b = bodies_[i];
         if (!b.object) continue;
         bool active = b.object->Active();
         uint32_t epoch = b.object->ActiveEpoch();
@@ -276,17 +283,51 @@ void PhysicsWorld::Refresh() {
         if (active && (!b.active || epoch != b.epoch)) b.token = ++nextToken_;
         b.active = active;
         b.epoch = epoch;
+        if (active && b.rigid) movers_.push_back(i);
     }
-    // Room for every proxy, so that the list fills with plain stores; the vectors are read
-    // through locals, which the stores into proxies cannot be taken to change.
+    // Room for every proxy, so that the lists fill with plain stores; the vectors are read
+    // through locals, which the stores into proxies cannot be taken to change. Only the
+    // list of live proxies is cut to length: the others keep what they grew to, so that
+    // their elements are not made again in every step.
     const int count = static_cast<int>(proxies_.size());
-    MakeRoom(live_, proxies_.size());
-    live_.resize(proxies_.size());
+    const size_t room = proxies_.size();
+    MakeRoom(live_, room);
+    live_.resize(room);
+    auto atLeast = [room](auto& v) {
+        if (v.size() >= room) return;
+        MakeRoom(v, room);
+        v.resize(room);
+    };
+    atLeast(liveNear_);
+    atLeast(boxes_);
+    atLeast(groupOf_);
+    solidBoxes_.clear();
+    liveSolids_.clear();
     int* live = live_.data();
+    Near* nears = liveNear_.data();
+    Aabb* boxes = boxes_.data();
+    uint8_t* groupOf = groupOf_.data();
     int n = 0;
     Proxy* proxies = proxies_.data();
     const Body* bodies = bodies_.data();
+    // Colliders come in runs of one kind (a pool's bullets, a crowd's members), and a kind
+    // asked for again at once goes to the group it was just given.
+    Grouping groups;
+    uint32_t runLayer = 0, runIgnore = 0;
+    uint8_t runGroup = 0;
+    bool run = false;
+    // Each collider lives apart on the heap: in a large world it is asked for a few
+    // proxies ahead, so that it is on its way from memory while the proxies before it are
+    // worked.
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const Proxy& ahead = proxies[i + kAhead];
+            if (const Collider* a = ahead.collider) {
+                __builtin_prefetch(&a->shape);
+                __builtin_prefetch(&a->ignoreLayers);
+            }
+        }
         Proxy& p = proxies[i];
         const Collider* c = p.collider;
         if (!c) continue;
@@ -296,15 +337,20 @@ void PhysicsWorld::Refresh() {
             continue;
         }
         const bool trigger = c->isTrigger;
+        // What the exact tests need goes straight to its place in the step's lists, with
+        // the box the broad phase sorts. Solids are grown by the contact skin so that the
+        // grid finds solids that only touch.
+        Near& near = nears[n];
         if (trigger) {
             // A trigger keeps nothing of where it stood: its shape is only read while live,
             // and is made in place (a shape is plain data) rather than made and copied.
-            new (&p.shape) Shape(c->WorldShape(b.object->transform));
-            if (!Finite(p.shape)) {
+            new (&near.shape) Shape(c->WorldShape(b.object->transform));
+            if (!Finite(near.shape)) {
                 p.live = p.known = p.moving = false;
                 continue;
             }
             p.moving = false;
+            boxes[n] = near.shape.Bounds();
         } else {
             const Shape s = c->WorldShape(b.object->transform);
             if (!Finite(s)) {
@@ -316,33 +362,65 @@ void PhysicsWorld::Refresh() {
             p.moving = !b.rigid && wasSolid && !(s == p.shape);
             p.previous = wasSolid ? p.shape : s;
             p.shape = s;
+            near.shape = s;
+            Aabb box = s.Bounds();
+            boxes[n] = box.Grown(0.5f * kContactSkin);
+            // Bodies are pushed by solids alone, so only solids go in the bodies' grid.
+            // Moving solids are entered with the whole box they swept, so a body finds a
+            // wall that came at it from further than it moved itself.
+            if (p.moving) box = box.Union(p.previous.Bounds());
+            solidBoxes_.push_back(box);
+            liveSolids_.push_back(i);
         }
+        const uint32_t layer = LayerBit(c->layer);
+        const uint32_t ignore = static_cast<uint32_t>(c->ignoreLayers);
         p.trigger = trigger;
-        p.layer = LayerBit(c->layer);
-        p.ignore = static_cast<uint32_t>(c->ignoreLayers);
+        p.layer = layer;
+        p.ignore = ignore;
         p.known = p.live = true;
+        if (!run || layer != runLayer || ignore != runIgnore) {
+            runGroup = groups.Of(layer, ignore);
+            runLayer = layer, runIgnore = ignore, run = true;
+        }
+        groupOf[n] = runGroup;
+        near.proxy = i;
+        near.body = p.body;
+        near.trigger = trigger;
+        near.layer = layer;
+        near.ignore = ignore;
         live[n++] = i;
     }
     live_.resize(n);
+    groups.Meets(meets_);
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    // Bodies are pushed by solids alone, so only solids go in the grid. Moving solids are
-    // entered with the whole box they swept, so a body finds a wall that came at it from
-    // further than it moved itself.
-    boxes_.clear();
-    liveSolids_.clear();
-    for (int i : live_) {
-        const Proxy& p = proxies_[i];
-        if (p.trigger) continue;
-        Aabb box = p.shape.Bounds();
-        if (p.moving) box = box.Union(p.previous.Bounds());
-        boxes_.push_back(box);
-        liveSolids_.push_back(i);
+    grid_.Build(solidBoxes_.data(), static_cast<int>(solidBoxes_.size()));
+    // A body that moved has placed its colliders anew, and those of all it carries (see
+    // Follow()): their entries in the step's lists are made again from them.
+    auto place = [&](int index) {
+        const Proxy& p = proxies_[index];
+        const size_t k = static_cast<size_t>(
+            std::lower_bound(live_.begin(), live_.end(), index) - live_.begin());
+        liveNear_[k].shape = p.shape;
+        const Aabb box = p.shape.Bounds();
+        boxes_[k] = p.trigger ? box : box.Grown(0.5f * kContactSkin);
+    };
+    auto replace = [&](auto& self, Object& o, int body) -> void {
+        if (body >= 0)
+            for (int p = bodies_[body].firstProxy; p >= 0; p = proxies_[p].nextInBody)
+                if (proxies_[p].live) place(p);
+        for (Object* child : o.transform.ChildObjects()) self(self, *child, FindBody(*child));
+    };
+    for (int i : movers_) {
+        Object& object = *bodies_[i].object;
+        const Vec3 before = object.transform.LocalPosition();
+        MoveBody(i, dt);
+        // Where it stands to the bit decides where its colliders are: a body that did not
+        // move left them as they were.
+        const Vec3 after = object.transform.LocalPosition();
+        if (std::memcmp(&before, &after, sizeof before) != 0) replace(replace, object, i);
     }
-    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()));
-    for (int i = 0; i < static_cast<int>(bodies_.size()); ++i)
-        if (bodies_[i].rigid && bodies_[i].active) MoveBody(i, dt);
 }
 
 void PhysicsWorld::MoveBody(int index, float dt) {
@@ -445,27 +523,16 @@ void PhysicsWorld::FollowChildren(Object& o) {
 }
 
 void PhysicsWorld::FindTouching() {
-    // Solids are grown by the contact skin so that the grid finds solids that only touch.
-    boxes_.clear();
-    groupOf_.clear();
-    Grouping groups;
-    for (int i : live_) {
-        const Proxy& p = proxies_[i];
-        Aabb box = p.shape.Bounds();
-        boxes_.push_back(p.trigger ? box : box.Grown(0.5f * kContactSkin));
-        groupOf_.push_back(groups.Of(p.layer, p.ignore));
-    }
-    BroadPhase::GroupSet meets[BroadPhase::kMaxGroups];
-    groups.Meets(meets);
-    grid_.Build(boxes_.data(), static_cast<int>(boxes_.size()), groupOf_.data(), meets);
+    // The boxes, their groups and what the exact tests need were listed by Refresh(), in
+    // live order.
+    const int live = static_cast<int>(live_.size());
+    grid_.Build(boxes_.data(), live, groupOf_.data(), meets_);
     // What the exact tests need, in the grid's order, so that they read memory in order.
     MakeRoom(near_, live_.size());
     near_.resize(live_.size());
-    for (int k = 0; k < static_cast<int>(live_.size()); ++k) {
-        int index = live_[grid_.Item(k)];
-        const Proxy& p = proxies_[index];
-        near_[k] = Near{p.shape, index, p.body, p.trigger, p.layer, p.ignore};
-    }
+    const Near* from = liveNear_.data();
+    Near* to = near_.data();
+    for (int k = 0; k < live; ++k) to[k] = from[grid_.Item(k)];
 
     touching_.clear();
     entries_.clear();

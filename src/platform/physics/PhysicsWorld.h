@@ -143,13 +143,18 @@ private:
     uint32_t clears_ = 0;
     bool stepping_ = false;
 
-    // Per-step scratch, kept to avoid allocating.
+    // Per-step scratch, kept to avoid allocating. The lists by live proxy are as long as
+    // the most proxies seen; their first live_.size() elements are this step's.
     std::vector<int> live_;  // proxies taking part, in slot order
-    std::vector<Aabb> boxes_;
-    std::vector<Near> near_;
+    std::vector<Near> liveNear_;    // per live proxy: what the exact tests need
+    std::vector<Aabb> boxes_;       // per live proxy: its box in the grid of touching pairs
+    std::vector<uint8_t> groupOf_;  // per live proxy: its group in that grid
+    BroadPhase::GroupSet meets_[BroadPhase::kMaxGroups] = {};  // which of the groups meet
+    std::vector<Near> near_;        // liveNear_ in that grid's order
+    std::vector<int> movers_;       // the active rigid bodies, in index order
     std::vector<int> solids_;
-    std::vector<int> liveSolids_;  // the solids among live_, as the bodies' grid holds them
-    std::vector<uint8_t> groupOf_;
+    std::vector<int> liveSolids_;   // the solids among live_, as the bodies' grid holds them
+    std::vector<Aabb> solidBoxes_;  // their boxes there
     std::vector<int> candidates_;
     std::vector<Touch> touching_;
     std::vector<Entry> entries_;
