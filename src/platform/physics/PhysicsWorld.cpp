@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "platform/math/Float4.h"
@@ -396,31 +395,7 @@ void PhysicsWorld::Refresh() {
 
 void PhysicsWorld::MoveBodies(float dt) {
     grid_.Build(solidBoxes_.data(), static_cast<int>(solidBoxes_.size()));
-    // A body that moved has placed its colliders anew, and those of all it carries (see
-    // Follow()): their entries in the step's lists are made again from them.
-    auto place = [&](int index) {
-        const Proxy& p = proxies_[index];
-        const size_t k = static_cast<size_t>(
-            std::lower_bound(live_.begin(), live_.end(), index) - live_.begin());
-        liveNear_[k].shape = p.shape;
-        const Aabb box = p.shape.Bounds();
-        boxes_[k] = p.trigger ? box : box.Grown(0.5f * kContactSkin);
-    };
-    auto replace = [&](auto& self, Object& o, int body) -> void {
-        if (body >= 0)
-            for (int p = bodies_[body].firstProxy; p >= 0; p = proxies_[p].nextInBody)
-                if (proxies_[p].live) place(p);
-        for (Object* child : o.transform.ChildObjects()) self(self, *child, FindBody(*child));
-    };
-    for (int i : movers_) {
-        Object& object = *bodies_[i].object;
-        const Vec3 before = object.transform.LocalPosition();
-        MoveBody(i, dt);
-        // Where it stands to the bit decides where its colliders are: a body that did not
-        // move left them as they were.
-        const Vec3 after = object.transform.LocalPosition();
-        if (std::memcmp(&before, &after, sizeof before) != 0) replace(replace, object, i);
-    }
+    for (int i : movers_) MoveBody(i, dt);
 }
 
 void PhysicsWorld::MoveBody(int index, float dt) {
@@ -507,6 +482,12 @@ void PhysicsWorld::Follow(int index) {
         if (!proxy.live) continue;
         proxy.shape = proxy.collider->WorldShape(body.object->transform);
         proxy.moving = !proxy.trigger && !body.rigid && !(proxy.shape == proxy.previous);
+        // Its entries in the step's lists, made by Refresh(), are made again.
+        const size_t k = static_cast<size_t>(
+            std::lower_bound(live_.begin(), live_.end(), p) - live_.begin());
+        liveNear_[k].shape = proxy.shape;
+        const Aabb box = proxy.shape.Bounds();
+        boxes_[k] = proxy.trigger ? box : box.Grown(0.5f * kContactSkin);
     }
     FollowChildren(*body.object);
 }
