@@ -5,6 +5,7 @@
 
 #include "crowd/NeutralMan.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
@@ -59,6 +60,16 @@ void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj) {
     auto it = obj ? std::find_if(list.begin(), list.end(), same)
                   : std::find(list.begin(), list.end(), obj);
     if (it != list.end()) list.erase(it);
+}
+
+void CrowdLeader::TurnAway(Ref<Object> stickman, std::vector<Ref<Object>>* freeList) {
+    // Each member that touches it tells the leader again; once it is doomed nothing is left
+    // to do (a free stickman leaves the spawner's list before it is destroyed).
+    if (!stickman || stickman->IsDestroyScheduled()) return;
+    const NeutralMan* man = stickman->GetRaw<NeutralMan>();
+    if (!man || man->IsParented) return;
+    if (freeList) RemoveFromList(*freeList, stickman);
+    GetObject().GetScene().Destroy(stickman);
 }
 
 void CrowdLeader::RemoveMember(Ref<Object> obj, int column) {

@@ -65,6 +65,9 @@ public:
     void PlaceRecruit(NeutralMan& man, Ref<Object> obj);
     // Takes a leaving member out of ManGo and out of its column.
     void RemoveMember(Ref<Object> obj, int column);
+    // A full crowd takes no one: a free stickman it touches disappears, out of `freeList`
+    // (the spawner's, if any) first.
+    void TurnAway(Ref<Object> stickman, std::vector<Ref<Object>>* freeList);
     virtual void UpdateCountText();
     // Moves the search flag to the tail and the middle of column 0.
     void UpdateCrowdMarkers();

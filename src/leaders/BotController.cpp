@@ -103,7 +103,6 @@ void BotController::FindNearestEnemy() {
 void BotController::TriggerEntered(const Contact& contact) {
     Ref<Object> other = contact.otherObject;
     if (!other) return;
-    Scene& scene = GetObject().GetScene();
 
     if (other->tag == "Bullet") {
         const Bullet* bullet = other->GetRaw<Bullet>();
@@ -114,14 +113,7 @@ void BotController::TriggerEntered(const Contact& contact) {
 
     if (other->tag == "Neutral") {
         if (ManGo.size() >= crowdLimit) {
-            // A full crowd takes no one: a free stickman it touches disappears. Each member
-            // that touches it tells the leader again; once it is doomed nothing is left to
-            // do (a free stickman leaves the spawner's list before it is destroyed).
-            const NeutralMan* man = other->IsDestroyScheduled() ? nullptr : ManOf(other);
-            if (man && !man->IsParented) {
-                if (_spawner) RemoveFromList(_spawner->NeutralCharacters, other);
-                scene.Destroy(other);
-            }
+            TurnAway(other, _spawner ? &_spawner->NeutralCharacters : nullptr);
         } else if (!isDead) {
             // Also for members of a crowd: the routine then only makes the bot look again.
             RecruitRoutine(contact);

@@ -105,14 +105,7 @@ void PlayerController::TriggerEntered(const Contact& contact) {
         if (IsTutorial)
             if (auto hints = scene.FindFirst<CheckTutorial>()) hints->MarkNeutralTutorial();
         if (ManGo.size() >= crowdLimit) {
-            // A full crowd takes no one: a free stickman it touches disappears. Each member
-            // that touches it tells the leader again; once it is doomed nothing is left to
-            // do (a free stickman leaves the spawner's list before it is destroyed).
-            const NeutralMan* man = other->IsDestroyScheduled() ? nullptr : ManOf(other);
-            if (man && !man->IsParented) {
-                if (_spawner) RemoveFromList(_spawner->NeutralCharacters, other);
-                scene.Destroy(other);
-            }
+            TurnAway(other, _spawner ? &_spawner->NeutralCharacters : nullptr);
         } else if (!isDead) {
             if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
                 RecruitRoutine(contact);

@@ -4,9 +4,9 @@
 // from the lowest, over the bytes in which the keys differ. Where a step orders tens of
 // thousands of records (contacts in a crowded world), a comparison sort's log n passes and
 // mispredicted branches cost two to three times more; below a few thousand, the radix
-// sort's counts and passes cost more than the comparisons, and std::sort does it. The records move into `scratch` and back;
-// both keep their capacity, so nothing is allocated once they have grown to the largest
-// count seen.
+// sort's counts and passes cost more than the comparisons, and std::sort does it. The
+// records move into `scratch` and back; both keep their capacity, so nothing is allocated
+// once they have grown to the largest count seen.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
