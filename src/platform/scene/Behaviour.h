@@ -130,7 +130,10 @@ private:
     // Started and on an active object: its hooks are called. Kept here so that the scene's
     // walks read nothing of the object.
     bool runs_ : 1 = false;
-    bool finishesSteps_ : 1 = false;  // its class has a PhysicsStepsDone hook; set at the start
+    // A number of its own for each class with a PhysicsStepsDone hook, 0 for the others; set
+    // at the start. The physics-step walk tells where a run of one class ends by it, without
+    // a virtual call at every step.
+    uint8_t stepsClass_ = 0;
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares
