@@ -146,8 +146,12 @@ void Animator::Advance(float gameSeconds) {
     } else {
         clipTime_ = std::clamp(clipTime_, 0.0f, length);
     }
-    bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
-    armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
+    // Finished blends stay finished while time does not run back, as Progress would leave
+    // them: most stickmen blend nothing most of the time.
+    if (bodyBlend_ < 1 || armsBlend_ < 1 || gameSeconds < 0) {
+        bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
+        armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
+    }
     poseStale_ = true;
 }
 
