@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace ca {
 
@@ -47,6 +48,12 @@ uint8_t StepsClass(const char* name) {
     if (count == kSharedStepsClass - 1) return kSharedStepsClass;
     names[count++] = name;
     return count;
+}
+
+// a == b, with the first letters compared inline.
+bool SameText(const std::string& a, std::string_view b) {
+    return a.size() == b.size() &&
+           (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
 }
 
 // The first place in `v`, sorted by `key`, whose key is not below `k`. The comparisons steer
@@ -222,10 +229,11 @@ void Scene::Destroy(Ref<Object> object, double delay) {
 }
 
 // The name or tag first: most objects differ from the one looked for, most often already
-// in length.
+// in length. Names of one length mostly differ in the first letter, which spares a call to
+// compare the rest (a bot's name is looked for at every bullet that hits its crowd).
 Ref<Object> Scene::Find(std::string_view name) const {
     for (Object* o : objects_)
-        if (o->name == name && !o->destroyed_ && o->Active()) return o->Self();
+        if (SameText(o->name, name) && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
