@@ -125,7 +125,7 @@ private:
     uint64_t order_ = 0;  // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
     uint16_t slot_ = RefBase::kNoSlot;
-    bool started_ : 1 = false;      // first update done
+    bool started_ : 1 = false;      // first update done, or its class has no hook a start is for
     bool startQueued_ : 1 = false;  // waiting in the scene's list of first updates that may be due
     // Started and on an active object: its hooks are called. Kept here so that the scene's
     // walks read nothing of the object.

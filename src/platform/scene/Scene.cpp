@@ -145,8 +145,13 @@ void Scene::Register(Object& o, Behaviour& b) {
     if (hooks & kHookAfterFrame) afterFrameHooks_.Add(b, o);
     if (hooks & kHookPhysicsStep) physicsStepHooks_.Add(b, o);
     // Whether the object is active is settled only once a clone is wired, so the new
-    // behaviour's first turn tells.
-    QueueStart(b);
+    // behaviour's first turn tells. A behaviour with none of the hooks that a start
+    // decides on (a renderer, a collider) has nothing to wait for: it counts as started.
+    if (hooks & (kHookFirstUpdate | kHookFrame | kHookAfterFrame | kHookPhysicsStep)) {
+        QueueStart(b);
+    } else {
+        b.started_ = true;
+    }
     if (building_ > 0) {
         buildCreated_.push_back(b.Handle());
     } else {
