@@ -41,6 +41,7 @@ enum Hook : uint8_t {
     kHookTriggerEntered = 16,
     kHookCollisionEntered = 32,
     kHookPhysicsStepsDone = 64,
+    kHookCreated = 128,
 };
 
 class Behaviour {
@@ -163,7 +164,8 @@ public:
             (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep) |
             (std::is_same_v<decltype(&T::TriggerEntered), C> ? 0 : kHookTriggerEntered) |
             (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered) |
-            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone);
+            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone) |
+            (std::is_same_v<decltype(&T::Created), B> ? 0 : kHookCreated);
         return hooks;
     }
     bool IsA(const ClassKey* key) const override {

@@ -152,6 +152,8 @@ void Scene::Register(Object& o, Behaviour& b) {
     } else {
         b.started_ = true;
     }
+    // Only the classes that have a created hook are told.
+    if (!(hooks & kHookCreated)) return;
     if (building_ > 0) {
         buildCreated_.push_back(b.Handle());
     } else {
