@@ -113,8 +113,7 @@ int BulletPool::TeamLayer(std::string_view team) {
 }
 
 int BulletPool::BulletIgnores(std::string_view team, int templateIgnores) {
-    int layer = TeamLayer(team);
-    return (templateIgnores & ~kTeamLayerMask) | (layer >= 0 ? 1 << layer : 0);
+    return LayerIgnores(TeamLayer(team), templateIgnores);
 }
 
 void BulletPool::Fields(FieldVisitor& v) {

@@ -39,6 +39,10 @@ public:
     int TeamLayer(std::string_view team);
     // The layers that a bullet of `team` ignores, given the template's own.
     int BulletIgnores(std::string_view team, int templateIgnores);
+    // The same for a team that has layer `layer` (TeamLayer's answer).
+    static int LayerIgnores(int layer, int templateIgnores) {
+        return (templateIgnores & ~kTeamLayerMask) | (layer >= 0 ? 1 << layer : 0);
+    }
 
     // The lifetime of the flight that bullet `index` has just started ends at `end`; the
     // pool's frame hook ends it then.

@@ -98,8 +98,15 @@ void WeaponController::FireOneBullet() {
     bulletObject->transform.SetPositionAndRotation(from, LookRotation(to - from));
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
-    if (Collider* body = bulletObject->GetRaw<Collider>())
-        body->ignoreLayers = pool->BulletIgnores(ParentObj, body->ignoreLayers);
+    if (Collider* body = bulletObject->GetRaw<Collider>()) {
+        if (!(_layerPool.id == _bulletPool.id && _layerPool.slot == _bulletPool.slot) ||
+            _layerTeam != ParentObj) {
+            _layer = pool->TeamLayer(ParentObj);
+            _layerPool = _bulletPool;
+            _layerTeam = ParentObj;
+        }
+        body->ignoreLayers = BulletPool::LayerIgnores(_layer, body->ignoreLayers);
+    }
     bulletObject->SetActive(true);
     // Every flight gets its own lifetime, a bullet the pool has just made included; started
     // once the bullet is active, because deactivation is what ends an earlier flight's.

@@ -51,6 +51,11 @@ private:
     bool _isEquipped = false;
     Ref<ParticleEffect> _fireParticle;
     Ref<BulletPool> _bulletPool;
+    // The layer of team ParentObj in pool _layerPool, kept from the last shot: a pool's
+    // teams keep their layers for good, so a shot need not look through them again.
+    RefBase _layerPool;
+    std::string _layerTeam;
+    int _layer = -1;
 };
 
 }  // namespace ca

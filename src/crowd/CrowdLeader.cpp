@@ -1,6 +1,7 @@
 #include "crowd/CrowdLeader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "crowd/NeutralMan.h"
@@ -95,8 +96,26 @@ void CrowdLeader::UpdateCrowdMarkers() {
         m->CanSearch = true;
 }
 
+namespace {
+
+// FromEuler of the label's angles, kept from the last call: every leader turns its label to
+// the same angles at every physics step, and FromEuler takes three sines and cosines.
+Quat LabelRotation(Vec3 euler) {
+    static bool known = false;
+    static Vec3 lastEuler;
+    static Quat lastRotation;
+    if (!known || std::memcmp(&euler, &lastEuler, sizeof euler) != 0) {
+        known = true;
+        lastEuler = euler;
+        lastRotation = FromEuler(euler);
+    }
+    return lastRotation;
+}
+
+}  // namespace
+
 void CrowdLeader::OrientCountLabel() {
-    if (_countHolder) _countHolder->transform.SetEuler(_countHolderAngles);
+    if (_countHolder) _countHolder->transform.SetRotation(LabelRotation(_countHolderAngles));
 }
 
 bool CrowdLeader::ApplyRangeRule(float distance, float range) {

@@ -29,7 +29,12 @@ float EdgeDegrees(int plane) {
 }  // namespace
 
 Quat Marker::EdgeRotation(int plane) {
-    return FromEuler(Vec3(0, 0, EdgeDegrees(plane)));
+    // Worked out once: every marker turns its icon to one of these at every frame.
+    static const Quat kEdges[4] = {FromEuler(Vec3(0, 0, EdgeDegrees(0))),
+                                   FromEuler(Vec3(0, 0, EdgeDegrees(1))),
+                                   FromEuler(Vec3(0, 0, EdgeDegrees(2))),
+                                   FromEuler(Vec3(0, 0, EdgeDegrees(3)))};
+    return plane >= 0 && plane < 4 ? kEdges[plane] : FromEuler(Vec3(0, 0, EdgeDegrees(plane)));
 }
 
 void Marker::FirstUpdate() {
@@ -70,8 +75,8 @@ void Marker::AfterFrame() {
     // Behind the camera counts as out of view even if the bot's box reaches into it.
     bool inView = spot.z > 0 && Camera::TestPlanesAABB(planes, BotBounds());
     Transform& iconTransform = PointerIconTransform->transform;
-    iconTransform.SetLocalRotation(inView ? FromEuler(Vec3(0, 0, kInViewTurn))
-                                          : EdgeRotation(edge));
+    static const Quat kInView = FromEuler(Vec3(0, 0, kInViewTurn));
+    iconTransform.SetLocalRotation(inView ? kInView : EdgeRotation(edge));
     ShowArrow(!inView);
 }
 

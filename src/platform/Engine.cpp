@@ -1,18 +1,12 @@
 #include "platform/Engine.h"
 
-#include <cassert>
-
 #include "platform/data/Json.h"
 #include "platform/data/SceneLoader.h"
 
 namespace ca {
 
-namespace {
-Engine* g_engine = nullptr;
-}
-
 Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
-    g_engine = this;
+    running_ = this;
     scene_->MakeCurrent();
     routines.MakeCurrent();
     RegisterEngineClasses(classes);
@@ -23,12 +17,7 @@ Engine::~Engine() {
     navigation.Clear();
     physics.Clear();
     scene_.reset();
-    if (g_engine == this) g_engine = nullptr;
-}
-
-Engine& Engine::Get() {
-    assert(g_engine && "no engine is running");
-    return *g_engine;
+    if (running_ == this) running_ = nullptr;
 }
 
 std::string Engine::LoadBuildList() {

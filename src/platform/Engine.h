@@ -9,6 +9,7 @@
 //   5. after-frame hooks (camera, markers);
 //   6. render (a front end's callback; none headless);
 //   7. end of frame: destroys that are due, then a scene load if one was asked for.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +35,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine; the game reaches every facility through it.
-    static Engine& Get();
+    // The running engine; the game reaches every facility through it, from nearly every
+    // hook, so the look-up is inline.
+    static Engine& Get() {
+        assert(running_ && "no engine is running");
+        return *running_;
+    }
 
     // The running scene; a load replaces it whole at the end of a frame.
     Scene& scene() { return *scene_; }
@@ -79,6 +84,7 @@ public:
     std::function<void()> onPhysicsStep;
 
 private:
+    static inline Engine* running_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::string activeScene_;
     std::optional<std::string> pendingLoad_;

@@ -140,14 +140,24 @@ void Animator::Advance(float gameSeconds) {
     const float length = bodyLength_;
     if (bodyLoops_) {
         // Kept within one period so a stickman that idles all match keeps its precision;
-        // fmod gives back a time already within it as it is.
-        if (!(clipTime_ >= 0 && clipTime_ < length)) clipTime_ = std::fmod(clipTime_, length);
+        // fmod gives back a time already within it as it is. A time within the next period,
+        // as a frame leaves it, goes back by one length: fmod's exact answer, and exact as a
+        // difference of two floats less than a factor of two apart.
+        if (clipTime_ >= length && clipTime_ < 2 * length) {
+            clipTime_ -= length;
+        } else if (!(clipTime_ >= 0 && clipTime_ < length)) {
+            clipTime_ = std::fmod(clipTime_, length);
+        }
         if (clipTime_ < 0) clipTime_ += length;
     } else {
         clipTime_ = std::clamp(clipTime_, 0.0f, length);
     }
-    bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
-    armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
+    // Finished blends stay finished while time does not run back, as Progress would leave
+    // them: most stickmen blend nothing most of the time.
+    if (bodyBlend_ < 1 || armsBlend_ < 1 || gameSeconds < 0) {
+        bodyBlend_ = Progress(bodyBlend_, gameSeconds, blendTime);
+        armsBlend_ = Progress(armsBlend_, gameSeconds, blendTime);
+    }
     poseStale_ = true;
 }
 

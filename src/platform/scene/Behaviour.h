@@ -41,6 +41,7 @@ enum Hook : uint8_t {
     kHookTriggerEntered = 16,
     kHookCollisionEntered = 32,
     kHookPhysicsStepsDone = 64,
+    kHookCreated = 128,
 };
 
 class Behaviour {
@@ -125,12 +126,15 @@ private:
     uint64_t order_ = 0;  // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
     uint16_t slot_ = RefBase::kNoSlot;
-    bool started_ : 1 = false;      // first update done
+    bool started_ : 1 = false;      // first update done, or its class has no hook a start is for
     bool startQueued_ : 1 = false;  // waiting in the scene's list of first updates that may be due
     // Started and on an active object: its hooks are called. Kept here so that the scene's
     // walks read nothing of the object.
     bool runs_ : 1 = false;
-    bool finishesSteps_ : 1 = false;  // its class has a PhysicsStepsDone hook; set at the start
+    // A number of its own for each class with a PhysicsStepsDone hook, 0 for the others; set
+    // at the start. The physics-step walk tells where a run of one class ends by it, without
+    // a virtual call at every step.
+    uint8_t stepsClass_ = 0;
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares
@@ -160,7 +164,8 @@ public:
             (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep) |
             (std::is_same_v<decltype(&T::TriggerEntered), C> ? 0 : kHookTriggerEntered) |
             (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered) |
-            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone);
+            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone) |
+            (std::is_same_v<decltype(&T::Created), B> ? 0 : kHookCreated);
         return hooks;
     }
     bool IsA(const ClassKey* key) const override {

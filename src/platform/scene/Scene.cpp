@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace ca {
 
@@ -34,6 +35,26 @@ public:
 private:
     const std::vector<std::pair<ObjectId, ObjectId>>& map_;
 };
+
+// The number of the class named `name` among those with a PhysicsStepsDone hook, from 1.
+// Names are told apart by address, as ClassName() gives them. The last number is shared by
+// any classes past the others, whose runs are then told apart by name.
+constexpr uint8_t kSharedStepsClass = 255;
+uint8_t StepsClass(const char* name) {
+    static const char* names[kSharedStepsClass - 1];
+    static uint8_t count = 0;
+    for (uint8_t i = 0; i < count; ++i)
+        if (names[i] == name) return uint8_t(i + 1);
+    if (count == kSharedStepsClass - 1) return kSharedStepsClass;
+    names[count++] = name;
+    return count;
+}
+
+// a == b, with the first letters compared inline.
+bool SameText(const std::string& a, std::string_view b) {
+    return a.size() == b.size() &&
+           (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+}
 
 // The first place in `v`, sorted by `key`, whose key is not below `k`. The comparisons steer
 // no branches: the orders looked for are all over the long lists, so a branch would be
@@ -124,8 +145,15 @@ void Scene::Register(Object& o, Behaviour& b) {
     if (hooks & kHookAfterFrame) afterFrameHooks_.Add(b, o);
     if (hooks & kHookPhysicsStep) physicsStepHooks_.Add(b, o);
     // Whether the object is active is settled only once a clone is wired, so the new
-    // behaviour's first turn tells.
-    QueueStart(b);
+    // behaviour's first turn tells. A behaviour with none of the hooks that a start
+    // decides on (a renderer, a collider) has nothing to wait for: it counts as started.
+    if (hooks & (kHookFirstUpdate | kHookFrame | kHookAfterFrame | kHookPhysicsStep)) {
+        QueueStart(b);
+    } else {
+        b.started_ = true;
+    }
+    // Only the classes that have a created hook are told.
+    if (!(hooks & kHookCreated)) return;
     if (building_ > 0) {
         buildCreated_.push_back(b.Handle());
     } else {
@@ -208,10 +236,11 @@ void Scene::Destroy(Ref<Object> object, double delay) {
 }
 
 // The name or tag first: most objects differ from the one looked for, most often already
-// in length.
+// in length. Names of one length mostly differ in the first letter, which spares a call to
+// compare the rest (a bot's name is looked for at every bullet that hits its crowd).
 Ref<Object> Scene::Find(std::string_view name) const {
     for (Object* o : objects_)
-        if (o->name == name && !o->destroyed_ && o->Active()) return o->Self();
+        if (SameText(o->name, name) && !o->destroyed_ && o->Active()) return o->Self();
     return {};
 }
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
@@ -328,7 +357,7 @@ void Scene::RunFirstUpdates() {
         const uint8_t hooks = b->Hooks();
         b->started_ = true;
         b->runs_ = true;
-        b->finishesSteps_ = (hooks & kHookPhysicsStepsDone) != 0;
+        b->stepsClass_ = (hooks & kHookPhysicsStepsDone) ? StepsClass(b->ClassName()) : 0;
         if (hooks & kHookFirstUpdate) b->FirstUpdate();
     }
     // What the pass took of the new behaviours' list goes; the rest keeps its order.
@@ -378,17 +407,19 @@ void Scene::RunHook(Hook hook) {
             // A run of steps of a class that finishes them together ends where a behaviour of
             // another class comes, and with the walk.
             Behaviour* last = nullptr;  // the run's latest, while a run is open
-            const char* runClass = nullptr;
+            uint8_t runClass = 0;
+            const char* runName = nullptr;
             auto step = [&](Behaviour& b) {
-                if (last && !(b.finishesSteps_ && b.ClassName() == runClass)) {
+                if (last && (b.stepsClass_ != runClass ||
+                             (runClass == kSharedStepsClass && b.ClassName() != runName))) {
                     last->PhysicsStepsDone();
                     last = nullptr;
                 }
-                if (!b.finishesSteps_) {
+                if (!b.stepsClass_) {
                     b.PhysicsStep();
                     return;
                 }
-                if (!last) runClass = b.ClassName();
+                if (!last) runClass = b.stepsClass_, runName = b.ClassName();
                 last = &b;
                 inStepRun_ = &b;
                 b.PhysicsStep();

@@ -1,5 +1,7 @@
 #include "platform/time/Scheduler.h"
 
+#include <limits>
+
 #include "platform/scene/Object.h"
 
 namespace ca {
@@ -52,7 +54,7 @@ void Scheduler::Suspend(co::coroutine_handle<> h, const RoutineOwner& owner, Wai
     }
     // The time it waits for, less 1e-9 so that sums of steps that fall a rounding short of
     // it still count.
-    double due = 0;
+    double due = -std::numeric_limits<double>::infinity();  // a frame: any time will do
     if (kind == WaitKind::kGameSeconds) due = clock_.GameTime() + amount - 1e-9;
     if (kind == WaitKind::kRealSeconds) due = clock_.RealTime() + amount - 1e-9;
     waiting_.push_back(Waiter{h, owner, kind, due, clock_.FrameCount()});
@@ -66,10 +68,9 @@ void Scheduler::ResumeDue() {
     const double gameTime = clock_.GameTime(), realTime = clock_.RealTime();
     // Resumed routines append to waiting_ only, so current_ holds still under `w`.
     for (Waiter& w : current_) {
-        bool due = w.frame < frame;
-        if (due && w.kind == WaitKind::kGameSeconds) due = gameTime >= w.due;
-        if (due && w.kind == WaitKind::kRealSeconds) due = realTime >= w.due;
-        if (!due) {
+        // The time first: most of those waiting wait for seconds yet to pass.
+        const double now = w.kind == WaitKind::kRealSeconds ? realTime : gameTime;
+        if (!(now >= w.due) || w.frame >= frame) {
             // Whether its owner is still there is asked when the wait is over: an owner
             // that has gone never comes back (its epochs only move on), so the answer then
             // is the one every frame in between would have given, without a look at the
