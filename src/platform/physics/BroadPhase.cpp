@@ -18,6 +18,12 @@ constexpr float kCellOverMeanWidth = 1.5f;
 // a row at a time.
 constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
+// Whether a grid of `cells` cells is hashed for `boxes` boxes rather than dense: dense when
+// the cells are not many more than the boxes could fill.
+bool Sparse(uint64_t cells, uint64_t boxes) {
+    return cells > 4 * boxes + 1024;
+}
+
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
 }
@@ -230,7 +236,9 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
 
     // Every group's grid has the cells measured for all of them, and counts its boxes by cell
     // in its own starts. A group too sparse for a dense grid is counted there too, in vain,
-    // and sorted again once that is known.
+    // and sorted again once that is known. One too sparse even were every box of it narrow
+    // (a few leaders among the crowds) is known to be so already: it is counted in a buffer
+    // that is never cleared nor read.
     const float cell = first.cell, inverse = first.inverse;
     const float originX = first.originX, originZ = first.originZ;
     const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
@@ -241,9 +249,17 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.cell = cell, grid.inverse = inverse;
         grid.originX = originX, grid.originZ = originZ;
         grid.cellsX = cellsX, grid.cellsZ = cellsZ;
-        MakeRoom(grid.starts, cells + 1);
-        grid.starts.assign(cells + 1, 0);
-        counts[g] = grid.starts.data();
+        if (Sparse(cells, inGroup[g])) {
+            if (uncounted_.size() < cells + 1) {
+                MakeRoom(uncounted_, cells + 1);
+                uncounted_.resize(cells + 1);
+            }
+            counts[g] = uncounted_.data();
+        } else {
+            MakeRoom(grid.starts, cells + 1);
+            grid.starts.assign(cells + 1, 0);
+            counts[g] = grid.starts.data();
+        }
         inGroup[g] = 0;
     }
     MakeRoom(bucketOf_, count);
@@ -290,7 +306,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         out[g] = grid.entries.data();
         MakeRoom(items_, grid.offset + size);
         items_.resize(grid.offset + size);
-        grid.dense = dense[g] = cells <= 4 * static_cast<uint64_t>(size) + 1024;
+        grid.dense = dense[g] = !Sparse(cells, size);
         if (!dense[g]) continue;
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
         // bucket from its end, in the order of the boxes, and leave its start behind.
@@ -431,7 +447,7 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
 
     // The buckets: dense when the cells are not many more than the boxes could fill.
     uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
-    level.dense = cells <= 4 * count + 1024;
+    level.dense = !Sparse(cells, count);
     if (level.dense) {
         level.buckets = static_cast<uint32_t>(cells);
     } else {

@@ -257,6 +257,7 @@ private:
     std::vector<uint32_t> bucketOf_;  // per box: its bucket in its group's grid (FillGroups)
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> sparse_;  // the boxes of groups whose grids are hashed (FillGroups)
+    std::vector<uint32_t> uncounted_;  // counts of groups known to be hashed, never read
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
