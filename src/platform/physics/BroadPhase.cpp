@@ -48,8 +48,8 @@ Float4 Greater(Float4 a, Float4 b) {
 #endif
 }
 
-// Each count replaced by the sum of it and those before it, four at a time.
-void RunningSums(uint32_t* counts, size_t n) {
+// sums[k] = the sum of counts[0..k], four at a time, with the counts cleared on the way.
+void RunningSums(uint32_t* counts, uint32_t* sums, size_t n) {
     typedef uint32_t Sum4 __attribute__((vector_size(16)));
     const Sum4 zero = {};
     Sum4 carry = {};
@@ -57,15 +57,17 @@ void RunningSums(uint32_t* counts, size_t n) {
     for (; k + 4 <= n; k += 4) {
         Sum4 v;
         std::memcpy(&v, counts + k, sizeof v);
+        std::memcpy(counts + k, &zero, sizeof zero);
         v += __builtin_shufflevector(v, zero, 4, 0, 1, 2);
         v += __builtin_shufflevector(v, zero, 4, 4, 0, 1);
         v += carry;
-        std::memcpy(counts + k, &v, sizeof v);
+        std::memcpy(sums + k, &v, sizeof v);
         carry = __builtin_shufflevector(v, v, 3, 3, 3, 3);
     }
     for (uint32_t sum = carry[0]; k < n; ++k) {
         sum += counts[k];
-        counts[k] = sum;
+        counts[k] = 0;
+        sums[k] = sum;
     }
 }
 
@@ -235,10 +237,10 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
     if (groups * (cells + 1) > kMaxFusedBuckets) return false;
 
     // Every group's grid has the cells measured for all of them, and counts its boxes by cell
-    // in its own starts. A group too sparse for a dense grid is counted there too, in vain,
-    // and sorted again once that is known. One too sparse even were every box of it narrow
-    // (a few leaders among the crowds) is known to be so already: it is counted in a buffer
-    // that is never cleared nor read.
+    // in its own tally, which is all zero between builds: the running sums clear what they
+    // read, so that no tally is cleared whole at every build. A group too sparse for a dense
+    // grid is counted there too, in vain, sorted again once that is known, and its counts
+    // cleared box by box.
     const float cell = first.cell, inverse = first.inverse;
     const float originX = first.originX, originZ = first.originZ;
     const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
@@ -249,17 +251,11 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.cell = cell, grid.inverse = inverse;
         grid.originX = originX, grid.originZ = originZ;
         grid.cellsX = cellsX, grid.cellsZ = cellsZ;
-        if (Sparse(cells, inGroup[g])) {
-            if (uncounted_.size() < cells + 1) {
-                MakeRoom(uncounted_, cells + 1);
-                uncounted_.resize(cells + 1);
-            }
-            counts[g] = uncounted_.data();
-        } else {
-            MakeRoom(grid.starts, cells + 1);
-            grid.starts.assign(cells + 1, 0);
-            counts[g] = grid.starts.data();
+        if (grid.tally.size() < cells) {
+            MakeRoom(grid.tally, cells);
+            grid.tally.resize(cells);  // the new counts are zero too
         }
+        counts[g] = grid.tally.data();
         inGroup[g] = 0;
     }
     MakeRoom(bucketOf_, count);
@@ -293,6 +289,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
 
     --levelCount_;  // the first group's grid takes its place
     Entry* out[kMaxGroups] = {};
+    uint32_t* ends[kMaxGroups] = {};
     bool dense[kMaxGroups] = {};
     for (int g = 0; g < kMaxGroups; ++g) {
         const uint32_t size = inGroup[g];
@@ -311,8 +308,11 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
         // bucket from its end, in the order of the boxes, and leave its start behind.
         grid.buckets = static_cast<uint32_t>(cells);
-        RunningSums(grid.starts.data(), grid.buckets);
+        MakeRoom(grid.starts, cells + 1);
+        grid.starts.resize(cells + 1);
+        RunningSums(counts[g], grid.starts.data(), grid.buckets);
         grid.starts[grid.buckets] = size;
+        ends[g] = grid.starts.data();
     }
     uint32_t* itemOut[kMaxGroups] = {};
     for (int l = 0; l < levelCount_; ++l) {
@@ -328,10 +328,11 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
             sparse_.push_back(static_cast<uint32_t>(i));  // last to first
             continue;
         }
-        const uint32_t at = --counts[g][bucketOf[i]];
+        const uint32_t at = --ends[g][bucketOf[i]];
         out[g][at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
         itemOut[g][at] = static_cast<uint32_t>(i);
     }
+    for (uint32_t i : sparse_) counts[groupOf[i]][bucketOf[i]] = 0;  // the tallies left clear
     for (int l = 0; l < levelCount_; ++l) {
         Level& grid = levels_[gridPlace_[l]];
         if (!grid.dense) {

@@ -116,6 +116,7 @@ private:
         uint32_t buckets = 0;
         uint32_t offset = 0;           // number of its first entry
         std::vector<uint32_t> starts;  // per bucket: its first entry; one more at the end
+        std::vector<uint32_t> tally;   // a group's boxes per cell, as FillGroups() counts them
         std::vector<Entry> entries;
 
         int32_t Column(float x) const;
@@ -257,7 +258,6 @@ private:
     std::vector<uint32_t> bucketOf_;  // per box: its bucket in its group's grid (FillGroups)
     std::vector<uint32_t> pending_;
     std::vector<uint32_t> sparse_;  // the boxes of groups whose grids are hashed (FillGroups)
-    std::vector<uint32_t> uncounted_;  // counts of groups known to be hashed, never read
     std::vector<uint32_t> wider_;
     std::vector<uint32_t> rows_;   // per row of the level being built: its first box
     std::vector<uint32_t> inRow_;  // its boxes, row by row
