@@ -24,6 +24,16 @@ bool Sparse(uint64_t cells, uint64_t boxes) {
     return cells > 4 * boxes + 1024;
 }
 
+// At least n elements, those already there kept: a buffer of one element per box, grown
+// but never cut, so that its elements are not made again at every build (the world builds
+// for a few solids, then for every collider, in each step).
+template <class Vector>
+void AtLeast(Vector& v, size_t n) {
+    if (v.size() >= n) return;
+    MakeRoom(v, n);
+    v.resize(n);
+}
+
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
 }
@@ -104,7 +114,7 @@ BroadPhase::Level& BroadPhase::NextGrid(int place) {
     if (levels_.empty()) levels_.resize(kPlaces);
     gridPlace_[levelCount_++] = static_cast<uint8_t>(place);
     Level& grid = levels_[place];
-    grid.offset = static_cast<uint32_t>(items_.size());
+    grid.offset = static_cast<uint32_t>(entryCount_);
     grid.group = kMixed;
     return grid;
 }
@@ -140,7 +150,7 @@ void BroadPhase::Finish(const Aabb* boxes) {
         }
     }
     // The ring of ForEachEntryPair(box, f): two rows of a single dense grid, else all.
-    uint32_t span = static_cast<uint32_t>(items_.size());
+    uint32_t span = static_cast<uint32_t>(entryCount_);
     if (OneGrid() && Grid(0).dense) span = std::min(span, Grid(0).window + kReadyBatch);
     window_ = 1;
     while (static_cast<uint32_t>(window_) < span) window_ *= 2;
@@ -153,13 +163,12 @@ void BroadPhase::Finish(const Aabb* boxes) {
 void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf,
                             const GroupSet* meets) {
     levelCount_ = tiers_ = 0;
-    items_.clear();
+    entryCount_ = 0;
     grouped_ = groupOf != nullptr;
     if (count <= 0) return;
     const size_t n = static_cast<size_t>(count);
     boxCount_ = n;
-    MakeRoom(cellOf_, n);
-    cellOf_.resize(n);
+    AtLeast(cellOf_, n);
     pending_.clear();
     wider_.clear();
 
@@ -258,8 +267,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         counts[g] = grid.tally.data();
         inGroup[g] = 0;
     }
-    MakeRoom(bucketOf_, count);
-    bucketOf_.resize(count);
+    AtLeast(bucketOf_, count);
     uint32_t* const cellOf = cellOf_.data();
     uint32_t* const bucketOf = bucketOf_.data();
     // Column() and Row() at once, lane by lane: 0 where the centre is not past the origin
@@ -301,8 +309,8 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         MakeRoom(grid.entries, size, boxCount_);
         grid.entries.resize(size);
         out[g] = grid.entries.data();
-        MakeRoom(items_, grid.offset + size);
-        items_.resize(grid.offset + size);
+        entryCount_ = grid.offset + size;
+        AtLeast(items_, entryCount_);
         grid.dense = dense[g] = !Sparse(cells, size);
         if (!dense[g]) continue;
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
@@ -500,12 +508,11 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     MakeRoom(level.entries, level.copied ? narrow : 0, boxCount_);
     level.entries.resize(level.copied ? narrow : 0);
     Entry* out = level.entries.data();
-    MakeRoom(items_, level.offset + narrow);
-    items_.resize(level.offset + narrow);
+    entryCount_ = level.offset + narrow;
+    AtLeast(items_, entryCount_);
     uint32_t* itemOut = items_.data() + level.offset;
     if (!level.copied) {
-        MakeRoom(cells_, level.offset + narrow);
-        cells_.resize(level.offset + narrow);
+        AtLeast(cells_, level.offset + narrow);
     }
     uint32_t* cellOut = level.copied ? nullptr : cells_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
