@@ -63,10 +63,12 @@ public:
         return seen.group;
     }
     void Meets(BroadPhase::GroupSet* meets) const {
+        // Groups past the last one made meet everything, and are met by all.
+        const auto unmade = static_cast<BroadPhase::GroupSet>(~((1u << count_) - 1));
         for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
-            meets[g] = 0;
-            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
-                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
+            meets[g] = static_cast<BroadPhase::GroupSet>(g < count_ ? unmade : ~0u);
+            for (uint8_t h = 0; g < count_ && h < count_; ++h) {
+                bool apart = Shuns(g, h) || Shuns(h, g);
                 meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
             }
         }
