@@ -18,6 +18,22 @@ constexpr float kCellOverMeanWidth = 1.5f;
 // a row at a time.
 constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
+// Whether a grid of `cells` cells is hashed for `boxes` boxes rather than dense: dense when
+// the cells are not many more than the boxes could fill.
+bool Sparse(uint64_t cells, uint64_t boxes) {
+    return cells > 4 * boxes + 1024;
+}
+
+// At least n elements, those already there kept: a buffer of one element per box, grown
+// but never cut, so that its elements are not made again at every build (the world builds
+// for a few solids, then for every collider, in each step).
+template <class Vector>
+void AtLeast(Vector& v, size_t n) {
+    if (v.size() >= n) return;
+    MakeRoom(v, n);
+    v.resize(n);
+}
+
 float Width(const Aabb& b) {
     return std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z);
 }
@@ -42,8 +58,8 @@ Float4 Greater(Float4 a, Float4 b) {
 #endif
 }
 
-// Each count replaced by the sum of it and those before it, four at a time.
-void RunningSums(uint32_t* counts, size_t n) {
+// sums[k] = the sum of counts[0..k], four at a time, with the counts cleared on the way.
+void RunningSums(uint32_t* counts, uint32_t* sums, size_t n) {
     typedef uint32_t Sum4 __attribute__((vector_size(16)));
     const Sum4 zero = {};
     Sum4 carry = {};
@@ -51,15 +67,17 @@ void RunningSums(uint32_t* counts, size_t n) {
     for (; k + 4 <= n; k += 4) {
         Sum4 v;
         std::memcpy(&v, counts + k, sizeof v);
+        std::memcpy(counts + k, &zero, sizeof zero);
         v += __builtin_shufflevector(v, zero, 4, 0, 1, 2);
         v += __builtin_shufflevector(v, zero, 4, 4, 0, 1);
         v += carry;
-        std::memcpy(counts + k, &v, sizeof v);
+        std::memcpy(sums + k, &v, sizeof v);
         carry = __builtin_shufflevector(v, v, 3, 3, 3, 3);
     }
     for (uint32_t sum = carry[0]; k < n; ++k) {
         sum += counts[k];
-        counts[k] = sum;
+        counts[k] = 0;
+        sums[k] = sum;
     }
 }
 
@@ -96,7 +114,7 @@ BroadPhase::Level& BroadPhase::NextGrid(int place) {
     if (levels_.empty()) levels_.resize(kPlaces);
     gridPlace_[levelCount_++] = static_cast<uint8_t>(place);
     Level& grid = levels_[place];
-    grid.offset = static_cast<uint32_t>(items_.size());
+    grid.offset = static_cast<uint32_t>(entryCount_);
     grid.group = kMixed;
     return grid;
 }
@@ -132,7 +150,7 @@ void BroadPhase::Finish(const Aabb* boxes) {
         }
     }
     // The ring of ForEachEntryPair(box, f): two rows of a single dense grid, else all.
-    uint32_t span = static_cast<uint32_t>(items_.size());
+    uint32_t span = static_cast<uint32_t>(entryCount_);
     if (OneGrid() && Grid(0).dense) span = std::min(span, Grid(0).window + kReadyBatch);
     window_ = 1;
     while (static_cast<uint32_t>(window_) < span) window_ *= 2;
@@ -145,13 +163,12 @@ void BroadPhase::Finish(const Aabb* boxes) {
 void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf,
                             const GroupSet* meets) {
     levelCount_ = tiers_ = 0;
-    items_.clear();
+    entryCount_ = 0;
     grouped_ = groupOf != nullptr;
     if (count <= 0) return;
     const size_t n = static_cast<size_t>(count);
     boxCount_ = n;
-    MakeRoom(cellOf_, n);
-    cellOf_.resize(n);
+    AtLeast(cellOf_, n);
     pending_.clear();
     wider_.clear();
 
@@ -229,8 +246,10 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
     if (groups * (cells + 1) > kMaxFusedBuckets) return false;
 
     // Every group's grid has the cells measured for all of them, and counts its boxes by cell
-    // in its own starts. A group too sparse for a dense grid is counted there too, in vain,
-    // and sorted again once that is known.
+    // in its own tally, which is all zero between builds: the running sums clear what they
+    // read, so that no tally is cleared whole at every build. A group too sparse for a dense
+    // grid is counted there too, in vain, sorted again once that is known, and its counts
+    // cleared box by box.
     const float cell = first.cell, inverse = first.inverse;
     const float originX = first.originX, originZ = first.originZ;
     const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
@@ -241,13 +260,14 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.cell = cell, grid.inverse = inverse;
         grid.originX = originX, grid.originZ = originZ;
         grid.cellsX = cellsX, grid.cellsZ = cellsZ;
-        MakeRoom(grid.starts, cells + 1);
-        grid.starts.assign(cells + 1, 0);
-        counts[g] = grid.starts.data();
+        if (grid.tally.size() < cells) {
+            MakeRoom(grid.tally, cells);
+            grid.tally.resize(cells);  // the new counts are zero too
+        }
+        counts[g] = grid.tally.data();
         inGroup[g] = 0;
     }
-    MakeRoom(bucketOf_, count);
-    bucketOf_.resize(count);
+    AtLeast(bucketOf_, count);
     uint32_t* const cellOf = cellOf_.data();
     uint32_t* const bucketOf = bucketOf_.data();
     // Column() and Row() at once, lane by lane: 0 where the centre is not past the origin
@@ -277,6 +297,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
 
     --levelCount_;  // the first group's grid takes its place
     Entry* out[kMaxGroups] = {};
+    uint32_t* ends[kMaxGroups] = {};
     bool dense[kMaxGroups] = {};
     for (int g = 0; g < kMaxGroups; ++g) {
         const uint32_t size = inGroup[g];
@@ -288,15 +309,18 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         MakeRoom(grid.entries, size, boxCount_);
         grid.entries.resize(size);
         out[g] = grid.entries.data();
-        MakeRoom(items_, grid.offset + size);
-        items_.resize(grid.offset + size);
-        grid.dense = dense[g] = cells <= 4 * static_cast<uint64_t>(size) + 1024;
+        entryCount_ = grid.offset + size;
+        AtLeast(items_, entryCount_);
+        grid.dense = dense[g] = !Sparse(cells, size);
         if (!dense[g]) continue;
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
         // bucket from its end, in the order of the boxes, and leave its start behind.
         grid.buckets = static_cast<uint32_t>(cells);
-        RunningSums(grid.starts.data(), grid.buckets);
+        MakeRoom(grid.starts, cells + 1);
+        grid.starts.resize(cells + 1);
+        RunningSums(counts[g], grid.starts.data(), grid.buckets);
         grid.starts[grid.buckets] = size;
+        ends[g] = grid.starts.data();
     }
     uint32_t* itemOut[kMaxGroups] = {};
     for (int l = 0; l < levelCount_; ++l) {
@@ -312,10 +336,11 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
             sparse_.push_back(static_cast<uint32_t>(i));  // last to first
             continue;
         }
-        const uint32_t at = --counts[g][bucketOf[i]];
+        const uint32_t at = --ends[g][bucketOf[i]];
         out[g][at] = MakeEntry(boxes[i], static_cast<uint32_t>(i), c);
         itemOut[g][at] = static_cast<uint32_t>(i);
     }
+    for (uint32_t i : sparse_) counts[groupOf[i]][bucketOf[i]] = 0;  // the tallies left clear
     for (int l = 0; l < levelCount_; ++l) {
         Level& grid = levels_[gridPlace_[l]];
         if (!grid.dense) {
@@ -431,7 +456,7 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
 
     // The buckets: dense when the cells are not many more than the boxes could fill.
     uint64_t cells = static_cast<uint64_t>(level.cellsX) * static_cast<uint64_t>(level.cellsZ);
-    level.dense = cells <= 4 * count + 1024;
+    level.dense = !Sparse(cells, count);
     if (level.dense) {
         level.buckets = static_cast<uint32_t>(cells);
     } else {
@@ -483,12 +508,11 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     MakeRoom(level.entries, level.copied ? narrow : 0, boxCount_);
     level.entries.resize(level.copied ? narrow : 0);
     Entry* out = level.entries.data();
-    MakeRoom(items_, level.offset + narrow);
-    items_.resize(level.offset + narrow);
+    entryCount_ = level.offset + narrow;
+    AtLeast(items_, entryCount_);
     uint32_t* itemOut = items_.data() + level.offset;
     if (!level.copied) {
-        MakeRoom(cells_, level.offset + narrow);
-        cells_.resize(level.offset + narrow);
+        AtLeast(cells_, level.offset + narrow);
     }
     uint32_t* cellOut = level.copied ? nullptr : cells_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on

@@ -76,7 +76,7 @@ public:
     void ForEachEntryPair(B&& box, F&& f) const;
     int Window() const { return window_; }
     int Item(int entry) const { return static_cast<int>(items_[entry]); }
-    int EntryCount() const { return static_cast<int>(items_.size()); }
+    int EntryCount() const { return static_cast<int>(entryCount_); }
     // Calls f(i) for every box that overlaps `box`, exactly once each.
     template <class F>
     void Query(const Aabb& box, F&& f) const;
@@ -116,6 +116,7 @@ private:
         uint32_t buckets = 0;
         uint32_t offset = 0;           // number of its first entry
         std::vector<uint32_t> starts;  // per bucket: its first entry; one more at the end
+        std::vector<uint32_t> tally;   // a group's boxes per cell, as FillGroups() counts them
         std::vector<Entry> entries;
 
         int32_t Column(float x) const;
@@ -262,7 +263,8 @@ private:
     std::vector<uint32_t> inRow_;  // its boxes, row by row
     std::vector<uint16_t> inRowColumn_;
     std::vector<uint32_t> cursor_;
-    std::vector<uint32_t> items_;     // per entry, its box
+    std::vector<uint32_t> items_;     // per entry, its box (the first entryCount_ are this build's)
+    size_t entryCount_ = 0;
     std::vector<uint32_t> cells_;     // per entry of a grid whose boxes were not copied: its cell
     mutable std::vector<Aabb> ring_;  // the boxes in view of WalkOrder(), its scratch
 };

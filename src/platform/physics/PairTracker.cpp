@@ -14,34 +14,6 @@ void PairTracker::Clear() {
     for (Slot& s : slots_) s = Slot{};
 }
 
-PairTracker::Mark PairTracker::Touch(uint64_t key) {
-    if ((used_ + 1) * 2 > slots_.size()) Rehash();
-    size_t mask = slots_.size() - 1;
-    size_t i = Home(key);
-    // A new pair takes the first slot on its way of a pair that has ended, so that pairs
-    // that come and go by the thousand (bullets through a crowd) do not fill the table
-    // and make it clean itself at every step.
-    size_t reuse = SIZE_MAX;
-    while (slots_[i].mark != 0 && slots_[i].key != key) {
-        if (reuse == SIZE_MAX && Step(slots_[i]) + 1 < step_) reuse = i;
-        i = (i + 1) & mask;
-    }
-    if (slots_[i].mark == 0) {
-        if (reuse == SIZE_MAX) {
-            reuse = i;
-            ++used_;
-        }
-        Slot& fresh = slots_[reuse];
-        fresh = Slot{key, step_ << 1 | 1, 0};
-        return {true, true, fresh.data};
-    }
-    Slot& s = slots_[i];
-    if (Step(s) == step_) return {(s.mark & 1) != 0, false, s.data};
-    bool begins = Step(s) + 1 != step_;  // not marked in the last step: it had ended
-    s.mark = step_ << 1 | (begins ? 1 : 0);
-    return {begins, true, s.data};
-}
-
 void PairTracker::Rehash() {
     // Pairs not marked in this step or the previous one have ended and are dropped here.
     size_t live = 0;

@@ -63,10 +63,12 @@ public:
         return seen.group;
     }
     void Meets(BroadPhase::GroupSet* meets) const {
+        // Groups past the last one made meet everything, and are met by all.
+        const auto unmade = static_cast<BroadPhase::GroupSet>(~((1u << count_) - 1));
         for (uint8_t g = 0; g < BroadPhase::kMaxGroups; ++g) {
-            meets[g] = 0;
-            for (uint8_t h = 0; h < BroadPhase::kMaxGroups; ++h) {
-                bool apart = g < count_ && h < count_ && (Shuns(g, h) || Shuns(h, g));
+            meets[g] = static_cast<BroadPhase::GroupSet>(g < count_ ? unmade : ~0u);
+            for (uint8_t h = 0; g < count_ && h < count_; ++h) {
+                bool apart = Shuns(g, h) || Shuns(h, g);
                 meets[g] |= static_cast<BroadPhase::GroupSet>(apart ? 0u : 1u << h);
             }
         }
@@ -508,12 +510,10 @@ void PhysicsWorld::FindTouching() {
     // live order.
     const int live = static_cast<int>(live_.size());
     grid_.Build(boxes_.data(), live, groupOf_.data(), meets_);
-    // What the exact tests need, in the grid's order, so that they read memory in order.
-    MakeRoom(near_, live_.size());
-    near_.resize(live_.size());
-    const Near* from = liveNear_.data();
-    Near* to = near_.data();
-    for (int k = 0; k < live; ++k) to[k] = from[grid_.Item(k)];
+    // What the exact tests need is read where Refresh() put it, through each entry's box:
+    // the grid reports far fewer pairs than it holds boxes, so that costs less than a copy
+    // of every collider's in the grid's order.
+    const Near* nears = liveNear_.data();
 
     touching_.clear();
     entries_.clear();
@@ -533,8 +533,8 @@ void PhysicsWorld::FindTouching() {
         touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
     };
     grid_.ForEachEntryPair([&](int i, int j) __attribute__((always_inline)) {
-        const Near& na = near_[i];
-        const Near& nb = near_[j];
+        const Near& na = nears[grid_.Item(i)];
+        const Near& nb = nears[grid_.Item(j)];
         if (na.body == nb.body) return;
         if (Ignores(na.layer, na.ignore, nb.layer, nb.ignore)) return;
         bool trigger = na.trigger || nb.trigger;

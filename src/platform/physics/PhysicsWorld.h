@@ -150,7 +150,6 @@ private:
     std::vector<Aabb> boxes_;       // per live proxy: its box in the grid of touching pairs
     std::vector<uint8_t> groupOf_;  // per live proxy: its group in that grid
     BroadPhase::GroupSet meets_[BroadPhase::kMaxGroups] = {};  // which of the groups meet
-    std::vector<Near> near_;        // liveNear_ in that grid's order
     std::vector<int> movers_;       // the active rigid bodies, in index order
     std::vector<int> solids_;
     std::vector<int> liveSolids_;   // the solids among live_, as the bodies' grid holds them
