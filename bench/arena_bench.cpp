@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -184,10 +186,33 @@ struct Figures {
     int bullets = 0;      // in flight then
     size_t touching = 0;  // touching collider pairs in the last step: the work that grows
                           // faster than the crowd once crowds bunch up
+    // What the window's scene is, beside its cost: the game time played before it (the
+    // warm-up grows with the crowd), the crowds still alive at its end, and the most
+    // members standing in one square metre (long columns fold up in a small arena).
+    double warmUpSeconds = 0;
+    int crowdsAlive = 0;
+    int densest = 0;
 };
+
+// The most members of any crowd that stand in one cell of 1 m by 1 m.
+int DensestSquareMetre(FullArena& a) {
+    std::map<std::pair<int, int>, int> cells;
+    int densest = 0;
+    for (auto& l : a.leaders) {
+        if (!l) continue;
+        for (const ca::Ref<ca::Object>& m : l->ManGo) {
+            if (!m) continue;
+            const ca::Vec3 p = m->transform.Position();
+            int& n = cells[{int(std::floor(p.x)), int(std::floor(p.z))}];
+            densest = std::max(densest, ++n);
+        }
+    }
+    return densest;
+}
 
 Figures Measure(FullArena& a, int frames) {
     using Clock = std::chrono::steady_clock;
+    const double warmUp = a.e.clock.GameTime();
     Clock::time_point start;
     double stepTotal = 0;
     int steps = 0;
@@ -216,6 +241,9 @@ Figures Measure(FullArena& a, int frames) {
     f.stickmen = a.Stickmen();
     f.bullets = a.BulletsInFlight();
     f.touching = a.e.physics.Touching().size();
+    f.warmUpSeconds = warmUp;
+    for (auto& l : a.leaders) f.crowdsAlive += l && !l->isDead ? 1 : 0;
+    f.densest = DensestSquareMetre(a);
     return f;
 }
 
@@ -233,6 +261,9 @@ Figures MeasureFresh(int perCrowd, int arenas, int frames) {
         sum.stickmen += f.stickmen;
         sum.bullets += f.bullets;
         sum.touching += f.touching;
+        sum.warmUpSeconds += f.warmUpSeconds / arenas;
+        sum.crowdsAlive = k == 0 ? f.crowdsAlive : std::min(sum.crowdsAlive, f.crowdsAlive);
+        sum.densest = std::max(sum.densest, f.densest);
     }
     sum.stickmen /= size_t(arenas);
     sum.bullets /= arenas;
@@ -278,9 +309,10 @@ int main(int argc, char** argv) {
     for (const Figures* f : {&f400, &f1000, &f10000})
         std::printf(
             "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.2f, "
-            "bullets_in_flight %d, touching_pairs %zu, step_ns_per_stickman %.1f\n",
+            "bullets_in_flight %d, touching_pairs %zu, step_ns_per_stickman %.1f, "
+            "warm_up_s %.1f, crowds_alive %d, densest_m2 %d\n",
             f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->touching,
-            1000 * perStickman(*f));
+            1000 * perStickman(*f), f->warmUpSeconds, f->crowdsAlive, f->densest);
     double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);
