@@ -99,8 +99,7 @@ void WeaponController::FireOneBullet() {
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
     if (Collider* body = bulletObject->GetRaw<Collider>()) {
-        if (!(_layerPool.id == _bulletPool.id && _layerPool.slot == _bulletPool.slot) ||
-            _layerTeam != ParentObj) {
+        if (!_layerPool.SameAs(_bulletPool) || _layerTeam != ParentObj) {
             _layer = pool->TeamLayer(ParentObj);
             _layerPool = _bulletPool;
             _layerTeam = ParentObj;

@@ -57,7 +57,7 @@ void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj) {
     // A live object equals exactly the entries with its id and slot, which compare without
     // resolving every entry on the way; only a gone one needs the handles' own comparison,
     // which finds the first gone entry.
-    auto same = [&](const Ref<Object>& r) { return r.id == obj.id && r.slot == obj.slot; };
+    auto same = [&](const Ref<Object>& r) { return r.SameAs(obj); };
     auto it = obj ? std::find_if(list.begin(), list.end(), same)
                   : std::find(list.begin(), list.end(), obj);
     if (it != list.end()) list.erase(it);

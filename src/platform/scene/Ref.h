@@ -46,6 +46,9 @@ struct RefBase {
 
     bool IsNone() const { return id.generation == 0; }
     void Reset() { *this = RefBase{}; }
+    // The very same handle, compared without resolving: a handle to a live object equals
+    // exactly the handles that are the same as it.
+    bool SameAs(const RefBase& o) const { return id == o.id && slot == o.slot; }
 };
 
 template <class T>
