@@ -50,10 +50,12 @@ void WeaponController::TriggerEntered(const Contact& contact) {
     if (contact.otherObject->tag == "Wall") GetObject().GetScene().Destroy(ObjectRef());
 }
 
-void WeaponController::Equip(std::string teamTag) {
+void WeaponController::Equip(std::string teamTag, int team, Ref<Behaviour> owner) {
     Object& o = GetObject();
     o.tag = "Untagged";  // no longer a pickup that leaders react to
     ParentObj = std::move(teamTag);
+    _team = team;
+    _owner = owner;
     if (const WeaponType* type = WeaponType::Of(Type)) {
         o.transform.SetLocalPosition(type->equipPosition);
         o.transform.SetLocalScale(Vec3(type->equipScale));
@@ -98,6 +100,8 @@ void WeaponController::FireOneBullet() {
     bulletObject->transform.SetPositionAndRotation(from, LookRotation(to - from));
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
+    bullet->team = _team;
+    bullet->shooter = _owner;
     if (Collider* body = bulletObject->GetRaw<Collider>()) {
         if (!_layerPool.SameAs(_bulletPool) || _layerTeam != ParentObj) {
             _layer = pool->TeamLayer(ParentObj);

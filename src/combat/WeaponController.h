@@ -26,8 +26,9 @@ public:
     Ref<UIText> plusText;  // a pickup's range comparison label
     Ref<Object> canvasGO;  // holds the label; shown only on a pickup
 
-    // Turns a freshly cloned weapon, already a child of its holder, into a held weapon.
-    void Equip(std::string teamTag);
+    // Turns a freshly cloned weapon, already a child of its holder, into a held weapon of
+    // team `teamTag`, numbered `team`, owned by `owner`; its bullets carry all three.
+    void Equip(std::string teamTag, int team = -1, Ref<Behaviour> owner = {});
     // Starts one more firing routine: a shot now, then one every game second at `target`,
     // or at `fallbackTarget` once `target` is gone; it ends by itself when both are gone.
     void StartShooting(Ref<Object> target, Ref<Object> fallbackTarget);
@@ -46,6 +47,8 @@ private:
     Routine Shoot();
     void FireOneBullet();
 
+    int _team = -1;
+    Ref<Behaviour> _owner;
     Ref<Object> _target;
     Ref<Object> _fallbackTarget;
     bool _isEquipped = false;

@@ -1,5 +1,9 @@
 #include "combat/WeaponType.h"
 
+#include <string_view>
+
+#include "platform/animation/Animator.h"
+
 namespace ca {
 
 namespace {
@@ -19,6 +23,11 @@ const WeaponType kTypes[WeaponType::kCount] = {
 const WeaponType* WeaponType::Of(int type) {
     if (type < 0 || type >= kCount) return nullptr;
     return &kTypes[type];
+}
+
+void ApplyWeaponPose(Animator& animator, const WeaponType& type) {
+    for (std::string_view pose : {"Pistol", "Ak", "Rocket"})
+        animator.SetBool(pose, pose == type.pose);
 }
 
 }  // namespace ca

@@ -5,6 +5,8 @@
 
 namespace ca {
 
+class Animator;
+
 struct WeaponType {
     const char* pose;  // the animator boolean that is true for the holder: "Pistol", "Ak", "Rocket"
     Vec3 equipPosition;  // local to the holder, given to every held weapon by Equip
@@ -19,5 +21,8 @@ struct WeaponType {
     // no placement).
     static const WeaponType* Of(int type);
 };
+
+// Sets the holder's pose booleans: the type's own true, the other poses false.
+void ApplyWeaponPose(Animator& animator, const WeaponType& type);
 
 }  // namespace ca

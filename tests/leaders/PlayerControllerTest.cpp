@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../crowd/TeamBullet.h"
 #include "PlayerWorld.h"
 #include "combat/Bullet.h"
 #include "leaders/BotController.h"
@@ -17,7 +18,7 @@ float Yaw(Ref<Object> o) {
 Ref<Object> MakeBullet(CrowdWorld& w, const char* team) {
     Ref<Object> b = w.scene.Create("Bullet");
     b->tag = "Bullet";
-    b->Add<Bullet>().ComandTag = team;
+    MakeTeamBullet(w.scene, b->Add<Bullet>(), team);
     return b;
 }
 
@@ -90,7 +91,7 @@ TEST(PlayerController, RecruitsATouchedStickmanOneFrameLaterWithAGreenPlusOne) {
     w.Step();
     ASSERT_EQ(w.P().ManGo.size(), 1u);
     NeutralMan& man = Man(men[0]);
-    EXPECT_TRUE(man.Player == w.player);
+    EXPECT_TRUE(man.Leader == Ref<CrowdLeader>(w.player));
     EXPECT_TRUE(man._targetToFollow == w.Leader());
     EXPECT_TRUE(men[0]->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
     EXPECT_TRUE(w.spawner->FreeStickmen().empty());
@@ -212,7 +213,7 @@ TEST(PlayerController, MemberLeavingShowsOneRedPopupAndChecksDeath) {
     PlayerWorld w;
     auto men = w.RecruitNew(1);
     w.Step(60);
-    Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd();
     EXPECT_EQ(w.Popups("-1"), 1);
     EXPECT_EQ(w.Label(), "0");
     EXPECT_TRUE(w.P().isDead);

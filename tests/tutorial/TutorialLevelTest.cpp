@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../crowd/TeamBullet.h"
 #include "RouteContacts.h"
 #include "TutorialWorld.h"
 #include "app/CommandLine.h"
@@ -45,7 +46,7 @@ bool BotsFight() {
     Ref<Tutorial> tutorial = scene.Create("Tutorial")->Add<Tutorial>().Self<Tutorial>();
     Ref<Object> bullet = scene.Create("Bullet");
     bullet->tag = "Bullet";
-    bullet->Add<Bullet>().ComandTag = "Player";
+    MakeTeamBullet(scene, bullet->Add<Bullet>(), "Player");
     e.Frame(1.0 / 60.0);
     bot->Get<BotController>()->TriggerEntered(Contact{{}, bullet});
     return tutorial->_finalStage;
