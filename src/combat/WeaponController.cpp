@@ -7,6 +7,7 @@
 
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponType.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
@@ -47,12 +48,12 @@ void WeaponController::Frame() {
 void WeaponController::TriggerEntered(const Contact& contact) {
     // Closing walls sweep away the pickups they reach; weapons in a hand are not touched.
     if (_isEquipped || !contact.otherObject) return;
-    if (contact.otherObject->tag == "Wall") GetObject().GetScene().Destroy(ObjectRef());
+    if (contact.otherObject->tag == tags::kWall) GetObject().GetScene().Destroy(ObjectRef());
 }
 
 void WeaponController::Equip(std::string teamTag, int team, Ref<Behaviour> owner) {
     Object& o = GetObject();
-    o.tag = "Untagged";  // no longer a pickup that leaders react to
+    o.tag = tags::kUntagged;  // no longer a pickup that leaders react to
     ParentObj = std::move(teamTag);
     _team = team;
     _owner = owner;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/Bullet.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
 #include "crowd/NeutralMan.h"
@@ -166,6 +167,14 @@ void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Ob
     }
 }
 
+Ref<CrowdLeader> CrowdLeader::FindPlayer(Scene& scene) {
+    Ref<CrowdLeader> player;
+    scene.ForEach<CrowdLeader>([&](CrowdLeader& leader) {
+        if (!player && leader.IsPlayer()) player = leader.Self<CrowdLeader>();
+    });
+    return player;
+}
+
 Ref<CrowdLeader> CrowdLeader::LeaderOf(Ref<Object> target) {
     if (!target) return {};
     if (Ref<CrowdLeader> leader = target->Get<CrowdLeader>()) return leader;
@@ -185,7 +194,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
     Ref<Object> other = contact.otherObject;
     if (!other) return;
 
-    if (other->tag == "Bullet") {
+    if (other->tag == tags::kBullet) {
         const Bullet* bullet = other->GetRaw<Bullet>();
         if (bullet && bullet->team != Team()) {
             SetLastShooter(LeaderOf(bullet->shooter.ObjectRef()));
@@ -193,9 +202,9 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
         }
     }
 
-    if (other->tag == "Weapon") TakeWeapon(other);
+    if (other->tag == tags::kWeapon) TakeWeapon(other);
 
-    if (other->tag == "Neutral") {
+    if (other->tag == tags::kNeutral) {
         Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
         if (ManGo.size() >= crowdLimit) {
             TurnAway(other);

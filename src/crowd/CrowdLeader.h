@@ -106,6 +106,8 @@ public:
 
     // Whether the player steers this leader.
     virtual bool IsPlayer() const { return false; }
+    // The first leader of `scene` that the player steers, or none.
+    static Ref<CrowdLeader> FindPlayer(Scene& scene);
     // The team tag its weapons and bullets show ("Player", or a bot's object name), and
     // the team's number, which is what bullets compare: the leader object's index, unique
     // among the living and kept until the leader's last bullet has landed.

@@ -6,6 +6,7 @@
 
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
 #include "platform/animation/Animator.h"
@@ -72,7 +73,7 @@ const Vec3* WaitingPosition(const Transform& t) {
 void NeutralMan::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _bulletPool = scene.FindFirst<BulletPool>();
-    _playerObject = scene.FindWithTag("Player");
+    _playerObject = scene.FindWithTag(tags::kPlayer);
     if (_manMesh) _manMesh->SetMaterial(_defaultMaterial);
     if (_animator) _animator->speed = 2;
     _spawner = scene.FindFirst<Roster>();
@@ -154,18 +155,16 @@ Routine NeutralMan::FireSwitchCooldown() {
 void NeutralMan::TriggerEntered(const Contact& contact) {
     const Object* o = contact.otherObject.Get();
     if (!o) return;
-    // A tag is one of these at most. Lengths first: most contacts are of free stickmen with
-    // the members of the crowd they stand in, and most tags differ in length.
-    const std::string_view tag(o->tag);
+    const Tag& tag = o->tag;
 
-    if (tag == "Wall") {
+    if (tag == tags::kWall) {
         if (IsParented) return;
         if (_spawner) _spawner->RemoveFreeStickman(ObjectRef());
         GetObject().GetScene().Destroy(ObjectRef());
         return;
     }
 
-    if (tag == "Neutral") {
+    if (tag == tags::kNeutral) {
         // The leader recruits it as if it had touched it itself. A free stickman has no
         // leader, so it does not look at what touched it.
         if (Leader.IsNone()) return;
@@ -177,7 +176,7 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 
     // A member that has left its crowd this frame is only waiting to vanish: a second
     // bullet in the same step passes it by, so no shooter is paid twice for one kill.
-    if (tag == "Bullet" && IsParented && !left_) {
+    if (tag == tags::kBullet && IsParented && !left_) {
         Ref<Object> other = contact.otherObject;
         const Bullet* bullet = o->GetRaw<Bullet>();
         if (!bullet) return;

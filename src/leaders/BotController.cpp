@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
 #include "platform/animation/Animator.h"
@@ -26,7 +27,7 @@ void BotController::FirstUpdate() {
     FindCrowdParts();
     // A scene without a body renderer for the bot may give the crowd's material itself.
     if (_rend) _crowdMaterial = _rend->GetMaterial();
-    _playerObject = scene.FindWithTag("Player");
+    _playerObject = scene.FindWithTag(tags::kPlayer);
     _player = _playerObject ? _playerObject->Get<CrowdLeader>() : Ref<CrowdLeader>();
     _agent = GetObject().Get<NavAgent>();
     if (!IsTutorial)

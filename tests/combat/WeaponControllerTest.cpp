@@ -151,7 +151,7 @@ TEST(WeaponController, EquipAndStopShootingPlaceTheWeaponByType) {
         gun->Equip("Bot2");
 
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(gun->GetObject().tag, "Untagged");
+        EXPECT_EQ(gun->GetObject().tag.Name(), "Untagged");
         EXPECT_EQ(gun->ParentObj, "Bot2");
         EXPECT_TRUE(gun->IsEquipped());
         EXPECT_LT(glm::length(t.LocalPosition() - c.position), 1e-6f);

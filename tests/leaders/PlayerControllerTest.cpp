@@ -227,7 +227,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
     ASSERT_TRUE(w.P().Weapon);
     Ref<Object> held = w.P().Weapon.ObjectRef();
     EXPECT_TRUE(held->transform.Parent() == w.Leader());
-    EXPECT_EQ(held->tag, "Untagged");
+    EXPECT_EQ(held->tag.Name(), "Untagged");
     EXPECT_EQ(w.P().Weapon->ParentObj, "Player");
     EXPECT_NEAR(w.light->transform.LocalScale().x, 5.9f, 1e-5);
     EXPECT_TRUE(w.P()._animator->GetBool("Ak"));

@@ -181,8 +181,8 @@ std::string SceneLoader::LoadText(const std::string& text, const std::string& pa
     if (objs == doc.end() || !objs->is_array())
         return Where(path, "$.objects", "expected a list of objects");
     for (size_t i = 0; i < objs->size(); ++i) {
-        std::string e = BuildObject(f, (*objs)[i], "$.objects[" + std::to_string(i) + "]", nullptr,
-                                    false);
+        std::string e =
+            BuildObject(f, (*objs)[i], "$.objects[" + std::to_string(i) + "]", nullptr, false);
         if (!e.empty()) return e;
     }
     for (auto& p : f.pending) {
@@ -195,7 +195,7 @@ std::string SceneLoader::LoadText(const std::string& text, const std::string& pa
 
 std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::string& path,
                                      Object* parent, bool asTemplate) {
-    static const std::set<std::string> kKeys = {"id",    "name",       "tag",      "active",
+    static const std::set<std::string> kKeys = {"id",       "name",     "tag",   "active",
                                                 "position", "rotation", "scale", "behaviours",
                                                 "children", "template"};
     if (!j.is_object()) return Where(f.file, path, "expected an object");
@@ -232,12 +232,16 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     }
     if (auto t = j.find("tag"); t != j.end()) {
         if (!t->is_string()) return Where(f.file, path + ".tag", "expected a string");
-        o->tag = t->get<std::string>();
+        const std::string tag = t->get<std::string>();
+        if (!classes_.HasTag(tag))
+            return Where(f.file, path + ".tag", "expected a known tag, not '" + tag + "'");
+        o->tag = tag;
     }
     if (auto id = j.find("id"); id != j.end()) {
         if (!id->is_string()) return Where(f.file, path + ".id", "expected a string");
         if (!f.ids.emplace(id->get<std::string>(), o->Id()).second)
-            return Where(f.file, path + ".id", "the id '" + id->get<std::string>() + "' is used twice");
+            return Where(f.file, path + ".id",
+                         "the id '" + id->get<std::string>() + "' is used twice");
     }
     float v[3];
     if (auto p = j.find("position"); p != j.end()) {
