@@ -8,7 +8,7 @@
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/GameTags.h"
-#include "combat/WeaponType.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
@@ -32,8 +32,30 @@ Quat RestRotation(Vec3 euler) {
 
 }  // namespace
 
+Ref<BulletPool> WeaponController::FindPool() const {
+    Scene& scene = GetObject().GetScene();
+    if (!bulletTemplate) return scene.FindFirst<BulletPool>();
+    Ref<BulletPool> found;
+    scene.ForEach<BulletPool>([&](BulletPool& pool) {
+        if (!found && pool.bulletTemplate.SameAs(bulletTemplate)) found = pool.Self<BulletPool>();
+    });
+    return found;
+}
+
+void WeaponController::PoseHolder(Animator& animator) const {
+    if (!pose.empty()) animator.SetArmPose(pose);
+}
+
+void WeaponController::PlaceInMembersHand() {
+    if (pose.empty()) return;
+    Transform& t = GetTransform();
+    t.SetLocalPosition(holdPosition);
+    if (holdScale > 0) t.SetLocalScale(Vec3(holdScale));
+    t.SetLocalEuler(holdEuler);
+}
+
 void WeaponController::FirstUpdate() {
-    _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    _bulletPool = FindPool();
     // A held weapon has been through Equip by now, so only pickups keep their label.
     if (canvasGO) canvasGO->SetActive(!_isEquipped);
 }
@@ -57,9 +79,9 @@ void WeaponController::Equip(std::string teamTag, int team, Ref<Behaviour> owner
     ParentObj = std::move(teamTag);
     _team = team;
     _owner = owner;
-    if (const WeaponType* type = WeaponType::Of(Type)) {
-        o.transform.SetLocalPosition(type->equipPosition);
-        o.transform.SetLocalScale(Vec3(type->equipScale));
+    if (!pose.empty()) {
+        o.transform.SetLocalPosition(equipPosition);
+        o.transform.SetLocalScale(Vec3(equipScale));
     }
     _isEquipped = true;
     o.GetScene().StopFrames(*this);  // a held weapon does not spin
@@ -83,13 +105,13 @@ Routine WeaponController::Shoot() {
             _target = _fallbackTarget;
         }
         FireOneBullet();
-        co_await Seconds(kShotInterval);
+        co_await Seconds(shotInterval);
     }
 }
 
 void WeaponController::FireOneBullet() {
     // A weapon cloned and started within one frame has not had its first update yet.
-    if (!_bulletPool) _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    if (!_bulletPool) _bulletPool = FindPool();
     BulletPool* pool = _bulletPool.Get();
     if (!pool) return;
     // Each handle is resolved once: nothing here destroys what they name.
@@ -120,8 +142,7 @@ void WeaponController::FireOneBullet() {
 
 void WeaponController::StopShooting() {
     StopAllRoutines();
-    const WeaponType* type = WeaponType::Of(Type);
-    GetTransform().SetLocalRotation(RestRotation(type ? type->restEuler : Vec3(0, -30, 0)));
+    GetTransform().SetLocalRotation(RestRotation(restEuler));
 }
 
 void WeaponController::ShowRangeComparison(float playerRange) {
@@ -155,6 +176,15 @@ void WeaponController::Fields(FieldVisitor& v) {
     v.Field("_bulletPool", _bulletPool);
     v.Field("plusText", plusText);
     v.Field("canvasGO", canvasGO);
+    v.Field("pose", pose);
+    v.Field("equipPosition", equipPosition);
+    v.Field("equipScale", equipScale);
+    v.Field("holdPosition", holdPosition);
+    v.Field("holdScale", holdScale);
+    v.Field("holdEuler", holdEuler);
+    v.Field("restEuler", restEuler);
+    v.Field("shotInterval", shotInterval);
+    v.Field("bulletTemplate", bulletTemplate);
 }
 
 }  // namespace ca

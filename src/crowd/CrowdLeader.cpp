@@ -7,7 +7,6 @@
 #include "combat/Bullet.h"
 #include "combat/GameTags.h"
 #include "combat/WeaponController.h"
-#include "combat/WeaponType.h"
 #include "crowd/NeutralMan.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
@@ -249,13 +248,8 @@ void CrowdLeader::TakeWeapon(Ref<Object> pickup) {
         man->HoldWeapon();
     }
     if (_spawner) _spawner->RemovePickup(pickup);
-    if (Weapon) ApplyWeaponType(Weapon->Type);
+    if (Weapon && _animator) Weapon->PoseHolder(*_animator);
     scene.Destroy(pickup);
-}
-
-void CrowdLeader::ApplyWeaponType(int type) {
-    const WeaponType* t = WeaponType::Of(type);
-    if (_animator && t) ApplyWeaponPose(*_animator, *t);
 }
 
 Routine CrowdLeader::RecruitRoutine(Contact contact) {

@@ -130,8 +130,6 @@ public:
     void TriggerEntered(const Contact& contact) override;
     // Arms the leader and every member with clones of `pickup`, which goes.
     void TakeWeapon(Ref<Object> pickup);
-    // Poses the leader's animator for weapon type `type`; an unknown type changes nothing.
-    void ApplyWeaponType(int type);
     // One member is lost to a bullet or a blast, then the death check.
     virtual void TakeHit();
     // Dies once the crowd is empty, unless a blast's guard is up.

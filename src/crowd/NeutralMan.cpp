@@ -8,7 +8,6 @@
 #include "combat/BulletPool.h"
 #include "combat/GameTags.h"
 #include "combat/WeaponController.h"
-#include "combat/WeaponType.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -206,19 +205,12 @@ void NeutralMan::CheckHealth() {
 }
 
 void NeutralMan::HoldWeapon() {
-    if (!Weapon) return;
-    const WeaponType* type = WeaponType::Of(Weapon->Type);
-    if (!type) return;  // an unknown type changes nothing, the pose included
+    if (!Weapon || Weapon->pose.empty()) return;  // a weapon without a pose changes nothing
     if (_animator) {
         _animator->SetBool("IsRunning", false);
-        for (std::string_view p : {"Pistol", "Ak", "Rocket"})
-            _animator->SetBool(p, p == type->pose);
+        Weapon->PoseHolder(*_animator);
     }
-    // A member's hand sits lower and closer than a leader's: these override Equip's.
-    Transform& w = Weapon->GetTransform();
-    w.SetLocalPosition(type->holdPosition);
-    if (type->holdScale > 0) w.SetLocalScale(Vec3(type->holdScale));
-    w.SetLocalEuler(type->holdEuler);
+    Weapon->PlaceInMembersHand();
 }
 
 void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {

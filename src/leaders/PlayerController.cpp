@@ -154,8 +154,6 @@ void PlayerController::Fields(FieldVisitor& v) {
     v.Field("_nearestEnemy", _nearestEnemy);
     v.Field("snakeLists", snakeLists);
     v.Field("_currentColumn", _currentColumn);
-    v.Field("IsTutorialNeutral", IsTutorialNeutral);
-    v.Field("IsTutorialWeapon", IsTutorialWeapon);
     v.Field("LastMan", LastMan);
     v.Field("CentralMan", CentralMan);
     v.Field("neutralToSpawn", neutralToSpawn);

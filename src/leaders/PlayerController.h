@@ -22,10 +22,6 @@ public:
     Ref<RigidBody> _playerRig;
     float speed = 5;
     Ref<MeshRenderer> _playerRenderer;
-    // Flags of the tutorial level, set in its scene and cleared by the tutorial once the
-    // player has recruited and taken a weapon.
-    bool IsTutorialNeutral = false;
-    bool IsTutorialWeapon = false;
     Ref<Object> plusOne;  // the +1 / -1 popup template
 
     void FirstUpdate() override;

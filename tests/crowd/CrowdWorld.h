@@ -103,7 +103,7 @@ private:
         Ref<Object> t = scene.CreateTemplate("Stickman");
         t->tag = "Neutral";
         t->Add<MeshRenderer>().mesh = "stickman";
-        t->Add<Animator>();
+        t->Add<Animator>().armPoses = {"Pistol", "Ak", "Rocket"};
         Collider& c = t->Add<Collider>();
         c.shape = "capsule";
         c.isTrigger = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../combat/WeaponTemplate.h"
 #include "CrowdWorld.h"
 #include "TeamBullet.h"
 #include "combat/Bullet.h"
@@ -16,7 +17,7 @@ namespace {
 Ref<WeaponController> GiveWeapon(CrowdWorld& w, Ref<Object> holder, int type, float range = 5) {
     Ref<Object> o = w.scene.Create("Weapon", holder);
     WeaponController& wc = o->Add<WeaponController>();
-    wc.Type = type;
+    UseWeaponTemplate(wc, type);
     wc.FireDistance = range;
     Ref<WeaponController> ref = o->Get<WeaponController>();
     Man(holder).Weapon = ref;

@@ -260,7 +260,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
     EXPECT_FALSE(w.P()._animator->GetBool("Ak"));
 }
 
-TEST(PlayerController, WeaponTypeSetsThePose) {
+TEST(PlayerController, APickupSetsItsPoseAndClearsTheOthers) {
     struct Case {
         int type;
         bool pistol, ak, rocket;
@@ -269,12 +269,12 @@ TEST(PlayerController, WeaponTypeSetsThePose) {
          {Case{0, true, false, false}, Case{1, false, true, false}, Case{2, false, true, false},
           Case{3, false, false, true}, Case{4, false, false, true}, Case{9, false, true, false}}) {
         PlayerWorld w;
-        w.P().ApplyWeaponType(1);  // a rifle pose to start from
-        w.P().ApplyWeaponType(c.type);
+        w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));  // a rifle pose to start
+        w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(c.type, 5)));
         Animator& a = *w.P()._animator;
         EXPECT_EQ(a.GetBool("Pistol"), c.pistol) << c.type;
         EXPECT_EQ(a.GetBool("Ak"), c.ak) << c.type;
-        EXPECT_EQ(a.GetBool("Rocket"), c.rocket) << c.type;
+        EXPECT_EQ(a.GetBool("Rocket"), c.rocket) << c.type << ": a weapon with no pose keeps it";
     }
 }
 
@@ -285,8 +285,8 @@ TEST(PlayerController, TheTutorialHearsTheFirstRecruitAndTheFirstPickupOnce) {
     Tutorial& t = w.scene.Create("Tutorial")->Add<Tutorial>();
     t._wall1 = wall1;
     t._wall2 = wall2;
-    w.P().IsTutorialNeutral = true;
-    w.P().IsTutorialWeapon = true;
+    t.IsTutorialNeutral = true;
+    t.IsTutorialWeapon = true;
     w.Step();  // the tutorial subscribes
     auto man = w.AddStickmen(1, Vec3(0, 0, -1));
     w.Step();
@@ -294,13 +294,13 @@ TEST(PlayerController, TheTutorialHearsTheFirstRecruitAndTheFirstPickupOnce) {
     EXPECT_TRUE(wall1->ActiveSelf()) << "it waits for the recruit's frame";
     w.Step();
     EXPECT_FALSE(wall1->ActiveSelf());
-    EXPECT_FALSE(w.P().IsTutorialNeutral);
+    EXPECT_FALSE(t.IsTutorialNeutral);
     wall1->SetActive(true);
     w.RecruitNew(1);
     EXPECT_TRUE(wall1->ActiveSelf()) << "only the first recruit";
     w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));
     EXPECT_FALSE(wall2->ActiveSelf());
-    EXPECT_FALSE(w.P().IsTutorialWeapon);
+    EXPECT_FALSE(t.IsTutorialWeapon);
 }
 
 TEST(PlayerController, SpaceBarClonesOneStickmanAtTheLeaderNextFrame) {

@@ -104,7 +104,7 @@ TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
     EXPECT_GE(run.Player().ManGo.size(), 1u);
     EXPECT_FALSE(run.Shown("Wall1"));
     EXPECT_FALSE(run.Shown("ArrowFirst"));
-    EXPECT_FALSE(run.Player().IsTutorialNeutral);
+    EXPECT_FALSE(run.m.engine.scene().FindFirst<Tutorial>()->IsTutorialNeutral);
 
     // Stage 2: announced past the first wall.
     EXPECT_TRUE(run.Shown("PanelSecondCondition"));
