@@ -102,6 +102,7 @@ protected:
         const char* name;
         std::vector<std::string> args;
         std::vector<std::string> expected;  // parts of the one line of the message
+        bool usageFollows = false;          // a refused flag: the usage text follows the line
     };
     // Each case is refused fast with exit code 1 or 2 and one line holding `expected`.
     void ExpectRefused(const std::vector<Case>& cases) {
@@ -112,9 +113,14 @@ protected:
             EXPECT_TRUE(o.code == 1 || o.code == 2) << c.name << ": exit " << o.code << "\n"
                                                     << o.err;
             EXPECT_LT(o.seconds, 1.0) << c.name;
-            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ":\n" << o.err;
+            const std::string line = o.err.substr(0, o.err.find('\n') + 1);
+            if (c.usageFollows) {
+                EXPECT_NE(o.err.find("usage:"), std::string::npos) << c.name << ":\n" << o.err;
+            } else {
+                EXPECT_EQ(line, o.err) << c.name << ": more than one line";
+            }
             for (const std::string& part : c.expected)
-                EXPECT_NE(o.err.find(part), std::string::npos)
+                EXPECT_NE(line.find(part), std::string::npos)
                     << c.name << ": no '" << part << "' in: " << o.err;
         }
     }
@@ -222,6 +228,63 @@ TEST_F(HostileInputTest, NumbersBeyondWhatTheGameCanUseAreRefused) {
                                     return l;
                                 }()))},
          {"many.json: $.objects[", "more than"}},
+    });
+}
+
+// A recording's head with `frames`, `every` and `hashes` as given, and no input.
+std::string Recording(const std::string& frames, const std::string& every, int hashes) {
+    std::string list;
+    for (int i = 0; i < hashes; ++i) list += std::string(i ? "," : "") + "\"0123456789abcdef\"";
+    return R"({"scene": "Arena", "seed": 1, "frames": )" + frames + R"(, "hash_every": )" + every +
+           R"(, "hashes": [)" + list + R"(], "input": []})";
+}
+
+TEST_F(HostileInputTest, RunLengthsBeyondAWeekAndRecordingsThatRunOutAreRefused) {
+    const std::string empty = Write("empty.json", R"({"objects": []})");
+    ExpectRefused({
+        {"seconds of 1e300",
+         {"--scene-file", empty, "--seconds", "1e300"},
+         {"--seconds", "604800"},
+         true},
+        {"seconds of a year",
+         {"--scene-file", empty, "--seconds", "31536000"},
+         {"--seconds"},
+         true},
+        {"frames of 2^64-1",
+         {"--scene-file", empty, "--frames", "18446744073709551615"},
+         {"--frames"},
+         true},
+        {"frames beyond 2^64",
+         {"--scene-file", empty, "--frames", "99999999999999999999"},
+         {"--frames"},
+         true},
+        {"screenshot far in the future",
+         {"--screenshot", dir_ + "/x.png", "--at", "1e300"},
+         {"--at"},
+         true},
+        {"recording of 2^64-1 frames",
+         {"--replay", Write("r1.json", Recording("18446744073709551615", "60", 2))},
+         {"r1.json: $.frames", "from 0 to"}},
+        {"recording that runs out of hashes",
+         {"--replay", Write("r2.json", Recording("6000", "60", 3))},
+         {"r2.json: $.hashes", "expected 100 hashes"}},
+        {"recording of more hashes than frames",
+         {"--replay", Write("r3.json", Recording("60", "60", 5))},
+         {"r3.json: $.hashes"}},
+        {"recording hashing every 2^64-1 frames",
+         {"--replay", Write("r4.json", Recording("10", "18446744073709551615", 0))},
+         {"r4.json: $.hash_every"}},
+        {"recording with a frame count that is not a number",
+         {"--replay", Write("r5.json", Recording("1e300", "60", 0))},
+         {"r5.json: $.frames"}},
+        {"input at an infinite place",
+         {"--scene-file", empty, "--input",
+          Write("i1.json", R"([{"frame": 0, "tap": [1e39, 0]}])")},
+         {"i1.json: $[0].tap"}},
+        {"input far off the screen",
+         {"--scene-file", empty, "--input",
+          Write("i2.json", R"([{"frame": 0, "joystick": [3e38, 0]}])")},
+         {"i2.json: $[0].joystick"}},
     });
 }
 
