@@ -288,5 +288,31 @@ TEST_F(HostileInputTest, RunLengthsBeyondAWeekAndRecordingsThatRunOutAreRefused)
     });
 }
 
+// A settings file that does not parse survives a session of play: the game plays on
+// with the keys it could read, says so once, and keeps the old file byte for byte beside
+// the fresh one it writes.
+TEST_F(HostileInputTest, ADamagedSettingsFileSurvivesASessionOfPlay) {
+    const std::string damaged = "TutBarrell=1\n\x01\x02 not a line\nLeaderboardTutorial=1\n";
+    const std::string settings = Write("settings.txt", damaged);
+    // The start panel closes after three seconds and stores "StartTut": the first save.
+    Outcome o = RunGame({"--headless", "--data", data_, "--scene", "Arena", "--seconds", "5",
+                         "--settings", settings});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << "tuta and one notice:\n" << o.err;
+    EXPECT_NE(o.err.find("settings.txt: its line 2 is damaged; it is kept as"), std::string::npos)
+        << o.err;
+    std::string aside;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("settings.txt.damaged-", 0) == 0)
+            aside = e.path().string();
+    ASSERT_NE(aside, "") << "the old file is kept";
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), damaged);
+    std::ifstream fresh(settings, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(fresh)), {});
+    for (const char* line : {"TutBarrell=1\n", "LeaderboardTutorial=1\n", "StartTut=1\n"})
+        EXPECT_NE(now.find(line), std::string::npos) << now;
+}
+
 }  // namespace
 }  // namespace ca
