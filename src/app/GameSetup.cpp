@@ -26,8 +26,12 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
         name = engine.buildList[0];
     }
     bool known = false;
-    for (auto& n : engine.buildList) known = known || n == name;
-    if (!known) return "no scene named '" + name + "' in the build list";
+    std::string names;
+    for (auto& n : engine.buildList) {
+        known = known || n == name;
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    if (!known) return "no scene named '" + name + "'; the scenes are " + names;
     return engine.LoadSceneNow(name);
 }
 
