@@ -86,6 +86,48 @@ TEST_F(UIDrawListFixture, WorldLabelsGoUnderTheHudFarthestFirst) {
     EXPECT_EQ(Shape(2), float(UIShape::kRect)) << "the HUD on top";
 }
 
+// Hints over three stickmen standing together: each a world-space panel with a text child,
+// which float as one label. The nearest stays, the next is stacked above it, and what finds
+// no room is hidden, panel and text together; the reported boxes are where they were drawn.
+TEST_F(UIDrawListFixture, WorldLabelsOnOneSpotStackOrHideAsAWhole) {
+    Ref<Object> cam = e.scene().Create("cam");
+    cam->tag = "MainCamera";
+    cam->Add<Camera>();
+    for (float z : {10.0f, 10.5f, 11.0f, 11.5f}) {
+        Ref<Object> hint = Element(Vec2(0), Vec2(150, 56));
+        hint->Get<UIElement>()->worldSpace = true;
+        hint->transform.SetPosition(Vec3(0, 0, z));
+        hint->Add<UIImage>();
+        Ref<Object> text = Element(Vec2(0), Vec2(150, 56), hint);
+        text->Get<UIElement>()->anchor = Vec2(0.5f);
+        text->Add<UIText>().text = "Touch!";
+    }
+    list.keepClear = {};
+    list.Build(e.scene(), &SharedFont());
+    auto labels = list.Labels();
+    ASSERT_EQ(labels.size(), 4u);
+    int shown = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i].shown) continue;
+        ++shown;
+        EXPECT_TRUE(labels[i].world);
+        EXPECT_EQ(labels[i].text, "Touch!");
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(labels[j].shown && labels[i].box.Overlaps(labels[j].box)) << i << j;
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(list.QuadCount(), 3 * 7) << "three panels of six letters; the fourth is not drawn";
+
+    // A button kept clear over the screen's centre moves the nearest hint off it as well.
+    Vec2 centre(e.screenWidth * 0.5f, e.screenHeight * 0.5f);
+    list.keepClear = {{centre - Vec2(100, 30), centre + Vec2(100, 30)}};
+    list.Build(e.scene(), &SharedFont());
+    for (const auto& l : list.Labels())
+        if (l.shown) {
+            EXPECT_FALSE(l.box.Overlaps(list.keepClear[0]));
+        }
+}
+
 TEST_F(UIDrawListFixture, TheJoystickShowsWhereThePointerHolds) {
     auto& j = e.scene().Create("joystick")->Add<FloatingJoystick>();
     j.radius = 80;
