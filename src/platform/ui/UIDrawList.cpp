@@ -59,6 +59,10 @@ ScreenBox TextBox(const UIRect& r, const Font* font, std::string_view text, floa
     return BoxOf(r, Vec2(x, y), Vec2(x + width, y + height));
 }
 
+float PixelSize(const UIText& t, const UIRect& r, float scale) {
+    return std::max(t.fontSize, UIDrawList::kMinFontSize) * scale * r.scale.y;
+}
+
 const UIElement* FloatingRoot(const Object& o) {
     for (const Object* p = &o; p; p = p->transform.ParentObject())
         if (const UIElement* e = p->GetRaw<UIElement>(); e && e->worldSpace) return e;
@@ -169,6 +173,17 @@ void UIDrawList::SpreadWorldLabels(const Font* font) {
     groupRoots_.clear();
     floating_.clear();
     const float scale = UIElement::Scale();
+    // The screen-space HUD is drawn over the world's labels: what it shows is taken, like
+    // the areas kept clear.
+    obstacles_.assign(keepClear.begin(), keepClear.end());
+    for (const Item& it : items_) {
+        if (it.rect.world) continue;
+        if (const UIImage* img = it.object->GetRaw<UIImage>(); img && img->color.w > 0)
+            obstacles_.push_back(BoxOf(it.rect, Vec2(0), it.rect.size));
+        if (const UIText* t = it.object->GetRaw<UIText>(); t && !t->text.empty())
+            obstacles_.push_back(
+                TextBox(it.rect, font, t->text, PixelSize(*t, it.rect, scale), AlignOf(*t)));
+    }
     for (Item& it : items_) {
         if (!it.rect.world) continue;
         const UIElement* root = FloatingRoot(*it.object);
@@ -185,7 +200,7 @@ void UIDrawList::SpreadWorldLabels(const Font* font) {
         if (it.object->GetRaw<UIImage>()) part = BoxOf(it.rect, Vec2(0), it.rect.size);
         if (const UIText* t = it.object->GetRaw<UIText>(); t && !t->text.empty()) {
             ScreenBox b =
-                TextBox(it.rect, font, t->text, t->fontSize * scale * it.rect.scale.y, AlignOf(*t));
+                TextBox(it.rect, font, t->text, PixelSize(*t, it.rect, scale), AlignOf(*t));
             part = {glm::min(part.min, b.min), glm::max(part.max, b.max)};
         }
         FloatingLabel& label = floating_[size_t(it.group)];
@@ -195,7 +210,7 @@ void UIDrawList::SpreadWorldLabels(const Font* font) {
     // A label with nothing to show (an empty text) takes no room.
     for (FloatingLabel& label : floating_)
         if (label.box.min.x > label.box.max.x) label.box = {Vec2(-1e30f), Vec2(-1e30f)};
-    layout_.Place(floating_, keepClear, 4.0f * scale);
+    layout_.Place(floating_, obstacles_, 4.0f * scale);
 }
 
 void UIDrawList::Build(const Scene& scene, const Font* font) {
@@ -229,7 +244,7 @@ void UIDrawList::Build(const Scene& scene, const Font* font) {
             r.position.y += label.lift;
         }
         const UIText* t = it.object->GetRaw<UIText>();
-        float pixelSize = t ? t->fontSize * scale * r.scale.y : 0;
+        float pixelSize = t ? PixelSize(*t, r, scale) : 0;
         if (t && !t->text.empty())
             AddLabel(*t, TextBox(r, font, t->text, pixelSize, AlignOf(*t)), pixelSize, r.world,
                      shown && font);

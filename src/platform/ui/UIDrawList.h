@@ -9,7 +9,8 @@
 // object's image is drawn before its text.
 //
 // A world-space element and everything under it float as one label; labels that would
-// cover one another are lifted or hidden (LabelLayout), the nearer one keeping its place.
+// cover one another, or the screen-space HUD over them, are lifted or hidden (LabelLayout),
+// the nearer one keeping its place.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,6 +49,10 @@ struct UIVertex {
 
 class UIDrawList {
 public:
+    // No text is drawn smaller than this, in UI units: 12 CSS pixels on a phone whose short
+    // side is 360, the least that stays readable at arm's length.
+    static constexpr float kMinFontSize = 24;
+
     // Clears the list and fills it from the scene's visible UI. Without a font, text is
     // left out and everything else is drawn.
     void Build(const Scene& scene, const Font* font);
@@ -89,6 +94,7 @@ private:
     std::vector<Item> items_;
     std::vector<const UIElement*> groupRoots_;
     std::vector<FloatingLabel> floating_;
+    std::vector<ScreenBox> obstacles_;  // what world labels must not cover this frame
     LabelLayout layout_;
     std::vector<Label> labels_;  // grows to the most labels a frame had; the first
     size_t labelCount_ = 0;      // labelCount_ are this frame's

@@ -71,7 +71,9 @@ TEST_F(UIDrawListFixture, WorldLabelsGoUnderTheHudFarthestFirst) {
     Ref<Object> cam = e.scene().Create("cam");
     cam->tag = "MainCamera";
     cam->Add<Camera>();
-    Ref<Object> hud = Element(Vec2(640, 360), Vec2(100, 100));
+    // In a corner: the labels float at the screen's centre, and what the HUD covers they
+    // leave (WorldLabelsOnOneSpotStackOrHideAsAWhole).
+    Ref<Object> hud = Element(Vec2(100, 100), Vec2(100, 100));
     hud->Add<UIImage>().sprite = "rect";
     for (float z : {5.0f, 20.0f}) {
         Ref<Object> w = Element(Vec2(0), Vec2(50, 50));
@@ -118,14 +120,28 @@ TEST_F(UIDrawListFixture, WorldLabelsOnOneSpotStackOrHideAsAWhole) {
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(list.QuadCount(), 3 * 7) << "three panels of six letters; the fourth is not drawn";
 
-    // A button kept clear over the screen's centre moves the nearest hint off it as well.
+    // A button kept clear over the screen's centre moves the nearest hint off it as well,
+    // and so does a screen-space panel.
     Vec2 centre(e.screenWidth * 0.5f, e.screenHeight * 0.5f);
     list.keepClear = {{centre - Vec2(100, 30), centre + Vec2(100, 30)}};
     list.Build(e.scene(), &SharedFont());
-    for (const auto& l : list.Labels())
+    for (const auto& l : list.Labels()) {
         if (l.shown) {
             EXPECT_FALSE(l.box.Overlaps(list.keepClear[0]));
         }
+    }
+    list.keepClear = {};
+    Ref<Object> panel = Element(centre, Vec2(200, 60));
+    panel->Add<UIImage>();
+    list.Build(e.scene(), &SharedFont());
+    const ScreenBox panelBox{centre - Vec2(100, 30), centre + Vec2(100, 30)};
+    int floating = 0;
+    for (const auto& l : list.Labels()) {
+        if (!l.shown || !l.world) continue;
+        ++floating;
+        EXPECT_FALSE(l.box.Overlaps(panelBox));
+    }
+    EXPECT_GE(floating, 1) << "lifted above the panel";
 }
 
 TEST_F(UIDrawListFixture, TheJoystickShowsWhereThePointerHolds) {
