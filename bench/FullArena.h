@@ -71,8 +71,7 @@ public:
             AddBots(s);
             e.Frame(kFrame);  // the new bots' first updates
         }
-        s.ForEach<CrowdLeader>(
-            [&](CrowdLeader& l) { leaders.push_back(l.Self<CrowdLeader>()); });
+        s.ForEach<CrowdLeader>([&](CrowdLeader& l) { leaders.push_back(l.Self<CrowdLeader>()); });
         Ref<Object> stickman = spawner->_neutralTemplate;
         stickman->GetRaw<NeutralMan>()->HealthPoints = 1 << 30;
         const Vec3 corners[] = {
@@ -85,16 +84,15 @@ public:
             // Each recruit stands about where its column will have it, and touches its
             // leader at once: the crowd limit is tested at the contact.
             for (int i = 0; i < kPerCrowd; ++i) {
-                Vec3 place =
-                    at + Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
+                Vec3 place = at + Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
                 Ref<Object> o = s.Clone(stickman, place, Identity());
                 leaders[k]->TriggerEntered(Contact{o->Get<Collider>(), o});
             }
         }
         e.Frame(kFrame);  // the recruits join
         for (auto& l : leaders) {
-            Ref<Object> pickup = s.Clone(spawner->_weapons[kWeaponType],
-                                                 l->GetTransform().Position(), Identity());
+            Ref<Object> pickup =
+                s.Clone(spawner->_weapons[kWeaponType], l->GetTransform().Position(), Identity());
             l->TriggerEntered(Contact{pickup->Get<Collider>(), pickup});
         }
         // The pickups lying about go: a crowd that ran over one would re-arm every member

@@ -263,7 +263,10 @@ int main(int argc, char** argv) {
     // process's memory pools (blocks for objects, routine frames) fill as a game process's
     // do in its first match, and are reused by every match after it. The largest comes
     // last, so that the process's peak memory is its.
-    { FullArena warmUp(1); Measure(warmUp, 60); }
+    {
+        FullArena warmUp(1);
+        Measure(warmUp, 60);
+    }
     Figures f400 = MeasureFresh(1, 5, 60);
     Figures f1600 = MeasureFresh(4, 3, 60);
     Figures f10000 = MeasureFresh(25, 1, 60);
