@@ -159,14 +159,14 @@ private:
     // Bots enough for four crowds a tile, cloned from the scene's bots in turn, each named
     // apart, since a bot's name is its team.
     void AddBots(Scene& s) {
-        const std::vector<Ref<Object>> models = spawner->Bots;
+        const std::vector<Ref<Object>> models = spawner->Bots();
         const int wanted = 4 * quads_ - 1;  // the player's leader is the fourth of tile 0
         for (int k = int(models.size()); k < wanted; ++k) {
             const Ref<Object>& model = models[size_t(k) % models.size()];
             Ref<Object> bot =
                 s.Clone(model, model->transform.Position(), model->transform.Rotation());
             bot->name = "Bot" + std::to_string(k);
-            spawner->Bots.push_back(bot);
+            spawner->AddBot(bot);
         }
     }
 
