@@ -65,7 +65,8 @@ void Spawner::SpawnWeapons() {
     for (const Ref<Object>& pose : _posesToSpawn)
         if (pose) place(0, pose->transform.Position() + Vec3(0, kPickupHeight, 0));
     for (int type = 1; type < static_cast<int>(_scattered.size()); ++type)
-        for (int k = 0; k < _scattered[type]; ++k) place(type, RandomGridPoint(kPickupHeight));
+        for (int k = 0; k < std::min(_scattered[type], kMostScattered); ++k)
+            place(type, RandomGridPoint(kPickupHeight));
     WeaponLabelRoutine();
 }
 
@@ -130,8 +131,8 @@ Routine Spawner::WeaponLabelRoutine() {
 void Spawner::Fields(FieldVisitor& v) {
     ListFields(v);
     v.Field("_neutralTemplate", _neutralTemplate);
-    v.Field("GridX", GridX);
-    v.Field("GridZ", GridZ);
+    v.Field("GridX", GridX, FloatRange{0, 1000});
+    v.Field("GridZ", GridZ, FloatRange{0, 1000});
     v.Field("_player", _player);
     v.Field("_playerController", _playerController);
     v.Field("_posesToSpawn", _posesToSpawn);
@@ -139,7 +140,7 @@ void Spawner::Fields(FieldVisitor& v) {
     v.Field("_scattered", _scattered);
     v.Field("_usedPoses", _usedPoses);
     v.Field("IsTutorial", IsTutorial);
-    v.Field("_targetNeutralCount", _targetNeutralCount);
+    v.Field("_targetNeutralCount", _targetNeutralCount, IntRange{0, 1000});
 }
 
 }  // namespace ca
