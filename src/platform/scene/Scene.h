@@ -76,9 +76,6 @@ public:
     // `b`'s frame hook is not called again: a behaviour left with nothing to do in its
     // frames stops being visited by the walk.
     void StopFrames(Behaviour& b);
-    // The physics-step walk is stepping `b` in a run of its class, and will call
-    // PhysicsStepsDone when the run ends, before any other hook: b's step may leave work.
-    bool InStepRun(const Behaviour& b) const { return inStepRun_ == &b; }
     void EndFrame(double gameTime);  // destroys that are due
     void Clear();                    // destroys everything at once, templates included
 
@@ -184,7 +181,6 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
-    const Behaviour* inStepRun_ = nullptr;  // what the physics-step walk is stepping in a run
     bool compacting_ = false;
     int building_ = 0;
     double gameTime_ = 0;
