@@ -209,7 +209,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
             TurnAway(other);
         } else if (!isDead) {
             // Also for members of a crowd: the routine then only finds it taken.
-            if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
+            if (!recruitAsks_.AskedBefore(other.id, World().clock.FrameCount()))
                 RecruitRoutine(contact);
         }
     }

@@ -5,7 +5,8 @@
 
 namespace ca {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+Engine::Engine()
+    : scene_(std::make_unique<Scene>(this)), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
     scene_->MakeCurrent();
     routines.MakeCurrent();
@@ -67,7 +68,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
                                   std::string_view name) {
     // The new scene is built beside the running one, so a broken file leaves it as it was.
     SceneLoader loader(classes, dataDir);
-    auto fresh = std::make_unique<Scene>();
+    auto fresh = std::make_unique<Scene>(this);
     fresh->MakeCurrent();
     fresh->BeginBuild();
     std::string error = loader.LoadText(text, file, *fresh);

@@ -31,19 +31,19 @@ Vec2 FloatingJoystick::KnobFor(const Input& input) const {
 
 Vec2 FloatingJoystick::Axes() const {
     if (!GetObject().Active()) return Vec2(0);
-    return AxesFor(Engine::Get().input);
+    return AxesFor(World().input);
 }
 
 bool FloatingJoystick::Visible() const {
-    return GetObject().Active() && Engine::Get().input.PointerHeld();
+    return GetObject().Active() && World().input.PointerHeld();
 }
 
 Vec2 FloatingJoystick::Centre() const {
-    return Engine::Get().input.PointerDownPosition();
+    return World().input.PointerDownPosition();
 }
 
 Vec2 FloatingJoystick::KnobPosition() const {
-    return KnobFor(Engine::Get().input);
+    return KnobFor(World().input);
 }
 
 }  // namespace ca

@@ -14,6 +14,7 @@
 
 namespace ca {
 
+class Engine;
 class Object;
 class Transform;
 class Collider;
@@ -101,6 +102,9 @@ public:
     // resolved in place, at nearly every hook.
     inline Object& GetObject() const;
     inline Transform& GetTransform() const;
+    // The engine whose facilities serve this behaviour's scene (clock, input, physics,
+    // navigation, random, settings, screen), as its scene was handed it.
+    inline Engine& World() const;
     Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
     RefBase Handle() const { return RefBase{object_, slot_}; }
     template <class T>

@@ -58,7 +58,7 @@ size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
 }
 }  // namespace
 
-Scene::Scene() {
+Scene::Scene(Engine* world) : world_(world) {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
     generations_.push_back(0);

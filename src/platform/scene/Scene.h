@@ -1,6 +1,7 @@
 #pragma once
 // The scene: slot storage for every object, their behaviours in creation order, cloning,
 // deferred destruction and lookups. One scene runs at a time; handles resolve against it.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,9 +12,17 @@
 
 namespace ca {
 
+class Engine;
+
 class Scene {
 public:
-    Scene();
+    // `world` is the engine whose facilities (clock, input, physics, navigation, random,
+    // settings, screen) serve this scene's behaviours; they reach it as World().
+    explicit Scene(Engine* world = nullptr);
+    Engine& World() const {
+        assert(world_ && "a scene made outside an engine has no world");
+        return *world_;
+    }
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -184,6 +193,12 @@ private:
     bool compacting_ = false;
     int building_ = 0;
     double gameTime_ = 0;
+    Engine* world_ = nullptr;
 };
+
+// Defined here, where the scene is: a behaviour's world is its scene's.
+inline Engine& Behaviour::World() const {
+    return GetObject().GetScene().World();
+}
 
 }  // namespace ca
