@@ -84,7 +84,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     InvariantCheck check;
     StepHook hook{engine};
     if (cl.checkInvariants)
-        engine.onPhysicsStep = [&] { check.Run(engine.scene(), engine.clock.FrameCount()); };
+        engine.onPhysicsStep = [&] {
+            check.Run(engine.scene(), engine.clock.FrameCount(), &engine.physics);
+        };
 
     const bool replaying = !cl.replayFile.empty();
     const bool hashing = replaying || !cl.recordFile.empty();
@@ -95,6 +97,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        // Once more after the end of the frame, with its destroys done.
+        if (cl.checkInvariants)
+            check.Run(engine.scene(), engine.clock.FrameCount(), &engine.physics);
         match.Observe(engine);
         events.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;
