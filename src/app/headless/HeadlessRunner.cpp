@@ -99,7 +99,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         engine.Frame(1.0 / 60.0);
         // Once more after the end of the frame, with its destroys done.
         if (cl.checkInvariants)
-            check.Run(engine.scene(), engine.clock.FrameCount(), &engine.physics);
+            check.RunAfterFrame(engine.scene(), engine.clock.FrameCount(), &engine.physics);
         match.Observe(engine);
         events.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;

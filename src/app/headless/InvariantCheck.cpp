@@ -48,6 +48,13 @@ int InvariantCheck::Run(const Scene& scene, uint64_t frame, const PhysicsWorld* 
     return found_;
 }
 
+int InvariantCheck::RunAfterFrame(const Scene& scene, uint64_t frame, const PhysicsWorld* physics) {
+    afterFrame_ = true;
+    int found = Run(scene, frame, physics);
+    afterFrame_ = false;
+    return found;
+}
+
 void InvariantCheck::Break(const std::string& what) {
     ++found_;
     ++breaks_;
@@ -223,7 +230,7 @@ void InvariantCheck::CheckBullets(const Scene& scene) {
                           Describe(o->transform.ParentObject()));
                 if (!pool.MayFindIdle(i))
                     Break("idle bullet " + Describe(o) + " is one the pool's search never finds");
-            } else if (!bullet->Destination) {
+            } else if (!bullet->Destination && !afterFrame_) {
                 Break("bullet " + Describe(o) + " is in flight with no destination");
             }
         }

@@ -8,7 +8,7 @@
 // - the spawner's free list holds only free stickmen that still exist, each once;
 // - every bullet of a pool is idle (inactive, a child of the pool, and where the pool's
 //   search for an idle bullet will find it) or in flight with a destination that still
-//   exists;
+//   exists (at a physics step);
 // - every object of the scene is in its slot once, and the scene holds no more than a
 //   match can make; every active one stands within the world, finite, with a unit
 //   rotation and a finite scale;
@@ -41,6 +41,9 @@ public:
     // Checks the scene as it stands, and its colliders' registration with `physics` when
     // given; `frame` dates the reports. Returns the breaks found.
     int Run(const Scene& scene, uint64_t frame, const PhysicsWorld* physics = nullptr);
+    // The same after the end of a frame. A bullet whose destination went in the frame's
+    // destroys is still in flight then: it notices at its next physics step.
+    int RunAfterFrame(const Scene& scene, uint64_t frame, const PhysicsWorld* physics);
 
     uint64_t Runs() const { return runs_; }
     uint64_t Breaks() const { return breaks_; }
@@ -61,6 +64,7 @@ private:
     uint64_t runs_ = 0;
     uint64_t breaks_ = 0;
     int found_ = 0;
+    bool afterFrame_ = false;
     std::vector<std::string> reports_;
     // Every member of a living crowd found by this run, with its leader.
     std::unordered_map<uint64_t, const CrowdLeader*> members_;

@@ -164,6 +164,16 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
     }
 }
 
+// At the end of a frame, a bullet whose destination was just destroyed is still flying:
+// it finds out at its next physics step, where the check holds it to the rule again.
+TEST(InvariantCheck, AfterTheFrameABulletMayStillFlyAtADestroyedDestination) {
+    SoakWorld w;
+    w.bullet->GetRaw<Bullet>()->Destination = {};
+    EXPECT_EQ(w.check.RunAfterFrame(w.scene, w.engine.clock.FrameCount(), &w.engine.physics), 0)
+        << w.Reports();
+    EXPECT_GT(w.Check(), 0);
+}
+
 TEST(InvariantCheck, AMemberThatLeftButStaysIsCaughtTheNextFrame) {
     SoakWorld w;
     // Out of the lists, as RemoveFromCrowd does it, but never destroyed.
