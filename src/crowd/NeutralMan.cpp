@@ -293,7 +293,7 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("IsParented", IsParented);
     v.Field("distance", distance);
     v.Field("TargetFollowing", TargetFollowing);
-    v.Field("ColumnNum", ColumnNum);
+    v.Field("ColumnNum", ColumnNum, IntRange{0, 2});
     v.Field("Player", Player);
     v.Field("Bot", Bot);
     v.Field("Weapon", Weapon);

@@ -306,7 +306,7 @@ void PlayerController::Fields(FieldVisitor& v) {
     v.Field("IsTutorial", IsTutorial);
     v.Field("_nearestEnemy", _nearestEnemy);
     v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn);
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
     v.Field("IsTutorialNeutral", IsTutorialNeutral);
     v.Field("IsTutorialWeapon", IsTutorialWeapon);
     v.Field("LastMan", LastMan);
