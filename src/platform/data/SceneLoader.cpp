@@ -289,7 +289,10 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     }
     if (auto t = j.find("tag"); t != j.end()) {
         if (!IsText(*t)) return Where(f.file, path + ".tag", kTextExpected);
-        o->tag = t->get<std::string>();
+        const std::string tag = t->get<std::string>();
+        if (!classes_.HasTag(tag))
+            return Where(f.file, path + ".tag", "expected a known tag, not '" + tag + "'");
+        o->tag = tag;
     }
     if (auto id = j.find("id"); id != j.end()) {
         if (!IsText(*id)) return Where(f.file, path + ".id", kTextExpected);
