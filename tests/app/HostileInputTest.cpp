@@ -323,5 +323,19 @@ TEST_F(HostileInputTest, ADamagedSettingsFileSurvivesASessionOfPlay) {
         EXPECT_NE(now.find(line), std::string::npos) << now;
 }
 
+// Values within their ranges that disagree with each other (a newest column of 2 in a
+// crowd of no column) once wrote past the columns at the first recruit; the match plays.
+TEST_F(HostileInputTest, FieldsInRangeThatDisagreeStillPlay) {
+    std::ifstream in(CA_DATA_DIR "/scenes/Arena.json");
+    std::string arena((std::istreambuf_iterator<char>(in)), {});
+    const std::string from = R"({"class": "PlayerController")";
+    const size_t at = arena.find(from);
+    ASSERT_NE(at, std::string::npos);
+    arena.insert(at + from.size(), R"(, "_currentColumn": 2)");
+    Outcome o = RunGame({"--headless", "--data", data_, "--scene-file", Write("a.json", arena),
+                         "--seconds", "20", "--autopilot", "--check-invariants"});
+    EXPECT_EQ(o.code, 0) << o.err;
+}
+
 }  // namespace
 }  // namespace ca
