@@ -87,6 +87,7 @@ Json RunOnce(uint64_t seed) {
     CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
+    cl.scene = "Arena";
     // A fresh install's arena waits 180 frames behind its start panel, then plays 2 s.
     cl.frames = 300;
     EXPECT_EQ(SetUpGame(e, cl), "");

@@ -280,10 +280,17 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     }
 }
 
-// Space is the game's one key. Every other key stays the browser's (reload, zoom, ...).
+// Space, and Escape or P for the game's menu, are the game's keys. Every other key stays
+// the browser's (reload, zoom, ...).
 EM_BOOL WebApp::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
-    if (std::string_view(e->code) != "Space") return EM_FALSE;
-    if (!e->repeat) static_cast<WebApp*>(self)->engine_.input.PressSpace();
+    const std::string_view code = e->code;
+    Input& input = static_cast<WebApp*>(self)->engine_.input;
+    if (code == "Escape" || code == "KeyP") {
+        if (!e->repeat) input.PressMenuKey();
+        return EM_TRUE;
+    }
+    if (code != "Space") return EM_FALSE;
+    if (!e->repeat) input.PressSpace();
     return EM_TRUE;  // no page scroll
 }
 
