@@ -26,7 +26,7 @@
 #include "match/Marker.h"
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
-#include "match/SuddenDeath.h"
+#include "arena/SuddenDeath.h"
 #include "match/Soul.h"
 #include "tutorial/CheckBarrellTutor.h"
 #include "tutorial/CheckTutorial.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "arena/Spawner.h"
 #include "campaign/CampaignScenes.h"
 #include "campaign/Progress.h"
 #include "crowd/CrowdLeader.h"
+#include "crowd/Roster.h"
 #include "leaders/PlayerController.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
@@ -34,9 +34,10 @@ bool Shown(const Ref<Object>& o) {
 void LevelFlow::Created() {
     Scene& scene = GetObject().GetScene();
     _manager = scene.FindFirst<GameManager>();
-    _spawner = scene.FindFirst<Spawner>();
+    _roster = scene.FindFirst<Roster>();
+    if (_roster) _roster->Subscribe(Self<LevelFlow>());
     _player = scene.FindFirst<PlayerController>();
-    _leaders = 1 + (_spawner ? static_cast<int>(_spawner->Bots.size()) : 0);
+    _leaders = 1 + (_roster ? static_cast<int>(_roster->Bots().size()) : 0);
     scene.ForEach<CrowdLeader>(
         [&](CrowdLeader& l) { l.crowdLimit = static_cast<size_t>(std::max(1, crowdLimit)); });
 
@@ -129,7 +130,7 @@ void LevelFlow::Frame() {
 
 void LevelFlow::Watch() {
     const double now = Engine::Get().clock.GameTime();
-    const int botsAlive = _spawner ? static_cast<int>(_spawner->Bots.size()) : 0;
+    const int botsAlive = _roster ? static_cast<int>(_roster->Bots().size()) : 0;
     if (_player) _peak = std::max(_peak, static_cast<int>(_player->ManGo.size()));
     if (_playerDiedAt < 0 && (!_player || _player->isDead)) {
         _playerDiedAt = now;
@@ -186,6 +187,10 @@ void LevelFlow::FillResults() {
     SetText(_resultCoins,
             "+" + std::to_string(_coins) + " coins   (" + std::to_string(purse) + ")");
     Show(_nextButton, _won && !last);
+}
+
+void LevelFlow::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) {
+    if (!leader.IsPlayer() && killer && killer->IsPlayer() && _stage == kPlaying) ++_kills;
 }
 
 double LevelFlow::TimeSurvived() const {

@@ -10,17 +10,18 @@
 // up as in the arena, each leading here to the results.
 #include <string>
 
+#include "crowd/CrowdEvents.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
 
 class GameManager;
 class Material;
-class Spawner;
+class Roster;
 class UIText;
 class PlayerController;
 
-class LevelFlow : public BehaviourOf<LevelFlow> {
+class LevelFlow : public BehaviourOf<LevelFlow>, public CrowdListener {
 public:
     static constexpr const char* kClass = "LevelFlow";
     static constexpr double kResultsDelay = 2;  // real seconds from the end panel to results
@@ -55,7 +56,8 @@ public:
     int PeakCrowd() const { return _peak; }
     double TimeSurvived() const;  // game seconds from the tap on the card
     int CoinsEarned() const { return _coins; }
-    void AddKill() { ++_kills; }
+    // A kill is a bot whose last member a bullet of the player's crowd took.
+    void LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) override;
 
     // Coins for a finished match: the whole reward for a win, a share of half of it for the
     // places between, nothing for the last place; and some for every kill.
@@ -91,7 +93,7 @@ private:
 
     // Found when the scene is made.
     Ref<GameManager> _manager;
-    Ref<Spawner> _spawner;
+    Ref<Roster> _roster;
     Ref<PlayerController> _player;
 
     // The match.

@@ -1,9 +1,8 @@
-#include "match/SuddenDeath.h"
+#include "arena/SuddenDeath.h"
 
 #include <vector>
 
-#include "leaders/BotController.h"
-#include "leaders/PlayerController.h"
+#include "crowd/CrowdLeader.h"
 #include "platform/scene/Scene.h"
 
 namespace ca {
@@ -32,20 +31,13 @@ Routine SuddenDeath::HideNoticeRoutine() {
 }
 
 void SuddenDeath::Bleed() {
-    const Scene& scene = GetObject().GetScene();
     // Handles first: a death in the middle of the round may start destroying objects.
-    std::vector<Ref<PlayerController>> players;
-    std::vector<Ref<BotController>> bots;
-    scene.ForEach<PlayerController>([&](PlayerController& p) {
-        if (!p.isDead) players.push_back(p.Self<PlayerController>());
+    std::vector<Ref<CrowdLeader>> leaders;
+    GetObject().GetScene().ForEach<CrowdLeader>([&](CrowdLeader& l) {
+        if (!l.isDead) leaders.push_back(l.Self<CrowdLeader>());
     });
-    scene.ForEach<BotController>([&](BotController& b) {
-        if (!b.isDead) bots.push_back(b.Self<BotController>());
-    });
-    for (const Ref<PlayerController>& p : players)
-        for (int n = Losses(p->ManGo.size()); n > 0 && p && !p->isDead; --n) p->TakeHit();
-    for (const Ref<BotController>& b : bots)
-        for (int n = Losses(b->ManGo.size()); n > 0 && b && !b->isDead; --n) b->TakeHit();
+    for (const Ref<CrowdLeader>& l : leaders)
+        for (int n = Losses(l->ManGo.size()); n > 0 && l && !l->isDead; --n) l->TakeHit();
 }
 
 void SuddenDeath::Fields(FieldVisitor& v) {
