@@ -18,6 +18,7 @@
 #include "crowd/NeutralMan.h"
 #include "crowd/NeutralPool.h"
 #include "leaders/BotController.h"
+#include "leaders/BotHunt.h"
 #include "leaders/PlayerController.h"
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
@@ -64,6 +65,7 @@ void RegisterGameClasses(ClassRegistry& classes) {
     // The campaign around the match, and the pacing rules only its levels switch on.
     classes.Add<ClosingRing>();
     classes.Add<SuddenDeath>();
+    classes.Add<BotHunt>();
     classes.Add<LevelFlow>();
     classes.Add<SettingsPanel>();
     classes.Add<FpsLabel>();

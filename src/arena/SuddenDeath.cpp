@@ -1,5 +1,6 @@
 #include "arena/SuddenDeath.h"
 
+#include <limits>
 #include <vector>
 
 #include "crowd/CrowdLeader.h"
@@ -32,12 +33,17 @@ Routine SuddenDeath::HideNoticeRoutine() {
 
 void SuddenDeath::Bleed() {
     // Handles first: a death in the middle of the round may start destroying objects.
-    std::vector<Ref<CrowdLeader>> leaders;
+    std::vector<Ref<CrowdLeader>> weakest;
+    size_t fewest = std::numeric_limits<size_t>::max();
     GetObject().GetScene().ForEach<CrowdLeader>([&](CrowdLeader& l) {
-        if (!l.isDead) leaders.push_back(l.Self<CrowdLeader>());
+        if (l.isDead || l.ManGo.size() > fewest) return;
+        if (l.ManGo.size() < fewest) weakest.clear();
+        fewest = l.ManGo.size();
+        weakest.push_back(l.Self<CrowdLeader>());
     });
-    for (const Ref<CrowdLeader>& l : leaders)
-        for (int n = Losses(l->ManGo.size()); n > 0 && l && !l->isDead; --n) l->TakeHit();
+    for (const Ref<CrowdLeader>& l : weakest)
+        for (int n = Losses(l->ManGo.size(), _rounds); n > 0 && l && !l->isDead; --n) l->TakeHit();
+    ++_rounds;
 }
 
 void SuddenDeath::Fields(FieldVisitor& v) {
@@ -45,6 +51,7 @@ void SuddenDeath::Fields(FieldVisitor& v) {
     v.Field("interval", interval);
     v.Field("_notice", _notice);
     v.Field("_started", _started);
+    v.Field("_rounds", _rounds);
 }
 
 }  // namespace ca

@@ -1,9 +1,9 @@
 #pragma once
 // The end of a long campaign match: `after` game seconds into the match a notice comes up,
-// and from then on, every `interval` game seconds, every living leader loses one member and
-// one more for every ten it leads, until crowds run dry and the match ends. The smallest
-// crowds go first, so a player who has gathered nothing cannot sit a match out. The arena
-// has none.
+// and from then on, every `interval` game seconds, the leader with the smallest crowd (all
+// of them, on a tie) loses one member, one more for every ten it leads and one more for
+// every twenty rounds so far, so that the match always ends and a player who has gathered
+// nothing cannot sit it out. The arena has none.
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 
@@ -21,8 +21,10 @@ public:
     bool Started() const { return _started; }
     // One round of losses: what every `interval` does once sudden death has begun.
     void Bleed();
-    // How many members a crowd of `size` loses in one round.
-    static int Losses(size_t size) { return 1 + static_cast<int>(size / 10); }
+    // How many members a crowd of `size` loses in round `round` (from 0).
+    static int Losses(size_t size, int round) {
+        return 1 + static_cast<int>(size / 10) + round / 20;
+    }
 
     void Fields(FieldVisitor& v) override;
 
@@ -32,6 +34,7 @@ private:
 
     Ref<Object> _notice;  // shown as sudden death begins
     bool _started = false;
+    int _rounds = 0;
 };
 
 }  // namespace ca

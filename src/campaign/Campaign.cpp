@@ -107,9 +107,10 @@ constexpr float kMaxFloor = 80;
 std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     std::string error;
     Reader r(j, path, error);
-    r.NoOthers({"title", "floor", "grid", "spawns", "innerWalls", "barrels", "dynamite", "bots",
-                "botSpeed", "weapons", "crowdLimit", "ring", "wallPause", "suddenDeath", "bleed",
-                "reward", "unlocks"});
+    r.NoOthers({"title",      "floor",      "grid",          "spawns",      "innerWalls",
+                "barrels",    "dynamite",   "bots",          "botSpeed",    "weapons",
+                "crowdLimit", "ring",       "wallPause",     "suddenDeath", "bleed",
+                "huntReach",  "huntMargin", "botCrowdLimit", "reward",      "unlocks"});
     r.String("title", l.title);
     r.Number("floor", l.floor, 12, kMaxFloor, true);
     const float half = l.floor / 2;
@@ -152,6 +153,9 @@ std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     r.Number("wallPause", l.wallPause, 1, 60);
     r.Number("suddenDeath", l.suddenDeath, 10, 590);
     r.Number("bleed", l.bleed, 0.1f, 10);
+    r.Number("huntReach", l.huntReach, 0, kMaxFloor);
+    r.Whole("huntMargin", l.huntMargin, 0, 100);
+    r.Whole("botCrowdLimit", l.botCrowdLimit, 1, 100);
     r.Whole("reward", l.reward, 0, 1000);
     r.String("unlocks", l.unlocks);
     return error;

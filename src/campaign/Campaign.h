@@ -34,6 +34,10 @@ struct LevelSpec {
     float wallPause = 10;
     float suddenDeath = 120;
     float bleed = 1;
+    // A bot with no free stickman this near goes for the weakest other leader.
+    float huntReach = 6;
+    int huntMargin = 5;  // ...when its crowd is at least this many larger
+    int botCrowdLimit = 100;  // the bots' crowd limit, when lower than `crowdLimit`
     int reward = 20;      // coins for a win; lower places earn a share
     std::string unlocks;  // the crowd colour a win makes available, or empty
 };

@@ -258,22 +258,25 @@ Json CampaignScenes::LevelScene(const LevelSpec& l, const Campaign& campaign) {
         counts.push_back(0);
         if (i + 3 <= l.bots.size() + 1) ranks.push_back("rank" + std::to_string(i + 3));
     }
-    objects.push_back({{"template", "CampaignHud"},
-                       {"behaviours", Json::array({{{"class", "Leaderboard"},
-                                                    {"TopIcons", rows},
-                                                    {"counts", counts},
-                                                    {"_bots", botIds},
-                                                    {"NumPans", ranks}},
-                                                   {{"class", "LevelFlow"},
-                                                    {"level", l.number},
-                                                    {"crowdLimit", l.crowdLimit},
-                                                    {"reward", l.reward},
-                                                    {"_cardBots", "cardBots"},
-                                                    {"_settings", "settings"},
-                                                    {"_playerRow", "row0"}},
-                                                   {{"class", "SuddenDeath"},
-                                                    {"after", l.suddenDeath},
-                                                    {"interval", l.bleed}}})}});
+    objects.push_back(
+        {{"template", "CampaignHud"},
+         {"behaviours",
+          Json::array(
+              {{{"class", "Leaderboard"},
+                {"TopIcons", rows},
+                {"counts", counts},
+                {"_bots", botIds},
+                {"NumPans", ranks}},
+               {{"class", "LevelFlow"},
+                {"level", l.number},
+                {"crowdLimit", l.crowdLimit},
+                {"botCrowdLimit", std::min(l.crowdLimit, l.botCrowdLimit)},
+                {"reward", l.reward},
+                {"_cardBots", "cardBots"},
+                {"_settings", "settings"},
+                {"_playerRow", "row0"}},
+               {{"class", "SuddenDeath"}, {"after", l.suddenDeath}, {"interval", l.bleed}},
+               {{"class", "BotHunt"}, {"reach", l.huntReach}, {"margin", l.huntMargin}}})}});
     // Drawn over the HUD: the card's rivals over the card, settings over the pause menu.
     objects.push_back(CardBots(l));
     objects.push_back({{"template", "SettingsPanel"}, {"id", "settings"}, {"active", false}});

@@ -4,6 +4,7 @@
 
 #include "campaign/CampaignScenes.h"
 #include "campaign/Progress.h"
+#include "combat/BulletPool.h"
 #include "crowd/CrowdLeader.h"
 #include "crowd/Roster.h"
 #include "leaders/PlayerController.h"
@@ -38,8 +39,9 @@ void LevelFlow::Created() {
     if (_roster) _roster->Subscribe(Self<LevelFlow>());
     _player = scene.FindFirst<PlayerController>();
     _leaders = 1 + (_roster ? static_cast<int>(_roster->Bots().size()) : 0);
-    scene.ForEach<CrowdLeader>(
-        [&](CrowdLeader& l) { l.crowdLimit = static_cast<size_t>(std::max(1, crowdLimit)); });
+    scene.ForEach<CrowdLeader>([&](CrowdLeader& l) {
+        l.crowdLimit = static_cast<size_t>(std::max(1, l.IsPlayer() ? crowdLimit : botCrowdLimit));
+    });
 
     // The crowd colour the player wears, on its stickmen and its leaderboard row.
     const Campaign& campaign = CampaignScenes::Data();
@@ -190,7 +192,14 @@ void LevelFlow::FillResults() {
 }
 
 void LevelFlow::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) {
-    if (!leader.IsPlayer() && killer && killer->IsPlayer() && _stage == kPlaying) ++_kills;
+    if (leader.IsPlayer() || _stage != kPlaying) return;
+    if (killer && killer->IsPlayer()) ++_kills;
+    // The last rival down: its crowd's shots still in the air fall with it, so that a
+    // player who outlived every rival is not taken by a dead one in the win's two seconds.
+    if (_roster && _roster->Bots().empty() && _player && !_player->isDead)
+        if (Ref<BulletPool> pool = GetObject().GetScene().FindFirst<BulletPool>())
+            for (const Ref<Object>& bullet : pool->Bullets())
+                if (bullet && bullet->Active()) pool->ReturnBullet(bullet);
 }
 
 double LevelFlow::TimeSurvived() const {
@@ -243,6 +252,7 @@ bool LevelFlow::Action(std::string_view name) {
 void LevelFlow::Fields(FieldVisitor& v) {
     v.Field("level", level);
     v.Field("crowdLimit", crowdLimit);
+    v.Field("botCrowdLimit", botCrowdLimit);
     v.Field("reward", reward);
     v.Field("_card", _card);
     v.Field("_cardTitle", _cardTitle);

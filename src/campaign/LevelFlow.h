@@ -30,7 +30,8 @@ public:
     enum Stage { kCard, kPlaying, kPaused, kEnded, kResults };
 
     int level = 0;         // campaign level number
-    int crowdLimit = 100;  // given to every leader when the scene is made
+    int crowdLimit = 100;     // given to the player's leader when the scene is made
+    int botCrowdLimit = 100;  // and to the bots
     int reward = 20;       // coins for a win
 
     void Created() override;
@@ -56,7 +57,8 @@ public:
     int PeakCrowd() const { return _peak; }
     double TimeSurvived() const;  // game seconds from the tap on the card
     int CoinsEarned() const { return _coins; }
-    // A kill is a bot whose last member a bullet of the player's crowd took.
+    // A kill is a bot whose last member a bullet of the player's crowd took. The last kill
+    // also grounds every bullet in flight.
     void LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) override;
 
     // Coins for a finished match: the whole reward for a win, a share of half of it for the
