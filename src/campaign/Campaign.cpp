@@ -107,10 +107,10 @@ constexpr float kMaxFloor = 80;
 std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     std::string error;
     Reader r(j, path, error);
-    r.NoOthers({"title",      "floor",      "grid",          "spawns",      "innerWalls",
-                "barrels",    "dynamite",   "bots",          "botSpeed",    "weapons",
-                "crowdLimit", "ring",       "wallPause",     "suddenDeath", "bleed",
-                "huntReach",  "huntMargin", "botCrowdLimit", "reward",      "unlocks"});
+    r.NoOthers({"title",     "floor",       "grid",     "spawns",    "innerWalls", "barrels",
+                "dynamite",  "bots",        "botSpeed", "weapons",   "crowdLimit", "ring",
+                "wallPause", "suddenDeath", "bleed",    "huntReach", "huntMargin", "botCrowdLimit",
+                "truce",     "reward",      "unlocks"});
     r.String("title", l.title);
     r.Number("floor", l.floor, 12, kMaxFloor, true);
     const float half = l.floor / 2;
@@ -156,6 +156,7 @@ std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     r.Number("huntReach", l.huntReach, 0, kMaxFloor);
     r.Whole("huntMargin", l.huntMargin, 0, 100);
     r.Whole("botCrowdLimit", l.botCrowdLimit, 1, 100);
+    r.Number("truce", l.truce, 0, 590);
     r.Whole("reward", l.reward, 0, 1000);
     r.String("unlocks", l.unlocks);
     return error;

@@ -271,6 +271,7 @@ Json CampaignScenes::LevelScene(const LevelSpec& l, const Campaign& campaign) {
                 {"level", l.number},
                 {"crowdLimit", l.crowdLimit},
                 {"botCrowdLimit", std::min(l.crowdLimit, l.botCrowdLimit)},
+                {"truce", l.truce},
                 {"reward", l.reward},
                 {"_cardBots", "cardBots"},
                 {"_settings", "settings"},

@@ -73,6 +73,10 @@ void LevelFlow::Play() {
     if (_stage != kCard) return;
     _stage = kPlaying;
     _startTime = Engine::Get().clock.GameTime();
+    GetObject().GetScene().ForEach<CrowdLeader>([&](CrowdLeader& l) {
+        if (truce > 0) l.truceUntil = _startTime + truce;
+        l.fullSparesBots = true;
+    });
     Show(_card, false);
     Show(_cardBots, false);
     Show(_pauseButton, true);
@@ -253,6 +257,7 @@ void LevelFlow::Fields(FieldVisitor& v) {
     v.Field("level", level);
     v.Field("crowdLimit", crowdLimit);
     v.Field("botCrowdLimit", botCrowdLimit);
+    v.Field("truce", truce);
     v.Field("reward", reward);
     v.Field("_card", _card);
     v.Field("_cardTitle", _cardTitle);

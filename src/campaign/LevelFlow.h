@@ -29,10 +29,11 @@ public:
 
     enum Stage { kCard, kPlaying, kPaused, kEnded, kResults };
 
-    int level = 0;         // campaign level number
+    int level = 0;            // campaign level number
     int crowdLimit = 100;     // given to the player's leader when the scene is made
     int botCrowdLimit = 100;  // and to the bots
-    int reward = 20;       // coins for a win
+    float truce = 0;          // game seconds from the tap in which bots spare each other
+    int reward = 20;          // coins for a win
 
     void Created() override;
     void Frame() override;

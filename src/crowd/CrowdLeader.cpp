@@ -5,6 +5,7 @@
 #include <string>
 
 #include "crowd/NeutralMan.h"
+#include "platform/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
@@ -130,6 +131,15 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
         return true;
     }
     return false;
+}
+
+bool CrowdLeader::InTruce() const {
+    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+}
+
+bool CrowdLeader::FightsBots() const {
+    if (IsPlayer()) return true;
+    return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
 }
 
 void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,

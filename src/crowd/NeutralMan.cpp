@@ -137,7 +137,7 @@ void NeutralMan::SearchNearestEnemy() {
     _nearestEnemy = {};
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    if (_spawner) {
+    if (_spawner && (!Bot || Bot->FightsBots())) {
         Ref<Object> own = Bot ? Bot.ObjectRef() : Ref<Object>();
         for (const Ref<Object>& bot : _spawner->Bots()) {
             if (own && bot == own) continue;

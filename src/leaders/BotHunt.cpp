@@ -46,7 +46,8 @@ void BotHunt::PhysicsStep() {
     if (!_roster) return;
     for (const Ref<Object>& o : _roster->Bots()) {
         BotController* bot = o ? o->GetRaw<BotController>() : nullptr;
-        if (!bot || bot->isDead || !bot->_agent) continue;
+        // A campaign's truce holds the hunt too: until it ends the bots only gather.
+        if (!bot || bot->isDead || !bot->_agent || bot->InTruce()) continue;
         if (Ref<CrowdLeader> quarry = Quarry(*bot))
             bot->_agent->SetDestination(quarry->GetTransform().Position());
     }

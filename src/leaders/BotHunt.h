@@ -2,7 +2,7 @@
 // A campaign level's bots do not wander while a weak crowd waits to be taken: a bot with
 // no free stickman within `reach` walks instead towards the weakest other leader (the
 // smallest crowd, the nearer one on a tie), the player's leader included, when its own
-// crowd is at least `margin` members larger. One per level
+// crowd is at least `margin` members larger, and once the level's truce is over. One per level
 // scene, after the bots in the scene's order, so that it has the last word on where they
 // walk in a physics step; the arena has none.
 #include "platform/scene/Behaviour.h"
