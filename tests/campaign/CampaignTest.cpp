@@ -53,8 +53,10 @@ TEST(CampaignData, ABrokenFileIsRefusedWithThePlaceOfTheProblem) {
     const std::string colours = R"("colours": [{"name": "Blue", "colour": [0, 0, 1]}])";
     const std::string bot = R"({"name": "Ruby", "colour": [1, 0, 0]})";
     auto level = [&](const std::string& extra, const std::string& bots) {
-        return "{" + colours + R"(, "levels": [{"floor": 24, "grid": 8, "spawns": [[-8, -8], [8, 8]],
-                 "weapons": [0, 0, 0, 0, 0], "bots": [)" + bots + "]" + extra + "}]}";
+        return "{" + colours +
+               R"(, "levels": [{"floor": 24, "grid": 8, "spawns": [[-8, -8], [8, 8]],
+                 "weapons": [0, 0, 0, 0, 0], "bots": [)" +
+               bots + "]" + extra + "}]}";
     };
     const struct {
         std::string text, where;
@@ -141,9 +143,8 @@ TEST(StartRouter, FreshPlayersGoToTheTutorialReturningOnesToTheLevelReached) {
         int tutorial, reached;
         std::string scene;
     } cases[] = {
-        {0, 0, "Tutorial"},  {0, 5, "Tutorial"},
-        {1, 0, "Level1"},    {1, 1, "Level1"},
-        {1, 5, "Level5"},    {1, 999, Campaign::SceneName(last)},
+        {0, 0, "Tutorial"}, {0, 5, "Tutorial"}, {1, 0, "Level1"},
+        {1, 1, "Level1"},   {1, 5, "Level5"},   {1, 999, Campaign::SceneName(last)},
         {1, -3, "Level1"},
     };
     for (const auto& k : cases) {
