@@ -5,6 +5,7 @@
 
 #include "arena/Spawner.h"
 #include "campaign/LevelFlow.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
@@ -33,7 +34,7 @@ void Autopilot::FindWalls(Scene& scene) {
     scene_ = &scene;
     walls_.clear();
     for (Object* o : scene.Objects())
-        if (o->tag == "Wall")
+        if (o->tag == tags::kWall)
             if (Ref<Collider> c = o->Get<Collider>()) walls_.push_back(c);
 }
 

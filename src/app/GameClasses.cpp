@@ -14,6 +14,7 @@
 #include "campaign/StartRouter.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
 #include "crowd/NeutralPool.h"
@@ -37,6 +38,7 @@
 namespace ca {
 
 void RegisterGameClasses(ClassRegistry& classes) {
+    for (const Tag* tag : tags::kGameTags) classes.AddTag(tag->Name());
     classes.Add<WeaponController>();
     classes.Add<Bullet>();
     classes.Add<BulletPool>();

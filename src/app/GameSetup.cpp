@@ -1,18 +1,17 @@
 #include "app/GameSetup.h"
 
 #include "app/GameClasses.h"
+#include "app/GameFiles.h"
 #include "campaign/CampaignScenes.h"
 #include "campaign/StartRouter.h"
 #include "platform/storage/FileSettings.h"
 
-#ifndef CA_DATA_DIR
-#define CA_DATA_DIR "data"
-#endif
-
 namespace ca {
 
 std::string SetUpGame(Engine& engine, const CommandLine& cl) {
-    engine.dataDir = cl.dataDir.empty() ? CA_DATA_DIR : cl.dataDir;
+    GameFiles files = LocateGameFiles(cl.dataDir);
+    if (!files.error.empty()) return files.error;
+    engine.dataDir = files.dataDir;
     if (std::string e = engine.LoadBuildList(); !e.empty()) return e;
     RegisterGameClasses(engine.classes);
     if (std::string e = CampaignScenes::Install(engine); !e.empty()) return e;
@@ -41,7 +40,12 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
         if (engine.buildList.empty()) return "the build list names no scene";
         name = engine.buildList[0];
     }
-    if (!engine.KnowsScene(name)) return "no scene named '" + name + "' in the build list";
+    if (!engine.KnowsScene(name)) {
+        std::string names;
+        for (auto& n : engine.buildList) names += (names.empty() ? "" : ", ") + n;
+        return "no scene named '" + name + "'; the scenes are " + names +
+               " (and the campaign's levels, by --level)";
+    }
     return engine.LoadSceneNow(name);
 }
 

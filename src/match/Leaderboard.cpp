@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "leaders/BotController.h"
-#include "leaders/PlayerController.h"
+#include "crowd/CrowdLeader.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIElement.h"
@@ -25,7 +24,7 @@ void Leaderboard::FirstUpdate() {
     for (int i = 0; i < rows; ++i) _ranking[i] = i;
     for (int i = 0; i < rows; ++i)
         if (TopIcons[i]) _countTexts[i] = TopIcons[i]->GetInChildren<UIText>();
-    _player = GetObject().GetScene().FindFirst<PlayerController>();
+    _player = CrowdLeader::FindPlayer(GetObject().GetScene());
     RecordSlotPositions();
     RefreshCounts();
 }
@@ -51,7 +50,7 @@ void Leaderboard::RefreshCounts() {
     // A bot whose object is gone keeps its last count until its row is removed.
     for (int k = 0; k + 1 < Rows(); ++k)
         if (_bots[k])
-            if (Ref<BotController> bot = _bots[k]->Get<BotController>())
+            if (Ref<CrowdLeader> bot = _bots[k]->Get<CrowdLeader>())
                 counts[k + 1] = static_cast<int>(bot->ManGo.size());
 }
 

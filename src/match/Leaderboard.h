@@ -12,7 +12,7 @@
 
 namespace ca {
 
-class PlayerController;
+class CrowdLeader;
 class UIElement;
 class UIText;
 
@@ -55,7 +55,7 @@ private:
     std::vector<Ref<UIText>> _countTexts;
     std::vector<Vec3> _slotPositions;
     std::vector<Ref<UIElement>> _rowRects;
-    Ref<PlayerController> _player;
+    Ref<CrowdLeader> _player;
     std::vector<int> _ranking;  // row index by rank
 };
 

@@ -25,6 +25,7 @@ class JsonFieldWriter final : public FieldVisitor {
 public:
     Json out = Json::object();
 
+    bool WritesGameState() const override { return true; }
     void Field(const char* n, bool& v) override { Put(n, v); }
     void Field(const char* n, int& v) override { Put(n, v); }
     void Field(const char* n, float& v) override { Put(n, v); }
@@ -69,7 +70,7 @@ Json DumpState(Engine& engine) {
         Json j = Json::object();
         j["id"] = o->Id().index;
         j["name"] = o->name;
-        j["tag"] = o->tag;
+        j["tag"] = o->tag.Name();
         j["active"] = o->ActiveSelf();
         Object* p = o->transform.ParentObject();
         j["parent"] = p ? Json(p->Id().index) : Json(nullptr);

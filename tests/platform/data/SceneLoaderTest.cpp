@@ -40,17 +40,33 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e.classes.Add<Probe>();
+        e.classes.AddTag("Player");
+        e.classes.AddTag("Neutral");
         e.dataDir = CA_TEST_DIR "/data/loader";
     }
     std::string Load(const std::string& text) {
         // ctest runs tests in parallel, so each test writes a file of its own.
         std::string path = ::testing::TempDir() + "/scene_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           ".json";
         std::ofstream(path) << text;
         return e.LoadSceneFile(path, "Test");
     }
     Engine e;
 };
+
+TEST_F(LoaderTest, AnUndeclaredTagIsALoadErrorAndTagsCompareByNumber) {
+    EXPECT_EQ(Load(R"({"objects": [{"name": "A", "tag": "Playr"}]})"),
+              ::testing::TempDir() +
+                  "/scene_AnUndeclaredTagIsALoadErrorAndTagsCompareByNumber.json: "
+                  "$.objects[0].tag: expected a known tag, not 'Playr'");
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "tag": "Player"}, {"name": "B"}]})"), "");
+    const Tag player{"Player"};
+    EXPECT_TRUE(e.scene().Find("A")->tag == player);
+    EXPECT_FALSE(e.scene().Find("B")->tag == player);
+    EXPECT_TRUE(e.scene().Find("B")->tag == Tag()) << "no tag is Untagged";
+    EXPECT_EQ(e.scene().FindWithTag(player), e.scene().Find("A"));
+}
 
 TEST_F(LoaderTest, BuildsObjectsFieldsAndHandles) {
     std::string err = Load(R"({"objects": [
@@ -88,13 +104,36 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndHandles) {
     Probe* q = placed->GetRaw<Probe>();
     EXPECT_EQ(q->count, 9);
     EXPECT_TRUE(q->self == placed);
-    EXPECT_EQ(placed->tag, "Neutral");
+    EXPECT_EQ(placed->tag.Name(), "Neutral");
     EXPECT_EQ(placed->transform.ChildCount(), 1);
-    // Templates referring to each other (Tiny -> Other -> Tiny) load once.
+    // A template referring to another (Tiny -> Other) loads it once.
     Probe* tiny = p->other->GetRaw<Probe>();
     ASSERT_TRUE(tiny->other);
     EXPECT_EQ(tiny->other->name, "Other");
-    EXPECT_TRUE(tiny->other->GetRaw<Probe>()->other == p->other);
+    EXPECT_EQ(tiny->other->GetRaw<Probe>()->count, 2);
+}
+
+// A template whose handle leads back to itself made every clone clone it again until the
+// stack ran out; such loops are refused with the chain of templates in the message.
+TEST_F(LoaderTest, TemplatesReferringToEachOtherInALoopAreRefused) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "other": "@Loop"}]}]})",
+         "Loop.json: $.behaviours[0].other: templates refer to each other in a loop: "
+         "Loop -> Loop"},
+        {R"({"objects": [{"template": "Loop"}]})", "Loop -> Loop"},
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "list": ["@LoopB"]}]}]})",
+         "LoopA.json: $.behaviours[0].other: templates refer to each other in a loop: "
+         "LoopB -> LoopC -> LoopA -> LoopB"},
+        {R"({"objects": [{"template": "LoopA"}]})", "LoopA -> LoopB -> LoopC -> LoopA"},
+    };
+    for (const Case& c : cases) {
+        std::string err = Load(c.text);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
 }
 
 TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
@@ -146,7 +185,8 @@ TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
         EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
         EXPECT_TRUE(e.scene().Find("Keep")) << c.text;
     }
-    EXPECT_NE(e.LoadSceneFile("/nonexistent/x.json", "X").find("cannot be read"), std::string::npos);
+    EXPECT_NE(e.LoadSceneFile("/nonexistent/x.json", "X").find("cannot be read"),
+              std::string::npos);
 }
 
 // Children nested far deeper than any scene once overflowed the stack (a 50,000-level file
