@@ -131,7 +131,7 @@ void NeutralMan::SearchNearestEnemy() {
     _nearestEnemy = {};
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    if (_spawner) {
+    if (_spawner && (!Leader || Leader->FightsBots())) {
         Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
         for (const Ref<Object>& bot : _spawner->Bots()) {
             if (own && bot == own) continue;
