@@ -40,6 +40,7 @@ void CrowdLeader::AddMan(NeutralMan& man, Ref<Object> obj) {
 
 void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
     if (snakeLists.empty()) {
+        _currentColumn = 0;  // the first column, whatever the scene data said
         snakeLists.emplace_back();
         snakeLists[_currentColumn].push_back(obj);
         man.JoinCrowd(_crowdMaterial, ObjectRef());
@@ -145,6 +146,15 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
     return false;
 }
 
+bool CrowdLeader::InTruce() const {
+    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+}
+
+bool CrowdLeader::FightsBots() const {
+    if (IsPlayer()) return true;
+    return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
+}
+
 void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
                                 float& bestDistance) {
     if (!candidate) return;
@@ -209,7 +219,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
             TurnAway(other);
         } else if (!isDead) {
             // Also for members of a crowd: the routine then only finds it taken.
-            if (!recruitAsks_.AskedBefore(other.id, World().clock.FrameCount()))
+            if (!recruitAsks_.AskedBefore(other.id, GetEngine().clock.FrameCount()))
                 RecruitRoutine(contact);
         }
     }

@@ -20,7 +20,7 @@ NavAgent::~NavAgent() {
 }
 
 void NavAgent::Created() {
-    World().navigation.Add(*this);
+    GetEngine().navigation.Add(*this);
 }
 
 void NavAgent::SetDestination(Vec3 target) {

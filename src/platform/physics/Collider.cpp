@@ -24,7 +24,7 @@ Collider::~Collider() {
 }
 
 void Collider::Created() {
-    World().physics.Add(*this);
+    GetEngine().physics.Add(*this);
 }
 
 void Collider::Fields(FieldVisitor& v) {

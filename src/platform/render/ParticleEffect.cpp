@@ -9,11 +9,11 @@ void ParticleEffect::Created() {
 }
 
 void ParticleEffect::Play() {
-    startedAt_ = World().clock.GameTime();
+    startedAt_ = GetEngine().clock.GameTime();
 }
 
 bool ParticleEffect::IsPlaying() const {
-    return startedAt_ >= 0 && World().clock.GameTime() < startedAt_ + duration;
+    return startedAt_ >= 0 && GetEngine().clock.GameTime() < startedAt_ + duration;
 }
 
 void ParticleEffect::Fields(FieldVisitor& v) {

@@ -104,7 +104,7 @@ public:
     inline Transform& GetTransform() const;
     // The engine whose facilities serve this behaviour's scene (clock, input, physics,
     // navigation, random, settings, screen), as its scene was handed it.
-    inline Engine& World() const;
+    inline Engine& GetEngine() const;
     Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
     RefBase Handle() const { return RefBase{object_, slot_}; }
     template <class T>

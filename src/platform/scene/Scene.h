@@ -17,9 +17,9 @@ class Engine;
 class Scene {
 public:
     // `world` is the engine whose facilities (clock, input, physics, navigation, random,
-    // settings, screen) serve this scene's behaviours; they reach it as World().
+    // settings, screen) serve this scene's behaviours; they reach it as GetEngine().
     explicit Scene(Engine* world = nullptr);
-    Engine& World() const {
+    Engine& GetEngine() const {
         assert(world_ && "a scene made outside an engine has no world");
         return *world_;
     }
@@ -197,8 +197,8 @@ private:
 };
 
 // Defined here, where the scene is: a behaviour's world is its scene's.
-inline Engine& Behaviour::World() const {
-    return GetObject().GetScene().World();
+inline Engine& Behaviour::GetEngine() const {
+    return GetObject().GetScene().GetEngine();
 }
 
 }  // namespace ca

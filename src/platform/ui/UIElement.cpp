@@ -50,7 +50,7 @@ const UIElement* UIElement::Placing(const Object& o) {
 }
 
 UIRect UIElement::Layout() const {
-    const Engine& engine = World();
+    const Engine& engine = GetEngine();
     const Object& o = GetObject();
     const Transform& t = o.transform;
     float s = Scale();
