@@ -224,6 +224,10 @@ TEST_F(HostileInputTest, NumbersBeyondWhatTheGameCanUseAreRefused) {
                                                         }() +
                                                         "]}]}"))},
              {"l.json: $.objects[0].behaviours[0]._posesToSpawn", "at most"}},
+            {"an agent wider than the arena",
+             {"--scene-file", Write("nav.json", SceneWith(R"({"template": "BotLeader",
+              "behaviours": [{"class": "NavAgent", "radius": 1e6}]})"))},
+             {"nav.json: $.objects[0].behaviours[0].radius", "from 0 to 10"}},
             {"a label of megabytes",
              {"--scene-file", Write("t.json", SceneWith(R"({"behaviours": [{"class": "UIText",
               "text": ")" + std::string(2 << 20, 'x') + R"("}]})"))},
