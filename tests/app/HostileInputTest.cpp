@@ -134,7 +134,8 @@ std::string SceneWith(const std::string& object) {
 }
 
 TEST_F(HostileInputTest, TextThatLiesAndFilesWithoutEndAreRefused) {
-    const std::string big = Write("big.json", std::string(65u << 20, ' ') + "{}");
+    const std::string big = Write("big.json", std::string(17u << 20, ' ') + "{}");
+    const std::string bigInput = Write("big-input.json", std::string(65u << 20, ' ') + "[]");
     const std::string empty = Write("empty.json", R"({"objects": []})");
     WriteTemplate("Nul", std::string(R"({"name": "Nul")") + '\0' + "}");
     ExpectRefused({
@@ -150,6 +151,9 @@ TEST_F(HostileInputTest, TextThatLiesAndFilesWithoutEndAreRefused) {
         {"NUL in a template",
          {"--scene-file", Write("t.json", SceneWith(R"({"template": "Nul"})"))},
          {"Nul.json", "NUL"}},
+        {"input script over the size cap",
+         {"--scene-file", empty, "--frames", "1", "--input", bigInput},
+         {"big-input.json", "larger than"}},
         {"input script from a device",
          {"--scene-file", empty, "--frames", "1", "--input", "/dev/zero"},
          {"/dev/zero", "not a regular file"}},

@@ -15,10 +15,12 @@ std::string DumpJson(const Json& j, int indent = -1);
 // A JSON number as a float; false for anything else, and for a number outside float's range
 // (converting one is undefined, and an infinity would poison every sum it enters).
 bool ReadFloat(const Json& j, float& out);
-// The most a data file may hold: far above any scene, template, input script or recording
-// the game writes, and low enough that a device file or a huge foreign file in its place is
-// refused at once instead of filling memory.
-constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
+// The most a scene, template or build list may hold: hundreds of times the largest the
+// game ships, and low enough that a huge foreign file in its place is refused at once
+// instead of filling memory. Input scripts and recordings of the longest run a command
+// line allows take more, and have kMaxRunFileBytes.
+constexpr size_t kMaxDataFileBytes = size_t{16} << 20;
+constexpr size_t kMaxRunFileBytes = size_t{64} << 20;
 // Reads a whole regular file of at most `maxBytes`; false if it cannot be opened.
 bool ReadTextFile(const std::string& path, std::string& out, size_t maxBytes = kMaxDataFileBytes);
 // The same, with the reason in `error`: "PATH: cannot be read (...)", "PATH: is not a
