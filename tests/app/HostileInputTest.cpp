@@ -158,6 +158,17 @@ TEST_F(HostileInputTest, TextThatLiesAndFilesWithoutEndAreRefused) {
          {"--scene-file", empty, "--frames", "1", "--input", "/dev/zero"},
          {"/dev/zero", "not a regular file"}},
         {"recording from a device", {"--replay", "/dev/urandom"}, {"/dev/urandom"}},
+        {"recording nested two million deep",
+         {"--replay",
+          Write("deep.json", R"({"scene": "Arena", "seed": 1, "frames": 0,
+              "hash_every": 60, "hashes": [], "input": )" +
+                                 std::string(2000000, '[') + std::string(2000000, ']') + "}")},
+         {"deep.json: line 2, column", "nests deeper than 512 levels"}},
+        {"scene nested two million deep",
+         {"--scene-file", Write("deep-scene.json", R"({"objects": [{"behaviours": [{"class":
+              "Collider", "center": )" + std::string(2000000, '[') +
+                                                       std::string(2000000, ']') + "}]}]}")},
+         {"deep-scene.json: line 2", "nests deeper than 512 levels"}},
     });
 }
 

@@ -7,7 +7,10 @@ using Json = nlohmann::ordered_json;
 
 // Parses text without exceptions. On failure returns false and a message with the place.
 // A NUL byte anywhere is an error (the parser would take it for the end of the text and
-// ignore what follows), and so is anything but white space after the document.
+// ignore what follows), and so is anything but white space after the document, and
+// nesting deeper than kMaxJsonDepth (copying or writing such a value recurses once a level,
+// and a few megabytes of brackets ran out of stack).
+constexpr int kMaxJsonDepth = 512;
 bool ParseJson(const std::string& text, Json& out, std::string& error);
 // The text of `j` (indented when indent >= 0). Bytes that are not UTF-8, which a damaged
 // settings file may put in a key, are written as U+FFFD instead of throwing.
