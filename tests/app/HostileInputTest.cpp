@@ -179,7 +179,16 @@ TEST_F(HostileInputTest, TemplateLoopsAreRefusedWithTheirChain) {
         {"class": "Barell", "_explosionTemplate": "@PingB"}]})");
     WriteTemplate("PingB", R"({"name": "B", "behaviours": [
         {"class": "Dynamite", "_explosionTemplate": "@PingA"}]})");
+    for (int i = 0; i < 40; ++i)
+        WriteTemplate("Chain" + std::to_string(i),
+                      R"({"behaviours": [{"class": "Barell", "_explosionTemplate": "@Chain)" +
+                          std::to_string(i + 1) + R"("}]})");
+    WriteTemplate("Chain40", "{}");
     ExpectRefused({
+        {"a chain of forty",
+         {"--scene-file", Write("c.json", SceneWith(R"({"template": "Chain0"})"))},
+         {"c.json: $.objects[0].template",
+          "more than 32 deep: Chain0 -> ... -> Chain31 -> Chain32"}},
         {"itself",
          {"--scene-file", Write("a.json", SceneWith(R"({"template": "Loop"})"))},
          {"Loop.json: $.behaviours[0].bulletTemplate", "Loop -> Loop"}},
