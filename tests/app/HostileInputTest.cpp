@@ -184,7 +184,16 @@ TEST_F(HostileInputTest, TemplateLoopsAreRefusedWithTheirChain) {
                       R"({"behaviours": [{"class": "Barell", "_explosionTemplate": "@Chain)" +
                           std::to_string(i + 1) + R"("}]})");
     WriteTemplate("Chain40", "{}");
+    // A pool of a thousand pools of a thousand bullets: each count within its range, the
+    // product a million objects.
+    WriteTemplate("PoolOfPools", R"({"behaviours": [
+        {"class": "BulletPool", "bulletTemplate": "@InnerPool", "initialPoolSize": 1000}]})");
+    WriteTemplate("InnerPool", R"({"behaviours": [
+        {"class": "BulletPool", "bulletTemplate": "@Bullet", "initialPoolSize": 1000}]})");
     ExpectRefused({
+        {"a pool of pools",
+         {"--scene-file", Write("pp.json", SceneWith(R"({"template": "PoolOfPools"})"))},
+         {"pp.json: its objects, as they were created, made more than 100000 objects"}},
         {"a chain of forty",
          {"--scene-file", Write("c.json", SceneWith(R"({"template": "Chain0"})"))},
          {"c.json: $.objects[0].template",
