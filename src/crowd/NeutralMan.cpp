@@ -8,6 +8,7 @@
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
+#include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -219,6 +220,11 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 }
 
 void NeutralMan::TakeDamage() {
+    // Seen, not played: the flash outlives the member, which usually leaves at once.
+    Engine& engine = Engine::Get();
+    Color colour = _manMesh && _manMesh->GetMaterial() ? _manMesh->GetMaterial()->color : Color(1);
+    engine.hitFlashes.Add(GetTransform().Position() + Vec3(0, 0.8f, 0), colour,
+                          engine.clock.GameTime());
     HealthPoints -= 1;
     CheckHealth();
 }

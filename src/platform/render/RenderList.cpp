@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -89,6 +90,13 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
             }
         }
     }
+    // A hit: a white-hot glow the size of a stickman in the hit one's colour, gone at once.
+    Engine::Get().hitFlashes.ForEachLit(gameTime, [&](const HitFlashes::Flash& f, float u) {
+        float fade = 1 - u;
+        additiveParticles.push_back({Vec4(f.at, 1.5f * (0.6f + 0.4f * fade)),
+                                     glm::mix(f.color, Color(1), 0.6f) * Color(1, 1, 1, fade),
+                                     Vec4(0, 0, 0, 0)});
+    });
     return true;
 }
 
