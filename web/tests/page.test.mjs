@@ -641,6 +641,8 @@ describe("web page", { timeout: 240000 }, () => {
         return { left: b.left - c.left, top: b.top - c.top, right: b.right - c.left,
           bottom: b.bottom - c.top, canvasHeight: c.height };
       });
+      // Upright, the title bar holds the button, clear of the game altogether.
+      if (phone.name === "portrait") assert.ok(button.bottom <= 0, `button at ${button.top}`);
       let samples = 0;
       let smallest = Infinity;
       let worldShown = 0;
