@@ -220,13 +220,15 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 }
 
 void NeutralMan::TakeDamage() {
-    // Seen, not played: the flash outlives the member, which usually leaves at once.
-    Engine& engine = Engine::Get();
-    Color colour = _manMesh && _manMesh->GetMaterial() ? _manMesh->GetMaterial()->color : Color(1);
-    engine.hitFlashes.Add(GetTransform().Position() + Vec3(0, 0.8f, 0), colour,
-                          engine.clock.GameTime());
     HealthPoints -= 1;
+    if (HealthPoints > 0) FlashHit();  // one that falls flashes as it leaves
     CheckHealth();
+}
+
+// Seen, not played: the flash outlives the member, which usually leaves in the same frame.
+void NeutralMan::FlashHit() {
+    Engine& engine = Engine::Get();
+    engine.hitFlashes.Add(GetTransform().Position() + Vec3(0, 0.8f, 0), engine.clock.GameTime());
 }
 
 void NeutralMan::CheckHealth() {
@@ -280,6 +282,7 @@ void NeutralMan::RemoveFromCrowd(std::string team, Ref<CrowdLeader> bot) {
     // Two hits in one step must not make the crowd lose the same member twice.
     if (left_) return;
     left_ = true;
+    FlashHit();  // a member leaves only when it or its leader is hit
     if (NeutralMan* behind = TargetFollowing ? TargetFollowing->GetRaw<NeutralMan>() : nullptr)
         behind->JoinCrowd(_manMesh ? _manMesh->GetMaterial() : Ref<Material>(), _targetToFollow);
     CrowdLeader* leader = team == "Player" ? Player.Get() : bot.Get();

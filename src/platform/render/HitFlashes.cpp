@@ -2,8 +2,8 @@
 
 namespace ca {
 
-void HitFlashes::Add(Vec3 at, Color color, double gameTime) {
-    flashes_[next_] = {at, color, gameTime};
+void HitFlashes::Add(Vec3 at, double gameTime) {
+    flashes_[next_] = {at, gameTime};
     next_ = (next_ + 1) % kCapacity;
 }
 

@@ -17,11 +17,10 @@ public:
 
     struct Flash {
         Vec3 at{0};
-        Color color{1};
         double start = -1e9;  // game seconds
     };
 
-    void Add(Vec3 at, Color color, double gameTime);
+    void Add(Vec3 at, double gameTime);
     // Every flash still lit at `gameTime`, with how far through it is (0..1).
     template <class F>
     void ForEachLit(double gameTime, F&& f) const {

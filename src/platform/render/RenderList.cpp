@@ -90,12 +90,14 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
             }
         }
     }
-    // A hit: a white-hot glow the size of a stickman in the hit one's colour, gone at once.
+    // A hit: a hot burst where the stickman stood, in a colour that shows on the pale
+    // floor and on any crowd, gone at once.
     Engine::Get().hitFlashes.ForEachLit(gameTime, [&](const HitFlashes::Flash& f, float u) {
         float fade = 1 - u;
-        additiveParticles.push_back({Vec4(f.at, 1.5f * (0.6f + 0.4f * fade)),
-                                     glm::mix(f.color, Color(1), 0.6f) * Color(1, 1, 1, fade),
-                                     Vec4(0, 0, 0, 0)});
+        blendedParticles.push_back({Vec4(f.at, 1.6f * (0.7f + 0.6f * u)),
+                                    Color(1.0f, 0.6f, 0.1f, fade), Vec4(3, 0, 0, 0)});
+        additiveParticles.push_back(
+            {Vec4(f.at, 0.7f * fade), Color(1, 1, 0.85f, fade), Vec4(0, 0, 0, 0)});
     });
     return true;
 }
