@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "arena/Spawner.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
@@ -32,7 +33,7 @@ void Autopilot::FindWalls(Scene& scene) {
     scene_ = &scene;
     walls_.clear();
     for (Object* o : scene.Objects())
-        if (o->tag == "Wall")
+        if (o->tag == tags::kWall)
             if (Ref<Collider> c = o->Get<Collider>()) walls_.push_back(c);
 }
 

@@ -8,6 +8,7 @@
 #include "arena/WallDestroy.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
 #include "crowd/NeutralPool.h"
@@ -29,6 +30,7 @@
 namespace ca {
 
 void RegisterGameClasses(ClassRegistry& classes) {
+    for (const Tag* tag : tags::kGameTags) classes.AddTag(tag->Name());
     classes.Add<WeaponController>();
     classes.Add<Bullet>();
     classes.Add<BulletPool>();

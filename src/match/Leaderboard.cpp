@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "leaders/BotController.h"
-#include "leaders/PlayerController.h"
+#include "crowd/CrowdLeader.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIElement.h"
@@ -18,7 +17,7 @@ void Leaderboard::FirstUpdate() {
     _bots.resize(kBots);
     for (int i = 0; i < kRows; ++i)
         if (TopIcons[i]) _countTexts[i] = TopIcons[i]->GetInChildren<UIText>();
-    _player = GetObject().GetScene().FindFirst<PlayerController>();
+    _player = CrowdLeader::FindPlayer(GetObject().GetScene());
     RecordSlotPositions();
     RefreshCounts();
 }
@@ -44,7 +43,7 @@ void Leaderboard::RefreshCounts() {
     // A bot whose object is gone keeps its last count until its row is removed.
     for (int k = 0; k < kBots; ++k)
         if (_bots[k])
-            if (Ref<BotController> bot = _bots[k]->Get<BotController>())
+            if (Ref<CrowdLeader> bot = _bots[k]->Get<CrowdLeader>())
                 counts[k + 1] = static_cast<int>(bot->ManGo.size());
 }
 

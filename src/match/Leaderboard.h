@@ -12,7 +12,7 @@
 
 namespace ca {
 
-class PlayerController;
+class CrowdLeader;
 class UIElement;
 class UIText;
 
@@ -54,7 +54,7 @@ private:
     std::array<Ref<UIText>, kRows> _countTexts;
     std::array<Vec3, kRows> _slotPositions{};
     std::array<Ref<UIElement>, kRows> _rowRects;
-    Ref<PlayerController> _player;
+    Ref<CrowdLeader> _player;
     std::array<int, kRows> _ranking{0, 1, 2, 3};  // row index by rank
 };
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../crowd/TeamBullet.h"
 #include "RouteContacts.h"
 #include "TutorialWorld.h"
 #include "app/CommandLine.h"
@@ -45,7 +46,7 @@ bool BotsFight() {
     Ref<Tutorial> tutorial = scene.Create("Tutorial")->Add<Tutorial>().Self<Tutorial>();
     Ref<Object> bullet = scene.Create("Bullet");
     bullet->tag = "Bullet";
-    bullet->Add<Bullet>().ComandTag = "Player";
+    MakeTeamBullet(scene, bullet->Add<Bullet>(), "Player");
     e.Frame(1.0 / 60.0);
     bot->Get<BotController>()->TriggerEntered(Contact{{}, bullet});
     return tutorial->_finalStage;
@@ -103,7 +104,7 @@ TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
     EXPECT_GE(run.Player().ManGo.size(), 1u);
     EXPECT_FALSE(run.Shown("Wall1"));
     EXPECT_FALSE(run.Shown("ArrowFirst"));
-    EXPECT_FALSE(run.Player().IsTutorialNeutral);
+    EXPECT_FALSE(run.m.engine.scene().FindFirst<Tutorial>()->IsTutorialNeutral);
 
     // Stage 2: announced past the first wall.
     EXPECT_TRUE(run.Shown("PanelSecondCondition"));

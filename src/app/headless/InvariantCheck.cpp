@@ -125,10 +125,7 @@ void InvariantCheck::CheckCrowd(const CrowdLeader& leader) {
             continue;
         }
         if (!man->IsParented) Break(what + " does not have IsParented set");
-        const CrowdLeader* player = man->Player.Get();
-        const CrowdLeader* bot = man->Bot.Get();
-        if ((player && bot) || (player != &leader && bot != &leader))
-            Break(what + " is owned by " + Describe(man->Player) + " / " + Describe(man->Bot));
+        if (man->Leader.Get() != &leader) Break(what + " is owned by " + Describe(man->Leader));
         auto it = places.find(Key(*o));
         if (it == places.end()) {
             Break(what + " stands in no column (ColumnNum " + std::to_string(man->ColumnNum) + ")");
@@ -144,11 +141,10 @@ void InvariantCheck::CheckStrayMembers(const Scene& scene) {
     straysNow_.clear();
     scene.ForEach<NeutralMan>([&](NeutralMan& man) {
         const Object& o = man.GetObject();
-        const CrowdLeader* owner = man.Player ? man.Player.Get() : man.Bot.Get();
+        const CrowdLeader* owner = man.Leader.Get();
         if (!man.IsParented) {
-            if (man.Player || man.Bot)
-                Break("free stickman " + Describe(&o) + " has an owner, " + Describe(man.Player) +
-                      " / " + Describe(man.Bot));
+            if (owner)
+                Break("free stickman " + Describe(&o) + " has an owner, " + Describe(man.Leader));
             return;
         }
         if (!owner || owner->isDead || members_.count(Key(o))) return;

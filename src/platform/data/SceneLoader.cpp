@@ -280,7 +280,10 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     }
     if (auto t = j.find("tag"); t != j.end()) {
         if (!t->is_string()) return Where(f.file, path + ".tag", "expected a string");
-        o->tag = t->get<std::string>();
+        const std::string tag = t->get<std::string>();
+        if (!classes_.HasTag(tag))
+            return Where(f.file, path + ".tag", "expected a known tag, not '" + tag + "'");
+        o->tag = tag;
     }
     if (auto id = j.find("id"); id != j.end()) {
         if (!id->is_string()) return Where(f.file, path + ".id", "expected a string");

@@ -57,8 +57,8 @@ TEST(InvariantCheck, AGrownCrowdWithALeaverFreeStickmenAndBulletsKeepsEveryPromi
     EXPECT_EQ(w.Check(), 0) << w.Reports();
     // A member in the middle of column 0 and the last of column 1 leave, as a bullet hit
     // does it: the check right after, with both still standing, and after the frame.
-    Man(w.leader->snakeLists[0][2]).RemoveFromCrowd("Player", {});
-    Man(w.leader->snakeLists[1].back()).RemoveFromCrowd("Player", {});
+    Man(w.leader->snakeLists[0][2]).RemoveFromCrowd();
+    Man(w.leader->snakeLists[1].back()).RemoveFromCrowd();
     EXPECT_EQ(w.Check(), 0) << w.Reports();
     w.Step();
     EXPECT_EQ(w.Check(), 0) << w.Reports();
@@ -91,7 +91,7 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          "2 times in the columns"},
         {"a member without IsParented", [](SoakWorld& w) { Man(w.members[3]).IsParented = false; },
          "IsParented"},
-        {"a member owned by nobody", [](SoakWorld& w) { Man(w.members[3]).Player = {}; },
+        {"a member owned by nobody", [](SoakWorld& w) { Man(w.members[3]).Leader = {}; },
          "is owned by"},
         {"a member twice in ManGo", [](SoakWorld& w) { w.leader->ManGo.push_back(w.members[0]); },
          "twice in ManGo"},
@@ -120,7 +120,7 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          "its last entry"},
         {"a current column past the last", [](SoakWorld& w) { w.leader->_currentColumn = 3; },
          "_currentColumn is 3"},
-        {"a free stickman with an owner", [](SoakWorld& w) { Man(w.free[0]).Bot = w.leader; },
+        {"a free stickman with an owner", [](SoakWorld& w) { Man(w.free[0]).Leader = w.leader; },
          "has an owner"},
         {"a member in the free list",
          [](SoakWorld& w) { w.spawner->AddFreeStickman(w.members[4]); }, "a crowd member"},
