@@ -692,9 +692,9 @@ describe("web page", { timeout: 240000 }, () => {
     }
   });
 
-  // The service worker keeps the game: with the server gone and the browser offline, a
-  // reload still starts the game and draws the arena.
-  it("starts offline after the first visit", async () => {
+  // The page installs, and the service worker keeps the game: with the server gone and the
+  // browser offline, a reload still starts the game and draws the arena.
+  it("installs, and starts offline after the first visit", async () => {
     const own = await serve(pageDir, 0);
     const offline = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio });
     const p = await offline.newPage();
@@ -706,6 +706,13 @@ describe("web page", { timeout: 240000 }, () => {
         timeout: 60000,
       });
       assert.equal(await p.evaluate(() => window.crowdArena.offlineReady()), true);
+      // The browser's own verdict on installing the page to the home screen: nothing
+      // against it but the test's private browsing context.
+      const cdp = await offline.newCDPSession(p);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      await cdp.detach();
+      assert.deepEqual(
+        installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), []);
       own.server.closeAllConnections();
       await new Promise((done) => own.server.close(done));
       await offline.setOffline(true);
