@@ -88,6 +88,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
     routines.Clear();
     navigation.Clear();
     physics.Clear();
+    hitFlashes.Clear();
     scene_.reset();
     scene_ = std::move(fresh);
     scene_->MakeCurrent();
