@@ -1,6 +1,7 @@
 #pragma once
 // A wall piece of the closing arena: every 10 game seconds it steps one unit towards its
-// centre point, seven times, and shows the shared warning as each step begins.
+// centre point, seven times, and shows the shared warning as each step begins. A campaign
+// wall's ClosingRing sets its own pause and how far in it goes.
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 
@@ -28,9 +29,11 @@ private:
     Routine HideWarningRoutine();
     void ShowWarning();
     Vec3 NextTarget() const;
+    void DrawEndsBack();
 
     Ref<Object> _warningGO;  // carries a UIText; may be shared by several walls
     int _warningsShown = 0;  // times this wall showed the warning and hid it again
+    Vec3 start_{0};          // where the wall stood before its first move
 };
 
 }  // namespace ca

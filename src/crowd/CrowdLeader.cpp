@@ -146,6 +146,15 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
     return false;
 }
 
+bool CrowdLeader::InTruce() const {
+    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+}
+
+bool CrowdLeader::FightsBots() const {
+    if (IsPlayer()) return true;
+    return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
+}
+
 void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
                                 float& bestDistance) {
     if (!candidate) return;

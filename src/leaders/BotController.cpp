@@ -73,7 +73,7 @@ void BotController::FindNearestEnemy() {
     float best = std::numeric_limits<float>::infinity();
     const Vec3 from = GetTransform().Position();
     const Ref<Object> self = ObjectRef();
-    if (_spawner)
+    if (_spawner && FightsBots())
         for (const Ref<Object>& bot : _spawner->Bots())
             if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
     ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);

@@ -103,7 +103,7 @@ TEST(SoakRun, ARecordedMatchReplaysToTheSameHashes) {
     ASSERT_TRUE(MatchRecording::Load(path, rec, error)) << error;
     EXPECT_EQ(rec.seed, 8u);
     EXPECT_EQ(rec.frames, 300u);
-    EXPECT_EQ(rec.scene, "Arena") << "the default scene is recorded by name";
+    EXPECT_EQ(rec.scene, "Tutorial") << "a fresh install starts in the tutorial, recorded by name";
     EXPECT_EQ(rec.hashes.size(), 5u);
     EXPECT_FALSE(rec.input.empty());
 
