@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include <filesystem>
+
 #include "app/GameClasses.h"
 #include "platform/storage/FileSettings.h"
 
@@ -12,6 +14,10 @@ namespace ca {
 std::string SetUpGame(Engine& engine, const CommandLine& cl) {
     engine.dataDir = cl.dataDir.empty() ? CA_DATA_DIR : cl.dataDir;
     if (std::string e = engine.LoadBuildList(); !e.empty()) return e;
+    // A data folder without a sound bank plays silent; a broken bank is an error.
+    const std::string sounds = engine.dataDir + "/sounds.json";
+    if (std::filesystem::exists(sounds))
+        if (std::string e = engine.audio.LoadBank(sounds); !e.empty()) return e;
     RegisterGameClasses(engine.classes);
     engine.random.Seed(cl.seed);
     // A headless run starts as a fresh install unless it is given a file, so runs repeat.

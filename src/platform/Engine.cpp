@@ -5,8 +5,11 @@
 
 namespace ca {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
+    audio.UseSettings(settings_.get());
+    haptics.UseSettings(settings_.get());
     scene_->MakeCurrent();
     routines.MakeCurrent();
     RegisterEngineClasses(classes);
@@ -79,6 +82,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
     routines.Clear();
     navigation.Clear();
     physics.Clear();
+    audio.SceneChanged();
     scene_.reset();
     scene_ = std::move(fresh);
     scene_->MakeCurrent();
@@ -104,6 +108,7 @@ void Engine::Frame(double realDelta) {
     navigation.Update(*scene_, static_cast<float>(clock.GameDelta()));
     routines.ResumeDue();
     scene_->RunHook(kHookAfterFrame);
+    audio.Update(clock.RealDelta(), clock.TimeScale());
     if (onRender) onRender();
     scene_->EndFrame(clock.GameTime());
     input.EndFrame();

@@ -9,6 +9,7 @@
 #include "app/headless/InvariantCheck.h"
 #include "app/headless/MatchRecording.h"
 #include "app/headless/MonkeyInput.h"
+#include "platform/audio/WavFileOutput.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
@@ -83,6 +84,14 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         return kHeadlessRefusedFile;
     }
     const std::string startScene = engine.ActiveSceneName();
+    if (!cl.audioOutFile.empty()) {
+        auto wav = std::make_unique<WavFileOutput>();
+        if (!wav->Open(cl.audioOutFile, error)) {
+            err << error << "\n";
+            return kHeadlessRefusedFile;
+        }
+        engine.audio.SetOutput(std::move(wav));
+    }
 
     InvariantCheck check;
     StepHook hook{engine};
@@ -118,6 +127,10 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
             << "\n";
     }
 
+    if (!engine.audio.CloseOutput(error)) {
+        err << error << "\n";
+        return kHeadlessRefusedFile;
+    }
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
@@ -149,6 +162,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     summary["hash"] = StateHash(dump);
     match.AddTo(summary);
     events.AddTo(summary);
+    Json sounds = Json::object();
+    const auto& kinds = engine.audio.Bank().Sounds();
+    for (size_t i = 0; i < kinds.size() && i < engine.audio.Counts().size(); ++i)
+        sounds[kinds[i].name] = engine.audio.Counts()[i];
+    summary["sounds"] = sounds;
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();
