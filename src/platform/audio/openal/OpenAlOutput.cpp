@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -54,8 +59,30 @@ void OpenAlOutput::Release() {
     std::fill(std::begin(buffers_), std::end(buffers_), 0u);
 }
 
-bool OpenAlOutput::Open(std::string& error) {
+namespace {
+
+// The default device. On a machine with no sound card, the sound libraries under OpenAL
+// Soft (ALSA) print their failures to stderr; the game says nothing of a missing device,
+// so they go to /dev/null while it looks for one.
+ALCdevice* OpenDefaultDevice() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return device;
+#endif
+}
+
+}  // namespace
+
+bool OpenAlOutput::Open(std::string& error) {
+    ALCdevice* device = OpenDefaultDevice();
     if (!device) {
         error = "no sound device";
         return false;
