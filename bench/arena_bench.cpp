@@ -153,15 +153,18 @@ public:
         }
         // The pickups lying about go: a crowd that ran over one would re-arm every member
         // in the middle of the measurement.
-        for (const ca::Ref<ca::Object>& pickup : spawner->Weapons) s.Destroy(pickup);
-        spawner->Weapons.clear();
+        const std::vector<ca::Ref<ca::Object>> pickups = spawner->Pickups();
+        for (const ca::Ref<ca::Object>& pickup : pickups) {
+            s.Destroy(pickup);
+            spawner->RemovePickup(pickup);
+        }
         // Fire opens and bullets fill the air; a shooting loop starts one member a frame, so
         // the warm-up lasts until every member of the largest crowd fires.
         for (int i = 0; i < std::max(180, perCrowd + 60); ++i) e.Frame(kFrame);
     }
 
     size_t Stickmen() const {
-        size_t n = spawner ? spawner->NeutralCharacters.size() : 0;
+        size_t n = spawner ? spawner->FreeStickmen().size() : 0;
         for (auto& l : leaders) n += l ? l->ManGo.size() : 0;
         return n;
     }
@@ -299,7 +302,10 @@ int main(int argc, char** argv) {
     // Measured in turn, each on fresh arenas, after one arena that is not measured: the
     // process's memory pools (blocks for objects, routine frames) fill as a game process's
     // do in its first match, and are reused by every match after it.
-    { FullArena warmUp(100); Measure(warmUp, 60); }
+    {
+        FullArena warmUp(100);
+        Measure(warmUp, 60);
+    }
     Figures f400 = MeasureFresh(100, 5, 60);
     Figures f1000 = MeasureFresh(250, 3, 60);
     Figures f10000 = MeasureFresh(2500, 1, 60);
