@@ -1,5 +1,7 @@
 // crowd-arena: the one game binary.
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
@@ -8,7 +10,9 @@
 #include "app/desktop/Desktop.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = ca::ParseCommandLine(args, error);
@@ -55,4 +59,21 @@ int main(int argc, char** argv) {
     }
 #endif
     return ca::RunHeadless(engine, *cl, std::cout, std::cerr);
+}
+
+}  // namespace
+
+// Data is checked before it is used, so nothing should throw; should something still do
+// (memory running out on a huge but valid scene), the player gets one line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "crowd-arena: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "crowd-arena: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "crowd-arena: stopped by an unexpected error\n";
+    }
+    return 1;
 }

@@ -135,15 +135,15 @@ Routine Spawner::WeaponLabelRoutine() {
 void Spawner::Fields(FieldVisitor& v) {
     ListFields(v);
     v.Field("_neutralTemplate", _neutralTemplate);
-    v.Field("GridX", GridX);
-    v.Field("GridZ", GridZ);
+    v.Field("GridX", GridX, FloatRange{0, 1000});
+    v.Field("GridZ", GridZ, FloatRange{0, 1000});
     v.Field("_player", _player);
     v.Field("_playerController", _playerController);
     v.Field("_posesToSpawn", _posesToSpawn);
     v.Field("_weapons", _weapons);
     v.Field("_usedPoses", _usedPoses);
     v.Field("IsTutorial", IsTutorial);
-    v.Field("_targetNeutralCount", _targetNeutralCount);
+    v.Field("_targetNeutralCount", _targetNeutralCount, IntRange{0, 1000});
 }
 
 }  // namespace ca

@@ -297,7 +297,7 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("Player", Player);
     v.Field("Bot", Bot);
     v.Field("Weapon", Weapon);
-    v.Field("HealthPoints", HealthPoints);
+    v.Field("HealthPoints", HealthPoints, IntRange{1, 1000});
     v.Field("_playerObject", _playerObject);
     v.Field("CanSearch", CanSearch);
     v.Field("_bulletPool", _bulletPool);

@@ -277,7 +277,7 @@ void BotController::Fields(FieldVisitor& v) {
     v.Field("ManGo", ManGo);
     v.Field("snakeLists", snakeLists);
     v.Field("_currentColumn", _currentColumn);
-    v.Field("_maxColumnAmount", _maxColumnAmount);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("_rend", _rend);
     v.Field("_crowdMaterial", _crowdMaterial);
     v.Field("_goalNeutral", _goalNeutral);

@@ -294,7 +294,7 @@ void PlayerController::Fields(FieldVisitor& v) {
     v.Field("_deadObject", _deadObject);
     v.Field("ManGo", ManGo);
     v.Field("_poses", _poses);
-    v.Field("_maxColumnAmount", _maxColumnAmount);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("weaponLight", weaponLight);
     v.Field("_manPlaced", _manPlaced);
     v.Field("_stickmanCount", _stickmanCount);

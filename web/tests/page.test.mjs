@@ -373,6 +373,42 @@ describe("web page", { timeout: 240000 }, () => {
     assert.equal("Huge" in s.settings, false);
   });
 
+  it("keeps the other stored settings when a key is a lone surrogate", async () => {
+    await page.evaluate(() => {
+      localStorage.setItem("crowd-arena/\udc00lone", "1");
+      localStorage.setItem("crowd-arena/Kept", "5");
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const s = await state();
+    assert.equal(s.settings.Kept, 5);
+    assert.equal(s.storage, true);
+    await page.evaluate(() => {
+      localStorage.removeItem("crowd-arena/\udc00lone");
+      localStorage.removeItem("crowd-arena/Kept");
+    });
+  });
+
+  it("tells the player once when storage is full", async () => {
+    await page.evaluate(() => {
+      Storage.prototype.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = () => {
+        throw new DOMException("full", "QuotaExceededError");
+      };
+    });
+    await page.evaluate(() => window.crowdArena.setSetting("WebFull", 1));
+    await page.evaluate(() => window.crowdArena.setSetting("WebFull", 2));
+    const notices = await page.evaluate(() =>
+      [...document.querySelectorAll("#storage-notice")].map((n) => n.textContent));
+    assert.equal(notices.length, 1, notices.join("; "));
+    assert.match(notices[0], /not being saved/);
+    assert.equal((await state()).storage, false);
+    assert.equal((await state()).settings.WebFull, 2, "the game goes on with it in memory");
+    await page.evaluate(() => {
+      Storage.prototype.setItem = Storage.prototype.realSetItem;
+    });
+  });
+
   it("takes the scene and seed from the address, only scenes of the build list", async () => {
     await open("?scene=Tutorial&seed=42");
     let s = await state();
