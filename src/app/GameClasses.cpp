@@ -14,6 +14,7 @@
 #include "leaders/BotController.h"
 #include "leaders/PlayerController.h"
 #include "match/CameraMove.h"
+#include "match/CrowdSounds.h"
 #include "match/EnableCameraDepthInForward.h"
 #include "match/GameManager.h"
 #include "match/Leaderboard.h"
@@ -38,6 +39,7 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<PosController>();
     classes.Add<SaveRotation>();
     classes.Add<Soul>();
+    classes.Add<CrowdSounds>();
     classes.Add<EnableCameraDepthInForward>();
     classes.Add<NeutralMan>();
     classes.Add<NeutralPool>();
