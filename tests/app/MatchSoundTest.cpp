@@ -15,9 +15,12 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessRunner.h"
+#include "arena/Spawner.h"
+#include "crowd/CrowdLeader.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/physics/Collider.h"
 
 namespace ca {
 namespace {
@@ -41,7 +44,8 @@ private:
 
 // The loudness of the stereo samples from second `from` for `seconds`.
 double Rms(const std::vector<float>& s, double from, double seconds) {
-    size_t a = size_t(from * 44100) * 2, b = std::min(s.size(), size_t((from + seconds) * 44100) * 2);
+    size_t a = size_t(from * 44100) * 2,
+           b = std::min(s.size(), size_t((from + seconds) * 44100) * 2);
     double sum = 0;
     for (size_t i = a; i < b; ++i) sum += double(s[i]) * s[i];
     return b > a ? std::sqrt(sum / double(b - a)) : 0;
@@ -138,6 +142,59 @@ TEST(MatchSound, SwitchedOffInTheSettingsTheMatchIsSilentAndCountsNothing) {
     for (uint64_t c : m.counts) EXPECT_EQ(c, 0u);
 }
 
+// The benchmark's full arena: four crowds of 100 members with the longest-range weapon, all
+// firing at once, hundreds of shots a second. The mixer holds no more than its voices, the
+// shots no more than theirs, and the blasts and hits of the player still get through.
+TEST(MatchSound, FourHundredMembersFiringKeepToTheVoiceLimit) {
+    Engine e;
+    for (const char* seen : kSeen) e.settings().SetInt(seen, 1);
+    CommandLine cl;
+    cl.headless = true;
+    cl.seed = 3;
+    cl.dataDir = CA_DATA_DIR;
+    ASSERT_EQ(SetUpGame(e, cl), "");
+    std::vector<float> samples;
+    e.audio.SetOutput(std::make_unique<CaptureOutput>(&samples));
+    e.Frame(1.0 / 60);
+    Scene& s = e.scene();
+    Ref<Spawner> spawner = s.FindFirst<Spawner>();
+    std::vector<Ref<CrowdLeader>> leaders;
+    s.ForEach<CrowdLeader>([&](CrowdLeader& l) { leaders.push_back(l.Self<CrowdLeader>()); });
+    const Vec3 corners[] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
+    for (size_t k = 0; k < leaders.size(); ++k) {
+        Vec3 at(corners[k % 4].x, leaders[k]->GetTransform().Position().y, corners[k % 4].z);
+        leaders[k]->GetTransform().SetPosition(at);
+        for (int i = 0; i < 100; ++i) {
+            Vec3 place = at + Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
+            Ref<Object> o = s.Clone(spawner->_neutralTemplate, place, Identity());
+            leaders[k]->TriggerEntered(Contact{o->Get<Collider>(), o});
+        }
+    }
+    e.Frame(1.0 / 60);
+    for (auto& l : leaders) {
+        Ref<Object> pickup =
+            s.Clone(spawner->_weapons[4], l->GetTransform().Position(), Identity());
+        l->TriggerEntered(Contact{pickup->Get<Collider>(), pickup});
+    }
+    int most = 0;
+    for (int f = 0; f < 240; ++f) {
+        e.Frame(1.0 / 60);
+        most = std::max(most, e.audio.mixer().Voices());
+        ASSERT_LE(e.audio.mixer().Voices(), Mixer::kMaxVoices);
+    }
+    const auto& bank = e.audio.Bank();
+    const SoundKind& shot = bank.Sounds()[size_t(bank.Find("shot_launcher"))];
+    const uint64_t shots = e.audio.Counts()[size_t(bank.Find("shot_launcher"))];
+    EXPECT_GT(shots, 10u) << "the crowds fired";
+    // No more shots start than the kind's gap allows in 4 seconds.
+    EXPECT_LE(shots, uint64_t(4 / shot.gap) + 1);
+    EXPECT_EQ(e.audio.mixer().PeakVoices(), most);
+    double peak = 0;
+    for (float v : samples) peak = std::max(peak, double(std::fabs(v)));
+    EXPECT_LT(peak, 0.96);
+    EXPECT_GT(Rms(samples, 1, 3), 0.01);
+}
+
 // --audio-out through the runner: the WAV file and the summary's counts.
 TEST(MatchSound, TheRunnerWritesTheWholeRunAsAWavAndCountsItsSounds) {
     const std::string dir = ::testing::TempDir();
@@ -165,10 +222,12 @@ TEST(MatchSound, TheRunnerWritesTheWholeRunAsAWavAndCountsItsSounds) {
         std::string error;
         ASSERT_TRUE(ParseJson(out.str(), summary, error)) << error;
         std::ifstream in(wav, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ASSERT_EQ(bytes.size(), 44u + 4u * 20 * 60 * kFramesPerFrame);
         size_t loud = 0;
-        for (size_t i = 44; i + 1 < bytes.size(); i += 2) loud += bytes[i] != 0 || bytes[i + 1] != 0;
+        for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+            loud += bytes[i] != 0 || bytes[i + 1] != 0;
         uint64_t sounds = 0;
         for (auto& [name, n] : summary["sounds"].items()) sounds += n.get<uint64_t>();
         EXPECT_TRUE(summary["sounds"].contains("blast"));

@@ -2,6 +2,7 @@
 // Where the mixer's samples go: a sound device (the OpenAL backend), a WAV file, or
 // nowhere. Stereo, SoundBank::kSampleRate frames a second, floats in -1..1 interleaved.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/audio/SoundBank.h"
@@ -19,6 +20,12 @@ struct FramePace {
         return int(whole);
     }
 };
+
+// A sample in -1..1 as 16-bit PCM, rounded to the nearest, clamped at full scale.
+inline int16_t ToPcm(float v) {
+    v = v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v;
+    return int16_t(v * 32767.0f + (v >= 0 ? 0.5f : -0.5f));
+}
 
 class AudioOutput {
 public:

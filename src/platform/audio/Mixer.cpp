@@ -79,18 +79,30 @@ void Mixer::RenderMusic(MusicSlot& m, float* out, int frames, float step) {
     if (m.loop < 0) return;
     const MusicLoop& loop = bank_.Music()[size_t(m.loop)];
     if (loop.frames <= 0) return;
-    const bool rendered = !loop.samples.empty();
-    for (int i = 0; i < frames; ++i) {
-        if (m.level < m.target)
-            m.level = std::min(m.target, m.level + step);
-        else if (m.level > m.target)
-            m.level = std::max(m.target, m.level - step);
-        if (out && rendered) {
-            const float g = m.level * musicGain;
-            out[2 * i] += loop.samples[2 * size_t(m.position)] * g;
-            out[2 * i + 1] += loop.samples[2 * size_t(m.position) + 1] * g;
+    const bool rendered = out && !loop.samples.empty();
+    for (int i = 0; i < frames;) {
+        // Up to the loop's end, or the fade's: a run at one steady level is a plain sum.
+        int n = std::min(frames - i, loop.frames - m.position);
+        const float* src = loop.samples.data() + 2 * size_t(m.position);
+        if (m.level == m.target) {
+            if (rendered) {
+                const float g = m.level * musicGain;
+                for (int k = 0; k < 2 * n; ++k) out[2 * i + k] += src[k] * g;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                m.level = m.level < m.target ? std::min(m.target, m.level + step)
+                                             : std::max(m.target, m.level - step);
+                if (rendered) {
+                    const float g = m.level * musicGain;
+                    out[2 * (i + k)] += src[2 * k] * g;
+                    out[2 * (i + k) + 1] += src[2 * k + 1] * g;
+                }
+            }
         }
-        if (++m.position >= loop.frames) m.position = 0;
+        i += n;
+        m.position += n;
+        if (m.position >= loop.frames) m.position = 0;
     }
     if (m.level <= 0 && m.target <= 0) m.loop = -1;
 }
@@ -125,6 +137,9 @@ void Mixer::Render(float* out, int frames) {
     // A peak limiter: loud moments are turned down at once and come back within a tenth
     // of a second, so many sounds together never clip.
     constexpr float kCeiling = 0.95f, kRelease = 1.0f / 4410.0f;
+    float blockPeak = 0;
+    for (int i = 0; i < 2 * frames; ++i) blockPeak = std::max(blockPeak, std::fabs(out[i]));
+    if (limiter_ >= 1 && blockPeak <= kCeiling) return;  // the usual case: nothing to do
     for (int i = 0; i < frames; ++i) {
         float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
         limiter_ = std::min(1.0f, limiter_ + kRelease);

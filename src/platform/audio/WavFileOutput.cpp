@@ -63,8 +63,7 @@ void WavFileOutput::Write(const float* stereo, int frames) {
     if (!file_ || failed_ || frames <= 0) return;
     buffer_.resize(size_t(frames) * 2);
     for (size_t i = 0; i < buffer_.size(); ++i) {
-        float v = std::clamp(stereo[i], -1.0f, 1.0f);
-        int16_t s = int16_t(std::lround(v * 32767.0f));
+        int16_t s = ToPcm(stereo[i]);
         // Little-endian on disk, whatever the machine.
         uint8_t* b = reinterpret_cast<uint8_t*>(&buffer_[i]);
         b[0] = uint8_t(uint16_t(s));

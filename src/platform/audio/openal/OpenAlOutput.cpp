@@ -133,8 +133,7 @@ void OpenAlOutput::Write(const float* stereo, int frames) {
     // The audio facility writes in chunks of at most kBufferFrames: one buffer each.
     if (!source_ || free_.empty() || frames <= 0) return;
     frames = std::min(frames, kBufferFrames);
-    for (int i = 0; i < 2 * frames; ++i)
-        pcm_[size_t(i)] = int16_t(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f));
+    for (int i = 0; i < 2 * frames; ++i) pcm_[size_t(i)] = int16_t(ToPcm(stereo[i]));
     ALuint b = free_.back();
     free_.pop_back();
     alBufferData(b, AL_FORMAT_STEREO16, pcm_.data(), frames * 4, SoundBank::kSampleRate);
