@@ -209,6 +209,7 @@ describe("web page", { timeout: 240000 }, () => {
     console.log(`page bytes: ${total}`);
     console.log(`page gzip bytes: ${gzip}`);
     assert.ok(total <= 1500000, `page files: ${total} bytes`);
+    assert.ok(gzip <= 600000, `page files gzipped: ${gzip} bytes`);
   });
 
   it("shows a first frame and reports the engine's state", async () => {
@@ -539,5 +540,72 @@ describe("web page", { timeout: 240000 }, () => {
       assert.deepEqual(errors, []);
       await phoneContext.close();
     }
+  });
+  // Sound and vibration on a fresh page of a returning player: the audio context starts
+  // suspended (browsers allow sound only after a tap or key press) and runs once tapped,
+  // goes quiet while the page is hidden and runs again on its return; a hit on the
+  // player's crowd asks the phone to vibrate.
+  it("starts its audio on the first tap, and vibrates when the player's crowd is hit", async () => {
+    const soundContext = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio,
+      hasTouch: true });
+    await soundContext.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, "vibrate", {
+        configurable: true,
+        value: (pattern) => { window.vibrations.push(pattern); return true; },
+      });
+    });
+    const p = await soundContext.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(String(e)));
+    const running = () => p.waitForFunction(() => document.body.dataset.state === "running",
+      null, { timeout: 60000 });
+    await p.goto(url);
+    await running();
+    for (const seen of ["LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral",
+      "Tutorial", "TutorialNew"])
+      await p.evaluate((k) => window.crowdArena.setSetting(k, 1), seen);
+    await p.goto(url + "?seed=2");
+    await running();
+    const audio = () => p.evaluate(() => window.crowdArena.state().audio);
+    const before = await audio();
+    assert.equal(before.output, "openal", "the page plays through OpenAL");
+    console.log(`  audio before a tap: ${before.state}`);
+    assert.notEqual(before.state, "none");
+
+    const box = await canvasBox(p);
+    await p.touchscreen.tap(box.left + box.width / 2, box.top + box.height * 0.7);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 10000 });
+    await p.waitForFunction(() => window.crowdArena.state().audio.music === "match", null,
+      { timeout: 10000 });
+
+    const setHidden = (hidden) =>
+      p.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+        Object.defineProperty(document, "visibilityState", {
+          configurable: true,
+          get: () => (h ? "hidden" : "visible"),
+        });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "suspended", null,
+      { timeout: 5000 });
+    await setHidden(false);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 5000 });
+
+    await p.waitForFunction(() => window.crowdArena.state().haptics.requests > 0, null,
+      { timeout: 90000 });
+    const s = await p.evaluate(() => window.crowdArena.state());
+    const vibrations = await p.evaluate(() => window.vibrations);
+    console.log(`  vibrations ${JSON.stringify(vibrations)} by game second ` +
+      `${s.gameTime?.toFixed?.(1) ?? "?"}; sounds ${JSON.stringify(s.audio.sounds)}`);
+    assert.ok(vibrations.length >= 1, "navigator.vibrate was asked");
+    assert.ok([40, 300].includes(vibrations[0]), `a buzz of ${vibrations[0]} ms`);
+    assert.ok(s.audio.sounds.hit >= 1, "the hit was heard too");
+    assert.deepEqual(errors, []);
+    await soundContext.close();
   });
 });
