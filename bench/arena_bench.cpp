@@ -5,9 +5,12 @@
 //
 // Then the full arena, the heaviest moment of a match: four crowds of 100 armed members
 // firing at one another, the spawner's 20 free stickmen and the bullets in flight.
-// Its headline figures come last: the cost of a physics step on one core (goal: at most
-// 100 us), heap allocations per steady frame (goal: none), and how the cost per stickman
-// grows from 400 to 1,000 and 10,000 stickmen, the crowd limit lifted (goal: at most 1.3x).
+// The same is measured on arenas of 1,600 and 10,000 stickmen that keep its density and
+// its fire per stickman (see FullArena). Its headline figures come last: the cost of a
+// physics step on one core (goal: at most 50 us), heap allocations per steady frame at the
+// worst size (goal: none), how the cost per stickman grows from 400 to the larger arenas
+// (goal: at most 1.3x), whether those arenas' windows held the same kind of scene
+// (like_for_like), and the process's peak memory, which the 10,000 arena sets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,39 +18,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "AllocationCounter.h"
+#include "FullArena.h"
 #include "app/Autopilot.h"
-#include "app/CommandLine.h"
-#include "app/GameSetup.h"
-#include "arena/Spawner.h"
-#include "combat/BulletPool.h"
-#include "crowd/NeutralMan.h"
-#include "leaders/BotController.h"
-#include "leaders/PlayerController.h"
-#include "platform/physics/Collider.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-// A returning player's match: the first-match hints (a frozen start panel, the
-// tutorial's spawning rules, the leaderboard notice) are behind them.
-void StartArena(ca::Engine& e, uint64_t seed) {
-    for (const char* seen :
-         {"LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral", "Tutorial", "TutorialNew"})
-        e.settings().SetInt(seen, 1);
-    ca::CommandLine cl;
-    cl.headless = true;
-    cl.seed = seed;
-    cl.dataDir = CA_DATA_DIR;
-    if (std::string error = ca::SetUpGame(e, cl); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-}
+using ca::bench::FullArena;
+using ca::bench::kFrame;
+using ca::bench::StartArena;
 
 size_t LargestCrowd(ca::Engine& e) {
     size_t n = 0;
@@ -106,81 +92,6 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// ---- The full arena -------------------------------------------------------------------
-
-// The arena of seed 3 with every leader at the head of `perCrowd` members, all armed with
-// the longest-range weapon, the four leaders on a square of 5 round the middle so that
-// every crowd has a target, no pickups left lying about, and the spawner keeping its free
-// stickmen topped up. Members take hits without dying (their health is beyond reach), but a
-// hit on a leader costs its crowd a member and brings the shooter a new stickman, as in
-// play (a full crowd turns it away). With more than 100 a crowd, the crowd limit is lifted
-// to match.
-class FullArena {
-public:
-    static constexpr int kWeaponType = 4;
-
-    explicit FullArena(int perCrowd) {
-        StartArena(e, 3);
-        e.Frame(kFrame);  // set-ups: leaders placed, pickups laid out, free stickmen made
-        ca::Scene& s = e.scene();
-        spawner = s.FindFirst<ca::Spawner>();
-        s.ForEach<ca::CrowdLeader>([&](ca::CrowdLeader& l) {
-            l.crowdLimit = std::max<size_t>(l.crowdLimit, size_t(perCrowd));
-            leaders.push_back(l.Self<ca::CrowdLeader>());
-        });
-        ca::Ref<ca::Object> stickman = spawner->_neutralTemplate;
-        stickman->GetRaw<ca::NeutralMan>()->HealthPoints = 1 << 30;
-        const ca::Vec3 corners[] = {
-            {-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
-        for (size_t k = 0; k < leaders.size(); ++k) {
-            ca::Transform& t = leaders[k]->GetTransform();
-            ca::Vec3 at(corners[k % 4].x, t.Position().y, corners[k % 4].z);
-            t.SetPosition(at);
-            // Each recruit stands about where its column will have it, and touches its
-            // leader at once: the crowd limit is tested at the contact.
-            for (int i = 0; i < perCrowd; ++i) {
-                ca::Vec3 place =
-                    at + ca::Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
-                ca::Ref<ca::Object> o = s.Clone(stickman, place, ca::Identity());
-                leaders[k]->TriggerEntered(ca::Contact{o->Get<ca::Collider>(), o});
-            }
-        }
-        e.Frame(kFrame);  // the recruits join
-        for (auto& l : leaders) {
-            ca::Ref<ca::Object> pickup = s.Clone(spawner->_weapons[kWeaponType],
-                                                 l->GetTransform().Position(), ca::Identity());
-            l->TriggerEntered(ca::Contact{pickup->Get<ca::Collider>(), pickup});
-        }
-        // The pickups lying about go: a crowd that ran over one would re-arm every member
-        // in the middle of the measurement.
-        const std::vector<ca::Ref<ca::Object>> pickups = spawner->Pickups();
-        for (const ca::Ref<ca::Object>& pickup : pickups) {
-            s.Destroy(pickup);
-            spawner->RemovePickup(pickup);
-        }
-        // Fire opens and bullets fill the air; a shooting loop starts one member a frame, so
-        // the warm-up lasts until every member of the largest crowd fires.
-        for (int i = 0; i < std::max(180, perCrowd + 60); ++i) e.Frame(kFrame);
-    }
-
-    size_t Stickmen() const {
-        size_t n = spawner ? spawner->FreeStickmen().size() : 0;
-        for (auto& l : leaders) n += l ? l->ManGo.size() : 0;
-        return n;
-    }
-    int BulletsInFlight() {
-        int n = 0;
-        e.scene().ForEach<ca::BulletPool>([&](ca::BulletPool& p) {
-            for (auto& b : p.Bullets()) n += b->ActiveSelf() ? 1 : 0;
-        });
-        return n;
-    }
-
-    ca::Engine e;
-    ca::Ref<ca::Spawner> spawner;
-    std::vector<ca::Ref<ca::CrowdLeader>> leaders;
-};
-
 struct Figures {
     double stepUs = 0;  // mean cost of a physics step: the frame's start to the physics world's end
     double frameUs = 0;   // mean cost of a 1/60 s frame
@@ -193,24 +104,43 @@ struct Figures {
     // warm-up grows with the crowd), the crowds still alive at its end, and the most
     // members standing in one square metre (long columns fold up in a small arena).
     double warmUpSeconds = 0;
+    int crowds = 0;
     int crowdsAlive = 0;
-    int densest = 0;
+    double densest = 0;  // a crowd's most members in one square metre, the mean over crowds
+    int densestAny = 0;  // the most members of a crowd in one square metre anywhere
+
+    double BulletsPerStickman() const {
+        return double(bullets) / double(std::max<size_t>(1, stickmen));
+    }
+    double AliveShare() const { return crowds ? double(crowdsAlive) / crowds : 0; }
+    double StepNsPerStickman() const {
+        return 1000 * stepUs / double(std::max<size_t>(1, stickmen));
+    }
 };
 
-// The most members of any crowd that stand in one cell of 1 m by 1 m.
-int DensestSquareMetre(FullArena& a) {
+// How densely crowds stand: for each crowd its most members in one cell of 1 m by 1 m,
+// and the mean and the largest of those over the crowds. The largest alone grows with the
+// number of crowds (more crowds, more chances of one heap), so arenas are compared by the
+// mean.
+void Density(FullArena& a, Figures& f) {
     std::map<std::pair<int, int>, int> cells;
-    int densest = 0;
+    int crowds = 0;
+    long sum = 0;
     for (auto& l : a.leaders) {
-        if (!l) continue;
+        if (!l || l->ManGo.empty()) continue;
+        cells.clear();
+        int densest = 0;
         for (const ca::Ref<ca::Object>& m : l->ManGo) {
             if (!m) continue;
             const ca::Vec3 p = m->transform.Position();
             int& n = cells[{int(std::floor(p.x)), int(std::floor(p.z))}];
             densest = std::max(densest, ++n);
         }
+        sum += densest;
+        ++crowds;
+        f.densestAny = std::max(f.densestAny, densest);
     }
-    return densest;
+    f.densest = crowds ? double(sum) / crowds : 0;
 }
 
 Figures Measure(FullArena& a, int frames) {
@@ -245,18 +175,19 @@ Figures Measure(FullArena& a, int frames) {
     f.bullets = a.BulletsInFlight();
     f.touching = a.e.physics.Touching().size();
     f.warmUpSeconds = warmUp;
+    f.crowds = a.Crowds();
     for (auto& l : a.leaders) f.crowdsAlive += l && !l->isDead ? 1 : 0;
-    f.densest = DensestSquareMetre(a);
+    Density(a, f);
     return f;
 }
 
 // The same figures over a short window on each of `arenas` fresh arenas: crowds that
 // trade members hit by hit drift apart, and within seconds one dies, so a window starts
 // when the warm-up ends, with every crowd at full strength and firing.
-Figures MeasureFresh(int perCrowd, int arenas, int frames) {
+Figures MeasureFresh(int quads, int arenas, int frames) {
     Figures sum;
     for (int k = 0; k < arenas; ++k) {
-        FullArena a(perCrowd);
+        FullArena a(quads);
         Figures f = Measure(a, frames);
         sum.stepUs += f.stepUs / arenas;
         sum.frameUs += f.frameUs / arenas;
@@ -265,8 +196,10 @@ Figures MeasureFresh(int perCrowd, int arenas, int frames) {
         sum.bullets += f.bullets;
         sum.touching += f.touching;
         sum.warmUpSeconds += f.warmUpSeconds / arenas;
+        sum.crowds = f.crowds;
         sum.crowdsAlive = k == 0 ? f.crowdsAlive : std::min(sum.crowdsAlive, f.crowdsAlive);
-        sum.densest = std::max(sum.densest, f.densest);
+        sum.densest += f.densest / arenas;
+        sum.densestAny = std::max(sum.densestAny, f.densestAny);
     }
     sum.stickmen /= size_t(arenas);
     sum.bullets /= arenas;
@@ -276,7 +209,7 @@ Figures MeasureFresh(int perCrowd, int arenas, int frames) {
 
 // A 1/60 s frame of the full arena of 400 members, whose crowds thin out as it runs.
 void BM_FullArenaFrame(benchmark::State& state) {
-    FullArena a(100);
+    FullArena a(1);
     for (auto _ : state) a.e.Frame(kFrame);
     state.SetItemsProcessed(state.iterations() * int64_t(a.Stickmen()));
 }
@@ -286,7 +219,7 @@ BENCHMARK(BM_FullArenaFrame)->Unit(benchmark::kMicrosecond);
 // game does on a device (the goal: under 2 % of a 1/60 s frame), and the most voices it
 // held (at most Mixer::kMaxVoices however many members fire).
 void PrintAudio() {
-    FullArena a(100);
+    FullArena a(1);
     a.e.audio.SetOutput(std::make_unique<ca::DiscardOutput>());
     const double before = a.e.audio.UpdateSeconds();
     const uint64_t updates = a.e.audio.Updates();
@@ -304,46 +237,79 @@ void PrintAudio() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+// Whether a larger arena's window holds the same kind of scene as the 400 arena's: as dense,
+// as much fire per stickman and as many of its crowds alive, each within 1.5x either way.
+bool LikeForLike(const Figures& small, const Figures& large) {
+    auto near = [](double a, double b) { return a > 0 && b > 0 && std::max(a / b, b / a) <= 1.5; };
+    return near(small.densest, large.densest) &&
+           near(small.BulletsPerStickman(), large.BulletsPerStickman()) &&
+           near(small.AliveShare(), large.AliveShare());
+}
 
-    Totals quiet, piloted;
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
-        Play(seed, false, quiet);
-        Play(seed, true, piloted);
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+int main(int argc, char** argv) {
+    // --full-arena-only skips the Google Benchmark runs and the 40 matches: the full
+    // arena's figures alone, for measuring a change to them.
+    bool fullArenaOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--full-arena-only") == 0) {
+            fullArenaOnly = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     }
-    std::printf("arena_frame_us_no_input: %.1f\n", quiet.us / quiet.frames);
-    std::printf("arena_frame_us_autopilot: %.1f\n", piloted.us / piloted.frames);
-    std::printf("arena_match_seconds_median_no_input: %.1f\n", Median(quiet.lengths));
-    std::printf("arena_match_seconds_median_autopilot: %.1f\n", Median(piloted.lengths));
-    std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
+    benchmark::Initialize(&argc, argv);
+    if (!fullArenaOnly) {
+        benchmark::RunSpecifiedBenchmarks();
+        Totals quiet, piloted;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            Play(seed, false, quiet);
+            Play(seed, true, piloted);
+        }
+        std::printf("arena_frame_us_no_input: %.1f\n", quiet.us / quiet.frames);
+        std::printf("arena_frame_us_autopilot: %.1f\n", piloted.us / piloted.frames);
+        std::printf("arena_match_seconds_median_no_input: %.1f\n", Median(quiet.lengths));
+        std::printf("arena_match_seconds_median_autopilot: %.1f\n", Median(piloted.lengths));
+        std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
+    }
 
     // Measured in turn, each on fresh arenas, after one arena that is not measured: the
     // process's memory pools (blocks for objects, routine frames) fill as a game process's
-    // do in its first match, and are reused by every match after it.
+    // do in its first match, and are reused by every match after it. The largest comes
+    // last, so that the process's peak memory is its.
     {
-        FullArena warmUp(100);
+        FullArena warmUp(1);
         Measure(warmUp, 60);
     }
-    Figures f400 = MeasureFresh(100, 5, 60);
-    Figures f1000 = MeasureFresh(250, 3, 60);
-    Figures f10000 = MeasureFresh(2500, 1, 60);
-    auto perStickman = [](const Figures& f) {
-        return f.stepUs / double(std::max<size_t>(1, f.stickmen));
-    };
-    for (const Figures* f : {&f400, &f1000, &f10000})
+    Figures f400 = MeasureFresh(1, 5, 60);
+    Figures f1600 = MeasureFresh(4, 3, 60);
+    Figures f10000 = MeasureFresh(25, 1, 60);
+    const double peakRss = PeakRssMb();
+    for (const Figures* f : {&f400, &f1600, &f10000})
         std::printf(
             "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.2f, "
-            "bullets_in_flight %d, touching_pairs %zu, step_ns_per_stickman %.1f, "
-            "warm_up_s %.1f, crowds_alive %d, densest_m2 %d\n",
-            f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->touching,
-            1000 * perStickman(*f), f->warmUpSeconds, f->crowdsAlive, f->densest);
-    double growth = std::max(perStickman(f1000), perStickman(f10000)) / perStickman(f400);
+            "bullets_in_flight %d, bullets_per_stickman %.2f, touching_pairs %zu, "
+            "step_ns_per_stickman %.1f, warm_up_s %.1f, crowds %d, crowds_alive %d, "
+            "densest_m2 %.1f, densest_m2_max %d, like_for_like %s\n",
+            f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->BulletsPerStickman(),
+            f->touching, f->StepNsPerStickman(), f->warmUpSeconds, f->crowds, f->crowdsAlive,
+            f->densest, f->densestAny, LikeForLike(f400, *f) ? "yes" : "no");
+    const double growth =
+        std::max(f1600.StepNsPerStickman(), f10000.StepNsPerStickman()) / f400.StepNsPerStickman();
+    const double allocs = std::max({f400.allocs, f1600.allocs, f10000.allocs});
     PrintAudio();
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);
-    std::printf("alloc_per_frame: %.2f\n", f400.allocs);
+    std::printf("alloc_per_frame: %.2f\n", allocs);
     std::printf("growth: %.2f\n", growth);
+    std::printf("like_for_like: %s\n",
+                LikeForLike(f400, f1600) && LikeForLike(f400, f10000) ? "yes" : "no");
+    std::printf("peak_rss_mb_10000: %.1f\n", peakRss);
     return 0;
 }

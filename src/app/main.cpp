@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/CommandLine.h"
+#include "app/GameFiles.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessRunner.h"
 #ifdef CA_DESKTOP
@@ -34,22 +35,31 @@ int Run(int argc, char** argv) {
         std::cerr << "crowd-arena: " << error << "\n";
         return 1;
     }
+    const ca::GameFiles files = ca::LocateGameFiles(cl->dataDir);
+    if (!files.error.empty()) {
+        std::cerr << "crowd-arena: " << files.error << "\n";
+        return 1;
+    }
+    cl->dataDir = files.dataDir;
     ca::Engine engine;
     engine.screenWidth = cl->width;
     engine.screenHeight = cl->height;
     if (std::string e = ca::SetUpGame(engine, *cl); !e.empty()) {
-        std::cerr << e << "\n";
+        std::cerr << "crowd-arena: " << e << "\n";
         return 1;
     }
 #ifdef CA_DESKTOP
     if (screenshot) {
         if (int code = ca::RunHeadless(engine, *cl, std::cout, std::cerr); code != 0) return code;
-        return ca::SaveScreenshot(engine, cl->screenshotFile, cl->width, cl->height) ? 0 : 1;
+        return ca::SaveScreenshot(engine, cl->screenshotFile, cl->width, cl->height, files.fontFile)
+                   ? 0
+                   : 1;
     }
     if (!cl->headless) {
         ca::DesktopOptions options;
         options.width = cl->width;
         options.height = cl->height;
+        options.fontPath = files.fontFile;
         return ca::RunDesktop(engine, options);
     }
 #else

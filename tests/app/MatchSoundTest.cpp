@@ -14,13 +14,11 @@
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "FullArena.h"
 #include "app/headless/HeadlessRunner.h"
-#include "arena/Spawner.h"
-#include "crowd/CrowdLeader.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/physics/Collider.h"
 
 namespace ca {
 namespace {
@@ -146,49 +144,26 @@ TEST(MatchSound, SwitchedOffInTheSettingsTheMatchIsSilentAndCountsNothing) {
 // firing at once, hundreds of shots a second. The mixer holds no more than its voices, the
 // shots no more than theirs, and the blasts and hits of the player still get through.
 TEST(MatchSound, FourHundredMembersFiringKeepToTheVoiceLimit) {
-    Engine e;
-    for (const char* seen : kSeen) e.settings().SetInt(seen, 1);
-    CommandLine cl;
-    cl.headless = true;
-    cl.seed = 3;
-    cl.dataDir = CA_DATA_DIR;
-    ASSERT_EQ(SetUpGame(e, cl), "");
+    bench::FullArena a(1);
+    Engine& e = a.e;
     std::vector<float> samples;
     e.audio.SetOutput(std::make_unique<CaptureOutput>(&samples));
-    e.Frame(1.0 / 60);
-    Scene& s = e.scene();
-    Ref<Spawner> spawner = s.FindFirst<Spawner>();
-    std::vector<Ref<CrowdLeader>> leaders;
-    s.ForEach<CrowdLeader>([&](CrowdLeader& l) { leaders.push_back(l.Self<CrowdLeader>()); });
-    const Vec3 corners[] = {{-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}, {2.5f, 0, 2.5f}, {-2.5f, 0, 2.5f}};
-    for (size_t k = 0; k < leaders.size(); ++k) {
-        Vec3 at(corners[k % 4].x, leaders[k]->GetTransform().Position().y, corners[k % 4].z);
-        leaders[k]->GetTransform().SetPosition(at);
-        for (int i = 0; i < 100; ++i) {
-            Vec3 place = at + Vec3(0.8f * float(i % 3 - 1), 0, -0.6f * float(i / 3 + 1));
-            Ref<Object> o = s.Clone(spawner->_neutralTemplate, place, Identity());
-            leaders[k]->TriggerEntered(Contact{o->Get<Collider>(), o});
-        }
-    }
-    e.Frame(1.0 / 60);
-    for (auto& l : leaders) {
-        Ref<Object> pickup =
-            s.Clone(spawner->_weapons[4], l->GetTransform().Position(), Identity());
-        l->TriggerEntered(Contact{pickup->Get<Collider>(), pickup});
-    }
+    ASSERT_GE(a.Stickmen(), 400u) << "the arena is full";
+    const auto& bank = e.audio.Bank();
+    const int launcher = bank.Find("shot_launcher");
+    const uint64_t shotsBefore = e.audio.Counts()[size_t(launcher)];
     int most = 0;
     for (int f = 0; f < 240; ++f) {
         e.Frame(1.0 / 60);
         most = std::max(most, e.audio.mixer().Voices());
         ASSERT_LE(e.audio.mixer().Voices(), Mixer::kMaxVoices);
     }
-    const auto& bank = e.audio.Bank();
-    const SoundKind& shot = bank.Sounds()[size_t(bank.Find("shot_launcher"))];
-    const uint64_t shots = e.audio.Counts()[size_t(bank.Find("shot_launcher"))];
+    const SoundKind& shot = bank.Sounds()[size_t(launcher)];
+    const uint64_t shots = e.audio.Counts()[size_t(launcher)] - shotsBefore;
     EXPECT_GT(shots, 10u) << "the crowds fired";
     // No more shots start than the kind's gap allows in 4 seconds.
     EXPECT_LE(shots, uint64_t(4 / shot.gap) + 1);
-    EXPECT_EQ(e.audio.mixer().PeakVoices(), most);
+    EXPECT_GE(most, 4) << "shots, hits and recruits at once";
     double peak = 0;
     for (float v : samples) peak = std::max(peak, double(std::fabs(v)));
     EXPECT_LT(peak, 0.96);

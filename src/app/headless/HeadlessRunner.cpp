@@ -69,7 +69,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     MatchRecording replay;
     std::string error;
     if (!cl.replayFile.empty() && !MatchRecording::Load(cl.replayFile, replay, error)) {
-        err << error << "\n";
+        err << "crowd-arena: " << error << "\n";
         return kHeadlessRefusedFile;
     }
     Json input = Json::array();
@@ -77,7 +77,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
     if (!GatherInput(engine, cl, frames, replay, input, error) ||
         !script.Parse(input.dump(), error)) {
-        err << error << "\n";
+        err << "crowd-arena: " << error << "\n";
         return kHeadlessRefusedFile;
     }
     const std::string startScene = engine.ActiveSceneName();
@@ -112,7 +112,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         if (replaying && !firstDifference &&
             (i >= replay.hashes.size() || hashes[i] != replay.hashes[i])) {
             firstDifference = f + 1;
-            err << "replay: after frame " << f + 1 << " the state hashes " << hashes[i]
+            err << "crowd-arena: replay: after frame " << f + 1 << " the state hashes " << hashes[i]
                 << ", the recording has "
                 << (i < replay.hashes.size() ? replay.hashes[i] : std::string("none")) << "\n";
         }
@@ -120,8 +120,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     engine.onPhysicsStep = nullptr;
     if (replaying && !firstDifference && hashes.size() != replay.hashes.size()) {
         firstDifference = frames;
-        err << "replay: " << hashes.size() << " hashes, the recording has " << replay.hashes.size()
-            << "\n";
+        err << "crowd-arena: replay: " << hashes.size() << " hashes, the recording has "
+            << replay.hashes.size() << "\n";
     }
 
     if (!engine.audio.CloseOutput(error)) {
@@ -133,7 +133,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
         file << DumpJson(dump, 1) << "\n";
         if (!file) {
-            err << cl.dumpFile << ": cannot be written\n";
+            err << "crowd-arena: " << cl.dumpFile << ": cannot be written\n";
             return kHeadlessRefusedFile;
         }
     }
@@ -147,7 +147,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         r.hashEvery = hashEvery;
         r.hashes = hashes;
         if (!r.Save(cl.recordFile, error)) {
-            err << error << "\n";
+            err << "crowd-arena: " << error << "\n";
             return kHeadlessRefusedFile;
         }
     }
@@ -167,9 +167,10 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();
-        for (const std::string& r : check.Reports()) err << "invariant: " << r << "\n";
+        for (const std::string& r : check.Reports()) err << "crowd-arena: invariant: " << r << "\n";
         if (check.Breaks() > check.Reports().size())
-            err << "invariant: ... and " << check.Breaks() - check.Reports().size() << " more\n";
+            err << "crowd-arena: invariant: ... and " << check.Breaks() - check.Reports().size()
+                << " more\n";
     }
     if (replaying) {
         summary["replay"] = firstDifference ? "differs" : "same";

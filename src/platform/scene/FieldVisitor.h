@@ -62,6 +62,15 @@ public:
     virtual void Field(const char* name, int& v, IntRange) { Field(name, v); }
     virtual void Field(const char* name, float& v, FloatRange) { Field(name, v); }
 
+    // True for the writer of the game's state (dumps and the hashes that replays compare).
+    // A field that only changes how the game looks is visited with LookField: loaded and
+    // copied like any other, but left out of that state, so a new look replays recorded
+    // matches unchanged.
+    virtual bool WritesGameState() const { return false; }
+    void LookField(const char* name, float& v) {
+        if (!WritesGameState()) Field(name, v);
+    }
+
     template <class T>
     void Field(const char* name, Ref<T>& r) {
         Field(name, static_cast<RefBase&>(r), RefKind::Of<T>());

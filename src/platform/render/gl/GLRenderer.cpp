@@ -1,7 +1,10 @@
 #include "platform/render/gl/GLRenderer.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
@@ -55,30 +58,19 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     for (int k = 0; k < kSlots; ++k) {
         auto kind = static_cast<MeshKind>(k / kMeshDetails);
         auto detail = static_cast<MeshDetail>(k % kMeshDetails);
-        MeshData data = BuildMesh(kind, detail);
-        Mesh& m = meshes_[k];
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = GLsizei(data.indices.size());
-        if (kind == MeshKind::kStickman) {
-            MakeMeshBatch(stickmen_[int(detail)], m, true);
-        } else {
-            MakeMeshBatch(solid_[k], m, false);
-            MakeMeshBatch(seeThrough_[k], m, false);
-        }
+        MakeBatchMesh(meshes_[k], BuildMesh(kind, detail));
     }
+    // A blob shadow is a quad of corners (-1, -1) to (1, 1) on the ground.
+    MeshData quad;
+    for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+        quad.vertices.push_back({Vec3(c, 0), Vec3(0), 0});
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    MakeBatchMesh(shadowQuads_, quad);
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenBuffers(1, &quadCorners_);
     glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    MakeQuadBatch(shadows_, 2);
     MakeQuadBatch(glow_, 3);
     MakeQuadBatch(smoke_, 3);
 
@@ -128,6 +120,11 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     for (int i = 0; i < kStickmanParts; ++i)
         for (int c = 0; c < 3; ++c) pivots[i * 3 + c] = kStickmanRig[i].pivot[c];
     glUniform3fv(glGetUniformLocation(stickmanProgram_, "uPivots"), kStickmanParts, pivots);
+    // Instance data is read from texture unit 1; unit 0 holds the font atlas.
+    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_}) {
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
+    }
     glUseProgram(0);
 
     GLenum glError = glGetError();
@@ -136,38 +133,45 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     return {};
 }
 
-void GLRenderer::MakeMeshBatch(Batch& b, const Mesh& m, bool stickman) {
-    glGenVertexArrays(1, &b.vao);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    const GLsizei vs = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vs,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, part)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glGenBuffers(1, &b.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    const size_t v4 = sizeof(Vec4);
-    if (stickman) {
-        const GLsizei is = sizeof(StickmanInstance);
-        for (int c = 0; c < 4; ++c)
-            InstanceAttribute(GLuint(3 + c), 4, is, offsetof(StickmanInstance, model) + c * v4);
-        InstanceAttribute(7, 4, is, offsetof(StickmanInstance, color));
-        for (int c = 0; c < 4; ++c)
-            InstanceAttribute(GLuint(8 + c), 4, is, offsetof(StickmanInstance, pose) + c * v4);
-    } else {
-        const GLsizei is = sizeof(MeshInstance);
-        for (int c = 0; c < 4; ++c)
-            InstanceAttribute(GLuint(3 + c), 4, is, offsetof(MeshInstance, model) + c * v4);
-        InstanceAttribute(7, 4, is, offsetof(MeshInstance, color));
-        InstanceAttribute(8, 4, is, offsetof(MeshInstance, params));
+void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
+    struct Vertex {
+        MeshVertex v;
+        float copy;
+    };
+    static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4) &&
+                      sizeof(StickmanInstance) == 9 * sizeof(Vec4) &&
+                      sizeof(ShadowInstance) == 2 * sizeof(Vec4),
+                  "the shaders read instances as whole vec4s");
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    vertices.reserve(data.vertices.size() * kInstancesPerDraw);
+    indices.reserve(data.indices.size() * kInstancesPerDraw);
+    for (int c = 0; c < kInstancesPerDraw; ++c) {
+        const auto first = static_cast<uint32_t>(vertices.size());
+        for (const MeshVertex& v : data.vertices) vertices.push_back({v, float(c)});
+        for (uint16_t i : data.indices) indices.push_back(first + i);
     }
+    m.indexCount = GLsizei(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei vs = sizeof(Vertex);
+    auto attribute = [&](GLuint location, GLint components, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, vs,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, v) + offsetof(MeshVertex, position));
+    attribute(1, 3, offsetof(Vertex, v) + offsetof(MeshVertex, normal));
+    attribute(2, 1, offsetof(Vertex, v) + offsetof(MeshVertex, part));
+    attribute(3, 1, offsetof(Vertex, copy));
     glBindVertexArray(0);
 }
 
@@ -211,14 +215,50 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
 }
 
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
-                            std::array<Batch, kSlots>& batches) {
+                            std::array<InstanceTexture, kSlots>& textures) {
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
-        Upload(batches[k], l.data(), l.size() * sizeof(MeshInstance));
-        glBindVertexArray(batches[k].vao);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                GLsizei(l.size()));
+        DrawBatched(meshProgram_, meshes_[k], textures[k], l.data(), l.size(), 6);
+    }
+}
+
+void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
+                             size_t count, int vec4s) {
+    if (count == 0) return;
+    constexpr int kPerRow = 256;  // instances in a row of the texture, as the shaders read it
+    const int rows = int((count + kPerRow - 1) / kPerRow);
+    glActiveTexture(GL_TEXTURE1);
+    if (!t.texture) {
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    if (rows > t.rows) {
+        int capacity = std::max(1, t.rows);
+        while (capacity < rows) capacity *= 2;
+        t.rows = capacity;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, vec4s * kPerRow, capacity, 0, GL_RGBA, GL_FLOAT,
+                     nullptr);
+    }
+    const auto* floats = static_cast<const float*>(data);
+    const int full = int(count / kPerRow), rest = int(count % kPerRow);
+    if (full > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, vec4s * kPerRow, full, GL_RGBA, GL_FLOAT, floats);
+    if (rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, vec4s * rest, 1, GL_RGBA, GL_FLOAT,
+                        floats + size_t(full) * kPerRow * size_t(vec4s) * 4);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m.vao);
+    const GLint base = glGetUniformLocation(program, "uBase");
+    for (size_t first = 0; first < count; first += kInstancesPerDraw) {
+        const size_t n = std::min(count - first, size_t(kInstancesPerDraw));
+        glUniform1i(base, GLint(first));
+        glDrawElements(GL_TRIANGLES, GLsizei(n) * m.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }
 }
@@ -275,14 +315,9 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
             SetSceneUniforms(stickmanProgram_);
             for (int d = 0; d < kMeshDetails; ++d) {
                 const auto& l = list_.stickmen[d];
-                if (l.empty()) continue;
-                Upload(stickmen_[d], l.data(), l.size() * sizeof(StickmanInstance));
-                glBindVertexArray(stickmen_[d].vao);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                        GLsizei(l.size()));
-                ++stats_.drawCalls;
+                DrawBatched(stickmanProgram_, m, stickmen_[d], l.data(), l.size(), 9);
             }
         }
 
@@ -295,10 +330,8 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
             Mat4 vp = list_.projection * list_.view;
             glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
                                &vp[0][0]);
-            Upload(shadows_, list_.shadows.data(), list_.shadows.size() * sizeof(ShadowInstance));
-            glBindVertexArray(shadows_.vao);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list_.shadows.size()));
-            ++stats_.drawCalls;
+            DrawBatched(shadowProgram_, shadowQuads_, shadows_, list_.shadows.data(),
+                        list_.shadows.size(), 2);
         }
 
         glEnable(GL_CULL_FACE);
@@ -359,15 +392,23 @@ void GLRenderer::Shutdown() {
         if (b.instances) glDeleteBuffers(1, &b.instances);
         b = Batch{};
     };
-    for (auto& b : solid_) dropBatch(b);
-    for (auto& b : seeThrough_) dropBatch(b);
-    for (auto& b : stickmen_) dropBatch(b);
-    for (Batch* b : {&shadows_, &glow_, &smoke_}) dropBatch(*b);
-    for (auto& m : meshes_) {
+    for (Batch* b : {&glow_, &smoke_}) dropBatch(*b);
+    auto dropTexture = [](InstanceTexture& t) {
+        if (t.texture) glDeleteTextures(1, &t.texture);
+        t = InstanceTexture{};
+    };
+    for (auto& t : solid_) dropTexture(t);
+    for (auto& t : seeThrough_) dropTexture(t);
+    for (auto& t : stickmen_) dropTexture(t);
+    dropTexture(shadows_);
+    auto dropMesh = [](Mesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
         if (m.indices) glDeleteBuffers(1, &m.indices);
         m = Mesh{};
-    }
+    };
+    for (auto& m : meshes_) dropMesh(m);
+    dropMesh(shadowQuads_);
     for (GLuint* b : {&quadCorners_, &uiVertices_, &uiIndices_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_), uiVao_ = 0;

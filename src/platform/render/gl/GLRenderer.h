@@ -44,24 +44,43 @@ public:
     void Render(Engine& engine, int width, int height);
     const RenderStats& Stats() const { return stats_; }
     const Font& GetFont() const { return font_; }
+    // The HUD as the last frame laid it out; the front end sets what it keeps clear.
+    UIDrawList& Hud() { return ui_; }
     // Releases every GL object; the context must still be current.
     void Shutdown();
 
+    // Instances drawn by one call: the batch meshes hold their shape this many times over
+    // (see GLShaders.cpp). SwiftShader, the browser's software GPU, pays a set-up for each
+    // instance of an instanced draw; copies of one mesh cost it only their triangles. On the
+    // full arena (bench/web_full_arena_fps.mjs) this took 7.5 to 10 fps.
+    static constexpr int kInstancesPerDraw = 256;
+
 private:
+    // Particles, few at a time, stay instanced: a quad's corners and a buffer of instances.
     struct Batch {
         GLuint vao = 0;
         GLuint instances = 0;
         size_t capacity = 0;  // bytes
     };
+    // A shape kInstancesPerDraw times over, each copy's vertices carrying its number.
     struct Mesh {
-        GLuint vertices = 0, indices = 0;
-        GLsizei indexCount = 0;
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;  // of one copy
     };
-    void MakeMeshBatch(Batch& b, const Mesh& m, bool stickman);
+    // A float texture of one list's instances, 256 to a row, grown as the list grows.
+    struct InstanceTexture {
+        GLuint texture = 0;
+        int rows = 0;
+    };
+    static void MakeBatchMesh(Mesh& m, const MeshData& data);
     void MakeQuadBatch(Batch& b, int instanceVec4s);
     void Upload(Batch& b, const void* data, size_t bytes);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
-    void DrawMeshes(const RenderList::MeshLists& lists, std::array<Batch, kSlots>& batches);
+    void DrawMeshes(const RenderList::MeshLists& lists,
+                    std::array<InstanceTexture, kSlots>& textures);
+    // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
+    void DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
+                     size_t count, int vec4s);
     void DrawParticles(const std::vector<ParticleInstance>& list, Batch& batch, bool additive);
     void SetSceneUniforms(GLuint program);
 
@@ -69,9 +88,11 @@ private:
     GLuint meshProgram_ = 0, stickmanProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
            uiProgram_ = 0;
     std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
-    std::array<Batch, kSlots> solid_{}, seeThrough_{};
-    std::array<Batch, kMeshDetails> stickmen_{};
-    Batch shadows_, glow_, smoke_;
+    Mesh shadowQuads_;
+    std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
+    std::array<InstanceTexture, kMeshDetails> stickmen_{};
+    InstanceTexture shadows_;
+    Batch glow_, smoke_;
     GLuint quadCorners_ = 0;
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;

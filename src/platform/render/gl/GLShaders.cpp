@@ -5,25 +5,37 @@
 namespace ca::gl {
 
 // Attribute locations are fixed in the sources so every program shares the VAO layouts of
-// the renderer: 0 position, 1 normal, 2 rig part, 3-6 model matrix, 7 colour, 8 params,
-// 8-11 the stickman's pose.
+// the renderer: 0 position (a quad corner for shadows), 1 normal, 2 rig part, 3 the copy
+// of the mesh in its batch.
+//
+// Instances are drawn in batches: a batch mesh holds the shape many times over, and each
+// copy reads its instance's data (6 vec4s for a mesh, 9 for a stickman, 2 for a shadow, in
+// the order of the instance structs) from a float texture, 256 instances a row: a software
+// GPU pays a set-up for every instance of an instanced draw, but not for the copies in one
+// mesh.
+#define CA_INSTANCE_FETCH(VEC4S)                          \
+    "layout(location = 3) in float aCopy;\n"              \
+    "uniform highp sampler2D uInstances;\n"               \
+    "uniform int uBase;\n"                                \
+    "vec4 Instance(int k) {\n"                            \
+    "    int i = uBase + int(aCopy + 0.5);\n"             \
+    "    return texelFetch(uInstances, ivec2(k + " #VEC4S \
+    " * (i % 256), i / 256), 0);\n"                       \
+    "}\n"
 
 const char* const kMeshVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aParams;
+)" CA_INSTANCE_FETCH(6) R"(
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vParams;
 void main() {
+    vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
+    vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
@@ -44,15 +56,7 @@ precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aPart;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aPose0;  // bodyPitch, bodyDrop, torsoPitch, headPitch
-layout(location = 9) in vec4 aPose1;  // armPitch L, R, armRoll L, R
-layout(location = 10) in vec4 aPose2; // legPitch L, R
-layout(location = 11) in vec4 aPose3;
+)" CA_INSTANCE_FETCH(9) R"(
 uniform mat4 uViewProjection;
 uniform vec3 uPivots[6];
 out vec3 vNormal;
@@ -73,6 +77,11 @@ mat3 RotateZ(float deg) {
 }
 
 void main() {
+    vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
+    vec4 aModel3 = Instance(3), aColor = Instance(4);
+    vec4 aPose0 = Instance(5);  // bodyPitch, bodyDrop, torsoPitch, headPitch
+    vec4 aPose1 = Instance(6);  // armPitch L, R, armRoll L, R
+    vec4 aPose2 = Instance(7);  // legPitch L, R
     int part = int(aPart + 0.5);
     // Body = T(0, -bodyDrop, 0) * Rx(-bodyPitch)
     mat3 bodyR = RotateX(-aPose0.x);
@@ -159,12 +168,12 @@ void main() {
 const char* const kShadowVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreRadius;
-layout(location = 2) in vec4 aParams;
+)" CA_INSTANCE_FETCH(2) R"(
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vDarkness;
 void main() {
+    vec4 aCentreRadius = Instance(0), aParams = Instance(1);
     vec3 p = aCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentreRadius.w;
     p.y += 0.015;
     vCorner = aCorner;

@@ -1,0 +1,105 @@
+// The full arena of 400 stickmen drawn in the browser, for bench/web_full_arena_fps.mjs:
+// WebGL2 on the page's canvas at its CSS size times the device pixel ratio, one game frame
+// of 1/60 s and one drawing per animation frame. After kWarmFrames frames it times
+// kMeasuredFrames more and leaves the result in window.arenaFps: the median and mean frame
+// rate, and what the renderer drew. Web build only.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "FullArena.h"
+#include "platform/render/gl/GLRenderer.h"
+
+// clang-format off
+EM_JS(void, ca_publish_fps, (double medianMs, double meanMs, int drawCalls, double instances,
+                             double stickmen, int width, int height), {
+    window.arenaFps = {
+        medianFps: 1000 / medianMs, meanFps: 1000 / meanMs, drawCalls: drawCalls,
+        instances: instances, stickmen: stickmen, width: width, height: height
+    };
+});
+EM_JS(void, ca_publish_failure, (const char* why), {
+    window.arenaFps = { error: UTF8ToString(why) };
+});
+// clang-format on
+
+namespace {
+
+constexpr int kWarmFrames = 60;
+constexpr int kMeasuredFrames = 300;
+
+struct Run {
+    std::unique_ptr<ca::bench::FullArena> arena;
+    ca::GLRenderer renderer;
+    std::vector<double> frameMs;
+    double last = 0;
+    int width = 0, height = 0;
+    bool done = false;
+};
+Run* run = nullptr;
+
+void Publish() {
+    std::vector<double> ms(run->frameMs.begin() + kWarmFrames, run->frameMs.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const ca::RenderStats& s = run->renderer.Stats();
+    ca_publish_fps(median, sum / double(ms.size()), s.drawCalls, double(s.instances),
+                   double(run->arena->Stickmen()), run->width, run->height);
+}
+
+void Tick() {
+    if (run->done) return;
+    const double now = emscripten_get_now();
+    if (run->last > 0) run->frameMs.push_back(now - run->last);
+    run->last = now;
+    run->arena->e.Frame(ca::bench::kFrame);
+    if (run->frameMs.size() == size_t(kWarmFrames + kMeasuredFrames)) {
+        run->done = true;
+        Publish();
+    }
+}
+
+}  // namespace
+
+int main() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;  // as the game's page at a pixel ratio of 1.5 and more
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &attrs);
+    if (gl <= 0) {
+        ca_publish_failure("no WebGL2 context");
+        return 1;
+    }
+    emscripten_webgl_make_context_current(gl);
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), 2.0);
+    run = new Run;
+    run->width = std::max(1, int(std::lround(cssW * ratio)));
+    run->height = std::max(1, int(std::lround(cssH * ratio)));
+    emscripten_set_canvas_element_size("#canvas", run->width, run->height);
+
+    run->arena = std::make_unique<ca::bench::FullArena>(1);
+    ca::Engine& e = run->arena->e;
+    e.screenWidth = run->width;
+    e.screenHeight = run->height;
+    if (std::string error = run->renderer.Init(""); !error.empty()) {
+        ca_publish_failure(error.c_str());
+        return 1;
+    }
+    e.onRender = [] { run->renderer.Render(run->arena->e, run->width, run->height); };
+    emscripten_set_main_loop(Tick, 0, false);
+    return 0;
+}
