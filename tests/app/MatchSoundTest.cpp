@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "FullArena.h"
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
-#include "FullArena.h"
 #include "app/headless/HeadlessRunner.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"

@@ -613,6 +613,7 @@ describe("web page", { timeout: 240000 }, () => {
       await phoneContext.close();
     }
   });
+
   // Sound and vibration on a fresh page of a returning player: the audio context starts
   // suspended (browsers allow sound only after a tap or key press) and runs once tapped,
   // goes quiet while the page is hidden and runs again on its return; a hit on the
@@ -679,6 +680,7 @@ describe("web page", { timeout: 240000 }, () => {
     assert.ok(s.audio.sounds.hit >= 1, "the hit was heard too");
     assert.deepEqual(errors, []);
     await soundContext.close();
+  });
 
   // The service worker keeps the game: with the server gone and the browser offline, a
   // reload still starts the game and draws the arena.
