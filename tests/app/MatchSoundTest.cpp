@@ -60,6 +60,8 @@ struct HeardMatch {
     double winPanel = -1, losePanel = -1, frozeAt = -1;
     std::vector<uint64_t> counts;
     std::vector<std::string> names;
+    uint64_t buzzes = 0;
+    int lastBuzzMs = 0;
 
     HeardMatch(uint64_t seed, double seconds, bool muteSound, bool muteMusic) {
         Engine e;
@@ -89,6 +91,8 @@ struct HeardMatch {
             if (losePanel < 0 && manager->LosePanel()->Active()) losePanel = now;
         }
         counts = e.audio.Counts();
+        buzzes = e.haptics.Requests();
+        lastBuzzMs = e.haptics.LastMilliseconds();
         for (const SoundKind& k : e.audio.Bank().Sounds()) names.push_back(k.name);
     }
     uint64_t Count(const std::string& name) const {
@@ -111,6 +115,8 @@ TEST(MatchSound, AWonMatchIsHeardAtItsBlastsAndItsWinThenGoesQuiet) {
     EXPECT_GE(m.Count("win"), 1u);
     EXPECT_GE(m.Count("recruit"), 1u);
     EXPECT_GE(m.Count("hit"), 1u);
+    EXPECT_GE(m.buzzes, 1u);
+    EXPECT_EQ(m.lastBuzzMs, Haptics::kLong) << "the win's long buzz comes last";
     double peak = 0;
     for (float v : m.samples) peak = std::max(peak, double(std::fabs(v)));
     EXPECT_LT(peak, 0.96) << "never clipped";
@@ -125,6 +131,7 @@ TEST(MatchSound, ALostMatchIsSilentWhileFrozenButForItsMenuSounds) {
     EXPECT_EQ(Rms(m.samples, m.frozeAt + 0.8, m.losePanel - m.frozeAt - 0.8), 0.0);
     EXPECT_GT(Rms(m.samples, m.losePanel, 0.8), 0.02) << "the lose jingle";
     EXPECT_EQ(Rms(m.samples, m.losePanel + 1.6, 24 - m.losePanel - 1.6), 0.0);
+    EXPECT_EQ(m.lastBuzzMs, Haptics::kLong) << "the death's long buzz comes last";
 }
 
 TEST(MatchSound, MusicPlaysUnderTheMatchAndTheMenuLoopWhileFrozen) {
@@ -138,6 +145,7 @@ TEST(MatchSound, SwitchedOffInTheSettingsTheMatchIsSilentAndCountsNothing) {
     HeardMatch m(8, 24, true, true);
     EXPECT_EQ(Rms(m.samples, 0, 24), 0.0);
     for (uint64_t c : m.counts) EXPECT_EQ(c, 0u);
+    EXPECT_GE(m.buzzes, 1u) << "vibration has a switch of its own";
 }
 
 // The benchmark's full arena: four crowds of 100 members with the longest-range weapon, all

@@ -9,7 +9,8 @@ bool Haptics::Vibrate(int ms, double now) {
     if (now < busyUntil_) {
         // A buzz runs: only one that outlasts it clearly (a death over a hit) replaces it.
         if (now + ms / 1000.0 <= busyUntil_ + 0.05) return false;
-    } else if (now - lastStart_ < kMinGap) {
+    } else if (now - lastStart_ < kMinGap && ms <= lastMs_) {
+        // Hits in a row make one buzz each kMinGap; a longer buzz (a death) always comes.
         return false;
     }
     lastStart_ = now;

@@ -2,8 +2,8 @@
 // Vibration: the game asks for a buzz of some milliseconds; a front end that has a device
 // (navigator.vibrate in the browser, an SDL rumble on the desktop) gives `device` a way to
 // make one. Buzzes are rate-limited: one that comes while another still runs is dropped
-// unless it is longer, and short ones are kept kMinGap apart. The stored setting
-// "NoVibration" (missing: 0, vibration on) turns them all off.
+// unless it is longer, and one no longer than the last waits kMinGap after that one's
+// start. The stored setting "NoVibration" (missing: 0, vibration on) turns them all off.
 #include <cstdint>
 #include <functional>
 

@@ -23,13 +23,14 @@ TEST(Haptics, BuzzesAreRateLimitedAndALongerOneCutsIn) {
         {0.40, 40, false},   // a hit under the death
         {0.30, 300, false},  // hardly longer than what runs: no
         {0.80, 40, true},
+        {0.90, 300, true},   // a death just after a hit's buzz: the gap is for hits
     };
     Haptics h;
     std::vector<int> device;
     h.device = [&](int ms) { device.push_back(ms); };
     for (const Ask& a : asks) EXPECT_EQ(h.Vibrate(a.ms, a.at), a.taken) << a.at;
-    EXPECT_EQ(device, (std::vector<int>{40, 40, 300, 40}));
-    EXPECT_EQ(h.Requests(), 4u);
+    EXPECT_EQ(device, (std::vector<int>{40, 40, 300, 40, 300}));
+    EXPECT_EQ(h.Requests(), 5u);
 }
 
 TEST(Haptics, TheStoredSwitchTurnsEveryBuzzOff) {
