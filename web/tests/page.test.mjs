@@ -164,6 +164,18 @@ async function touchDrag(cdp, from, to, steps = 6) {
   }
 }
 
+// Makes the page believe it is hidden (or shown again), as a switch of tabs or apps does.
+function setPageHidden(p, hidden) {
+  return p.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (h ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function state() {
   return page.evaluate(() => window.crowdArena.state());
 }
@@ -399,15 +411,7 @@ describe("web page", { timeout: 240000 }, () => {
   });
 
   it("pauses while hidden and takes no big time step on return", async () => {
-    const setHidden = (hidden) =>
-      page.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", {
-          configurable: true,
-          get: () => (h ? "hidden" : "visible"),
-        });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(page, hidden);
     await setHidden(true);
     const hidden = await state();
     assert.equal(hidden.paused, true);
@@ -653,15 +657,7 @@ describe("web page", { timeout: 240000 }, () => {
     await p.waitForFunction(() => window.crowdArena.state().audio.music === "match", null,
       { timeout: 10000 });
 
-    const setHidden = (hidden) =>
-      p.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", {
-          configurable: true,
-          get: () => (h ? "hidden" : "visible"),
-        });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(p, hidden);
     await setHidden(true);
     await p.waitForFunction(() => window.crowdArena.state().audio.state === "suspended", null,
       { timeout: 5000 });
