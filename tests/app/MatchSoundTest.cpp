@@ -71,6 +71,7 @@ struct HeardMatch {
         CommandLine cl;
         cl.headless = true;
         cl.seed = seed;
+        cl.scene = "Arena";
         cl.dataDir = CA_DATA_DIR;
         EXPECT_EQ(SetUpGame(e, cl), "");
         e.audio.SetOutput(std::make_unique<CaptureOutput>(&samples));
@@ -193,6 +194,7 @@ TEST(MatchSound, TheRunnerWritesTheWholeRunAsAWavAndCountsItsSounds) {
         CommandLine cl;
         cl.headless = true;
         cl.seed = 8;
+        cl.scene = "Arena";
         cl.frames = 20 * 60;
         cl.autopilot = true;
         cl.dataDir = CA_DATA_DIR;

@@ -77,7 +77,10 @@ public:
                 }
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE) return false;
+                // Escape and P open and close the game's menu; the window's close quits.
+                if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_p) &&
+                    !ev.key.repeat)
+                    in.PressMenuKey();
                 if (ev.key.keysym.sym == SDLK_SPACE && !ev.key.repeat) in.PressSpace();
                 if (ev.key.keysym.sym == SDLK_m && !ev.key.repeat) ToggleMute();
                 break;
