@@ -147,7 +147,7 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
 }
 
 bool CrowdLeader::InTruce() const {
-    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+    return !IsPlayer() && truceUntil > 0 && GetEngine().clock.GameTime() < truceUntil;
 }
 
 bool CrowdLeader::FightsBots() const {

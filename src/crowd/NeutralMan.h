@@ -56,6 +56,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    void FlashHit();
     void TakeDamage();
     void CheckHealth();
     void SearchNearestEnemy();
