@@ -378,7 +378,8 @@ TEST_F(BotTest, ScoringAHitBringsAStickmanToTheBotNextFrame) {
     auto countAtRed = [&] {
         int n = 0;
         for (Object* o : w.scene().Objects())
-            if (o->tag.Name() == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
+            if (o->tag.Name() == "Neutral" &&
+                Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
                 ++n;
         return n;
     };
