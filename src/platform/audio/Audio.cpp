@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Settings.h"
@@ -80,7 +81,7 @@ void Audio::SceneChanged() {
 
 // The listener stands where the main camera looks at the ground, facing as it faces.
 void Audio::Listen() {
-    Ref<Camera> camera = Camera::Main();
+    Ref<Camera> camera = Camera::Main(Engine::Get().scene());
     if (!camera) return;
     const Transform& t = camera->GetTransform();
     Vec3 p = t.Position(), f = t.Forward();
