@@ -24,6 +24,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
+#include "platform/render/HitFlashes.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -54,6 +55,8 @@ public:
     PhysicsWorld physics;
     Navigation navigation;
     ClassRegistry classes;
+    // Where things were just hit: drawn for a moment, no part of the scene or its state.
+    HitFlashes hitFlashes;
     Audio audio;
     Haptics haptics;
     // The screen in pixels: the window's size, or a fixed virtual screen when headless.
