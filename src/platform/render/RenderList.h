@@ -20,7 +20,7 @@ class ParticleEffect;
 struct MeshInstance {
     Mat4 model;
     Color color;
-    Vec4 params;  // x: 1 unlit, y: grid spacing (0 none), z, w: unused
+    Vec4 params;  // x: 1 unlit, y: grid spacing (0 none), z: 1 faces the camera, w: unused
 };
 
 struct StickmanInstance {
