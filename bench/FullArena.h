@@ -97,8 +97,11 @@ public:
         }
         // The pickups lying about go: a crowd that ran over one would re-arm every member
         // in the middle of the measurement.
-        for (const Ref<Object>& pickup : spawner->Weapons) s.Destroy(pickup);
-        spawner->Weapons.clear();
+        const std::vector<Ref<Object>> pickups = spawner->Pickups();
+        for (const Ref<Object>& pickup : pickups) {
+            s.Destroy(pickup);
+            spawner->RemovePickup(pickup);
+        }
         // Fire opens and bullets fill the air; a shooting loop starts one member a frame, so
         // the warm-up lasts until every member fires.
         for (int i = 0; i < std::max(180, kPerCrowd + 60); ++i) e.Frame(kFrame);
@@ -106,7 +109,7 @@ public:
 
     int Crowds() const { return int(leaders.size()); }
     size_t Stickmen() const {
-        size_t n = spawner ? spawner->NeutralCharacters.size() : 0;
+        size_t n = spawner ? spawner->FreeStickmen().size() : 0;
         for (auto& l : leaders) n += l ? l->ManGo.size() : 0;
         return n;
     }
@@ -156,14 +159,14 @@ private:
     // Bots enough for four crowds a tile, cloned from the scene's bots in turn, each named
     // apart, since a bot's name is its team.
     void AddBots(Scene& s) {
-        const std::vector<Ref<Object>> models = spawner->Bots;
+        const std::vector<Ref<Object>> models = spawner->Bots();
         const int wanted = 4 * quads_ - 1;  // the player's leader is the fourth of tile 0
         for (int k = int(models.size()); k < wanted; ++k) {
             const Ref<Object>& model = models[size_t(k) % models.size()];
             Ref<Object> bot =
                 s.Clone(model, model->transform.Position(), model->transform.Rotation());
             bot->name = "Bot" + std::to_string(k);
-            spawner->Bots.push_back(bot);
+            spawner->AddBot(bot);
         }
     }
 

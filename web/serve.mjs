@@ -1,6 +1,9 @@
 // A tiny static file server for the built page, on the loopback address only.
 //   node web/serve.mjs DIR [--port N]      (port 0 picks a free one)
 // Also imported by the browser tests: serve(dir, port) resolves to { server, url }.
+// It sends a file's precompressed sibling (NAME.br, NAME.gz, as web/package-site.mjs
+// writes them) with its Content-Encoding to a browser that accepts it, and lets the browser
+// keep files whose names carry their content's hash for good.
 import { createReadStream, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, resolve, sep } from "node:path";
@@ -14,9 +17,33 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
   ".png": "image/png",
   ".svg": "image/svg+xml",
 };
+
+// A content-hashed name, as web/package-site.mjs gives them: NAME.0123456789.EXT.
+const hashedName = /\.[0-9a-f]{10}\.[a-z]+$/;
+
+function isFile(file) {
+  try {
+    return statSync(file).isFile();
+  } catch {
+    return false;
+  }
+}
+
+// The encodings the request accepts, best first, as the files' suffixes.
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (q && Number(q.slice(2)) === 0) continue;
+    accepted.add(name);
+  }
+  return [["br", "br"], ["gzip", "gz"]].filter(([name]) => accepted.has(name));
+}
 
 export function serve(dir, port = 0) {
   const root = resolve(dir);
@@ -39,23 +66,30 @@ export function serve(dir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    let size;
-    try {
-      const st = statSync(file);
-      if (!st.isFile()) throw new Error("not a file");
-      size = st.size;
-    } catch {
+    if (!isFile(file)) {
       res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
       return;
     }
-    res.writeHead(200, {
+    let sent = file;
+    let encoding = null;
+    for (const [name, suffix] of acceptedEncodings(req.headers["accept-encoding"])) {
+      if (isFile(`${file}.${suffix}`)) {
+        sent = `${file}.${suffix}`;
+        encoding = name;
+        break;
+      }
+    }
+    const headers = {
       "Content-Type": types[extname(file)] || "application/octet-stream",
-      "Content-Length": size,
-      // Every rebuild shows at the next reload.
-      "Cache-Control": "no-cache",
-    });
+      "Content-Length": statSync(sent).size,
+      // A hashed name's content never changes; anything else shows its rebuild at once.
+      "Cache-Control": hashedName.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+      Vary: "Accept-Encoding",
+    };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    res.writeHead(200, headers);
     if (req.method === "HEAD") res.end();
-    else createReadStream(file).pipe(res);
+    else createReadStream(sent).pipe(res);
   });
   return new Promise((ok, fail) => {
     server.once("error", fail);

@@ -82,7 +82,7 @@ void Autopilot::Steer(Engine& engine) {
     const Ref<Spawner> spawner = scene.FindFirst<Spawner>();
     threats_.clear();
     if (spawner)
-        for (const Ref<Object>& o : spawner->Bots) {
+        for (const Ref<Object>& o : spawner->Bots()) {
             const BotController* bot = o ? o->GetRaw<BotController>() : nullptr;
             if (!bot || bot->ManGo.size() < player->ManGo.size()) continue;
             const float range = bot->Weapon ? bot->Weapon->FireDistance : 0;
@@ -94,7 +94,7 @@ void Autopilot::Steer(Engine& engine) {
     Vec3 best;
     if (spawner) {
         float bestDistance = std::numeric_limits<float>::infinity();
-        for (const Ref<Object>& man : spawner->NeutralCharacters) {
+        for (const Ref<Object>& man : spawner->FreeStickmen()) {
             if (!man) continue;
             const Vec3 p = man->transform.Position();
             bool avoid = false;

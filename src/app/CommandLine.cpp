@@ -55,6 +55,9 @@ bool ToSize(const std::string& s, int& w, int& h) {
     w = int(a), h = int(b);
     return true;
 }
+std::string MaxSeconds() {
+    return std::to_string(static_cast<uint64_t>(kMaxRunSeconds)) + " (a week)";
+}
 bool ToDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -108,8 +111,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(c.screenshotFile)) return std::nullopt;
         } else if (a == "--at") {
             if (!value(v)) return std::nullopt;
-            if (!ToDouble(v, c.screenshotAt)) {
-                error = "--at takes a number of seconds of 0 or more";
+            if (!ToDouble(v, c.screenshotAt) || c.screenshotAt > kMaxRunSeconds) {
+                error = "--at takes a number of seconds from 0 to " + MaxSeconds();
                 return std::nullopt;
             }
             atGiven = true;
@@ -129,16 +132,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--frames") {
             uint64_t n;
             if (!value(v)) return std::nullopt;
-            if (!ToU64(v, n)) {
-                error = "--frames takes a whole number";
+            if (!ToU64(v, n) || n > kMaxRunFrames) {
+                error = "--frames takes a whole number from 0 to " + std::to_string(kMaxRunFrames);
                 return std::nullopt;
             }
             c.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ToDouble(v, s)) {
-                error = "--seconds takes a number of 0 or more";
+            if (!ToDouble(v, s) || s > kMaxRunSeconds) {
+                error = "--seconds takes a number from 0 to " + MaxSeconds();
                 return std::nullopt;
             }
             c.seconds = s;

@@ -7,6 +7,11 @@
 
 namespace ca {
 
+// The longest run a command line or a recording may ask for: a week of game time, far
+// beyond any soak, and few enough frames that a count of them stays exact in every type.
+constexpr double kMaxRunSeconds = 7 * 24 * 3600;
+constexpr uint64_t kMaxRunFrames = static_cast<uint64_t>(kMaxRunSeconds) * 60;
+
 struct CommandLine {
     bool help = false;
     bool headless = false;

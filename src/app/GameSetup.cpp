@@ -1,16 +1,15 @@
 #include "app/GameSetup.h"
 
 #include "app/GameClasses.h"
+#include "app/GameFiles.h"
 #include "platform/storage/FileSettings.h"
-
-#ifndef CA_DATA_DIR
-#define CA_DATA_DIR "data"
-#endif
 
 namespace ca {
 
 std::string SetUpGame(Engine& engine, const CommandLine& cl) {
-    engine.dataDir = cl.dataDir.empty() ? CA_DATA_DIR : cl.dataDir;
+    GameFiles files = LocateGameFiles(cl.dataDir);
+    if (!files.error.empty()) return files.error;
+    engine.dataDir = files.dataDir;
     if (std::string e = engine.LoadBuildList(); !e.empty()) return e;
     RegisterGameClasses(engine.classes);
     engine.random.Seed(cl.seed);
@@ -27,8 +26,12 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
         name = engine.buildList[0];
     }
     bool known = false;
-    for (auto& n : engine.buildList) known = known || n == name;
-    if (!known) return "no scene named '" + name + "' in the build list";
+    std::string names;
+    for (auto& n : engine.buildList) {
+        known = known || n == name;
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    if (!known) return "no scene named '" + name + "'; the scenes are " + names;
     return engine.LoadSceneNow(name);
 }
 

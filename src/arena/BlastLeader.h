@@ -11,8 +11,8 @@ constexpr int kHitsPerBlast = 10;
 // The tags of the two kinds of leader; nothing else sets an explosive off.
 bool IsLeaderTag(const Object& o);
 
-// Blasts the leader on `o`: its PlayerController when tagged "Player", its BotController
-// when tagged "Bot". Anything else, or a leader object without its behaviour, is left alone.
+// Blasts the crowd leader on `o` when it is tagged as a leader. Anything else, or a leader
+// object without its behaviour, is left alone.
 void BlastLeader(const Object& o);
 
 }  // namespace ca

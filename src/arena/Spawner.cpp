@@ -4,7 +4,7 @@
 
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
-#include "leaders/PlayerController.h"
+#include "crowd/CrowdLeader.h"
 #include "platform/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -24,10 +24,11 @@ bool Contains(const std::vector<Ref<Object>>& list, const Ref<Object>& o) {
 }  // namespace
 
 void Spawner::FirstUpdate() {
-    _playerController = _player ? _player->Get<PlayerController>() : Ref<PlayerController>();
+    _playerController = _player ? _player->Get<CrowdLeader>() : Ref<CrowdLeader>();
+    Subscribe(Self<Spawner>());
     Transform& t = GetTransform();
-    NeutralCharacters.reserve(static_cast<size_t>(t.ChildCount()) + 4 * kStartNeutralCount);
-    for (int i = 0; i < t.ChildCount(); ++i) NeutralCharacters.push_back(t.Child(i));
+    ReserveFreeStickmen(static_cast<size_t>(t.ChildCount()) + 4 * kStartNeutralCount);
+    for (int i = 0; i < t.ChildCount(); ++i) AddFreeStickman(t.Child(i));
     if (!IsTutorial) PlaceLeaders();
     SpawnWeapons();
     NeutralRespawnRoutine();
@@ -41,7 +42,7 @@ void Spawner::PlaceLeaders() {
     if (_player && _posesToSpawn[i])
         _player->transform.SetPosition(_posesToSpawn[i]->transform.Position());
     _usedPoses.push_back(_posesToSpawn[i]);
-    for (const Ref<Object>& bot : Bots) PlaceOnFreePose(bot);
+    for (const Ref<Object>& bot : Bots()) PlaceOnFreePose(bot);
 }
 
 bool Spawner::PlaceOnFreePose(Ref<Object> leader) {
@@ -63,8 +64,7 @@ void Spawner::SpawnWeapons() {
     Scene& scene = GetObject().GetScene();
     auto place = [&](int type, Vec3 at) {
         if (type >= static_cast<int>(_weapons.size())) return;
-        if (Ref<Object> pickup = scene.Clone(_weapons[type], at, Identity()))
-            Weapons.push_back(pickup);
+        if (Ref<Object> pickup = scene.Clone(_weapons[type], at, Identity())) AddPickup(pickup);
     };
     // Every leader starts standing on a pistol.
     for (const Ref<Object>& pose : _posesToSpawn)
@@ -86,13 +86,13 @@ void Spawner::SpawnNeutral() {
     const int yaw = Engine::Get().random.Range(0, 360);
     Ref<Object> man = GetObject().GetScene().Clone(
         _neutralTemplate, at, FromEuler(Vec3(0, static_cast<float>(yaw), 0)), ObjectRef());
-    if (man) NeutralCharacters.push_back(man);
+    if (man) AddFreeStickman(man);
 }
 
 void Spawner::TopUpNeutrals() {
     if (!_neutralTemplate) return;
     SpawnNeutral();
-    while (static_cast<int>(NeutralCharacters.size()) < _targetNeutralCount) SpawnNeutral();
+    while (static_cast<int>(FreeStickmen().size()) < _targetNeutralCount) SpawnNeutral();
 }
 
 Routine Spawner::NeutralRespawnRoutine() {
@@ -112,6 +112,11 @@ Routine Spawner::ShrinkGridRoutine() {
     }
 }
 
+void Spawner::WeaponTaken(CrowdLeader& leader, int) {
+    // Told before the swap, so a held weapon means this is a swap and not the first pickup.
+    if (leader.IsPlayer() && leader.Weapon) RefreshWeaponLabels();
+}
+
 void Spawner::RefreshWeaponLabels() {
     WeaponLabelRoutine();
 }
@@ -121,26 +126,24 @@ Routine Spawner::WeaponLabelRoutine() {
     // Until the player holds a weapon there is nothing to compare with: the labels stay.
     if (!_playerController || !_playerController->Weapon) co_return;
     const float range = _playerController->Weapon->FireDistance;
-    for (const Ref<Object>& pickup : Weapons)
+    for (const Ref<Object>& pickup : Pickups())
         if (pickup)
             if (WeaponController* w = pickup->GetRaw<WeaponController>())
                 w->ShowRangeComparison(range);
 }
 
 void Spawner::Fields(FieldVisitor& v) {
-    v.Field("NeutralCharacters", NeutralCharacters);
-    v.Field("Bots", Bots);
-    v.Field("Weapons", Weapons);
+    ListFields(v);
     v.Field("_neutralTemplate", _neutralTemplate);
-    v.Field("GridX", GridX);
-    v.Field("GridZ", GridZ);
+    v.Field("GridX", GridX, FloatRange{0, 1000});
+    v.Field("GridZ", GridZ, FloatRange{0, 1000});
     v.Field("_player", _player);
     v.Field("_playerController", _playerController);
     v.Field("_posesToSpawn", _posesToSpawn);
     v.Field("_weapons", _weapons);
     v.Field("_usedPoses", _usedPoses);
     v.Field("IsTutorial", IsTutorial);
-    v.Field("_targetNeutralCount", _targetNeutralCount);
+    v.Field("_targetNeutralCount", _targetNeutralCount, IntRange{0, 1000});
 }
 
 }  // namespace ca

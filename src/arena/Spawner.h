@@ -1,18 +1,20 @@
 #pragma once
 // Populates the arena and keeps it populated: puts the leaders on distinct spawn positions,
 // lays out the weapon pickups, tops the free stickmen up every half second and shrinks the
-// square they appear in every ten seconds. It also keeps the game's only registry: the free
-// stickmen, the living bot leaders and the weapon pickups lying about.
+// square they appear in every ten seconds. It is the scene's roster, filling its lists of
+// free stickmen, bot leaders and pickups.
 #include <vector>
 
-#include "platform/scene/Behaviour.h"
+#include "crowd/Roster.h"
 #include "platform/time/Routine.h"
 
 namespace ca {
 
-class PlayerController;
+class CrowdLeader;
 
-class Spawner : public BehaviourOf<Spawner> {
+// It listens to its own roster: a swap of the player's weapon has the pickups' range labels
+// compare against the new one.
+class Spawner : public BehaviourOf<Spawner, Roster>, public CrowdListener {
 public:
     static constexpr const char* kClass = "Spawner";
     static constexpr double kTopUpInterval = 0.5;  // game seconds between two top-ups
@@ -22,16 +24,13 @@ public:
     static constexpr int kStartNeutralCount = 20;  // free stickmen to fill up to at first
     static constexpr float kPickupHeight = 0.2f;   // pickups float this far above the floor
 
-    std::vector<Ref<Object>> NeutralCharacters;  // free stickmen that still exist
-    std::vector<Ref<Object>> Bots;               // living bot leaders, in scene order
-    std::vector<Ref<Object>> Weapons;            // lying pickups made here
-    Ref<Object> _neutralTemplate;                // the free stickman
+    Ref<Object> _neutralTemplate;  // the free stickman
     // Half the width and depth of the square round the world origin where new stickmen
     // and the scattered pickups appear.
     float GridX = 12;
     float GridZ = 12;
     Ref<Object> _player;                           // the player's leader
-    Ref<PlayerController> _playerController;       // its behaviour, found at set-up
+    Ref<CrowdLeader> _playerController;            // its behaviour, found at set-up
     std::vector<Ref<Object>> _posesToSpawn;        // where leaders may start
     std::vector<Ref<Object>> _weapons;             // the five pickup templates, by type
     std::vector<Ref<Object>> _usedPoses;           // spawn positions given to a leader
@@ -44,6 +43,7 @@ public:
     // Half a second from now, every lying pickup's range label is compared against the
     // player's weapon of that moment.
     void RefreshWeaponLabels();
+    void WeaponTaken(CrowdLeader& leader, int type) override;
 
     void Fields(FieldVisitor& v) override;
 

@@ -118,7 +118,7 @@ int BulletPool::BulletIgnores(std::string_view team, int templateIgnores) {
 
 void BulletPool::Fields(FieldVisitor& v) {
     v.Field("bulletTemplate", bulletTemplate);
-    v.Field("initialPoolSize", initialPoolSize);
+    v.Field("initialPoolSize", initialPoolSize, IntRange{0, 1000});
     v.Field("_bullets", _bullets);
 }
 

@@ -144,7 +144,7 @@ void WeaponController::Fields(FieldVisitor& v) {
     v.Field("ParentObj", ParentObj);
     v.Field("_target", _target);
     v.Field("_fallbackTarget", _fallbackTarget);
-    v.Field("Type", Type);
+    v.Field("Type", Type, IntRange{0, 4});
     v.Field("_isEquipped", _isEquipped);
     v.Field("_fireParticle", _fireParticle);
     v.Field("_bulletPool", _bulletPool);

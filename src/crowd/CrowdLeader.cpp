@@ -63,13 +63,13 @@ void RemoveFromList(std::vector<Ref<Object>>& list, Ref<Object> obj) {
     if (it != list.end()) list.erase(it);
 }
 
-void CrowdLeader::TurnAway(Ref<Object> stickman, std::vector<Ref<Object>>* freeList) {
+void CrowdLeader::TurnAway(Ref<Object> stickman) {
     // Each member that touches it tells the leader again; once it is doomed nothing is left
     // to do (a free stickman leaves the spawner's list before it is destroyed).
     if (!stickman || stickman->IsDestroyScheduled()) return;
     const NeutralMan* man = stickman->GetRaw<NeutralMan>();
     if (!man || man->IsParented) return;
-    if (freeList) RemoveFromList(*freeList, stickman);
+    if (_spawner) _spawner->RemoveFreeStickman(stickman);
     GetObject().GetScene().Destroy(stickman);
 }
 

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "crowd/Roster.h"
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
 
@@ -31,6 +32,7 @@ inline MemberSnapshot SnapshotOf(const std::vector<Ref<Object>>& members) {
 class Material;
 class NeutralMan;
 class UIText;
+class WeaponController;
 
 class CrowdLeader : public Behaviour {
 public:
@@ -52,6 +54,9 @@ public:
     // No recruit starts once ManGo holds this many (the test is made at the contact). Only
     // the arena benchmark lifts it, to measure crowds of thousands; it is no scene value.
     size_t crowdLimit = 100;
+    Ref<Roster> _spawner;          // the scene's roster, found before the first update
+    bool IsTutorial = false;       // hint mode (the player) or the tutorial level's bot
+    Ref<WeaponController> Weapon;  // the leader's own weapon, or none
 
     // Fire state.
     Ref<Object> _nearestEnemy;  // the fire target
@@ -65,9 +70,9 @@ public:
     void PlaceRecruit(NeutralMan& man, Ref<Object> obj);
     // Takes a leaving member out of ManGo and out of its column.
     void RemoveMember(Ref<Object> obj, int column);
-    // A full crowd takes no one: a free stickman it touches disappears, out of `freeList`
-    // (the spawner's, if any) first.
-    void TurnAway(Ref<Object> stickman, std::vector<Ref<Object>>* freeList);
+    // A full crowd takes no one: a free stickman it touches disappears, out of the roster's
+    // free stickmen first.
+    void TurnAway(Ref<Object> stickman);
     virtual void UpdateCountText();
     // Moves the search flag to the tail and the middle of column 0.
     void UpdateCrowdMarkers();
@@ -84,12 +89,33 @@ public:
     static void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
                               float& bestDistance);
 
+    // Whether the player steers this leader.
+    virtual bool IsPlayer() const { return false; }
+
+    // Tells every crowd listener of the scene: `tell(CrowdListener&)`.
+    template <class F>
+    void Announce(F&& tell) {
+        if (Roster* roster = _spawner.Get()) roster->Announce(tell);
+    }
+    // The leader whose bullet hit this crowd last, the killer if this leader dies of it; a
+    // blast clears it.
+    void SetLastShooter(Ref<CrowdLeader> shooter) { lastShooter_ = shooter; }
+    Ref<CrowdLeader> LastShooter() const { return lastShooter_; }
+
+    // One member is lost to a bullet or a blast, then the death check.
+    virtual void TakeHit() = 0;
+    // Raises the guard against dying that a blast holds up for one game second.
+    virtual void StartBarrelGuard() = 0;
+
     // What a stickman asks of its leader. A member also forwards its contacts with free
     // stickmen to the leader's TriggerEntered.
     virtual void MemberLeft() = 0;         // a member has just left the crowd
     virtual void StartNeutralSpawn() = 0;  // a free stickman appears at the leader next frame
     virtual void Shoot() = 0;              // starts the crowd's fire loop
     virtual void StopCrowdShooting() = 0;  // silences every weapon of the crowd
+
+private:
+    Ref<CrowdLeader> lastShooter_;
 };
 
 // Removes the first entry of `list` that is `obj`, if there is one.

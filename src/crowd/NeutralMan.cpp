@@ -4,7 +4,6 @@
 #include <limits>
 #include <string_view>
 
-#include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -76,7 +75,7 @@ void NeutralMan::FirstUpdate() {
     _playerObject = scene.FindWithTag("Player");
     if (_manMesh) _manMesh->SetMaterial(_defaultMaterial);
     if (_animator) _animator->speed = 2;
-    _spawner = scene.FindFirst<Spawner>();
+    _spawner = scene.FindFirst<Roster>();
 }
 
 bool NeutralMan::BotIsDead() const {
@@ -140,7 +139,7 @@ void NeutralMan::SearchNearestEnemy() {
     Vec3 from = GetTransform().Position();
     if (_spawner) {
         Ref<Object> own = Bot ? Bot.ObjectRef() : Ref<Object>();
-        for (const Ref<Object>& bot : _spawner->Bots) {
+        for (const Ref<Object>& bot : _spawner->Bots()) {
             if (own && bot == own) continue;
             CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
         }
@@ -166,7 +165,7 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 
     if (tag == "Wall") {
         if (IsParented) return;
-        if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
+        if (_spawner) _spawner->RemoveFreeStickman(ObjectRef());
         GetObject().GetScene().Destroy(ObjectRef());
         return;
     }
@@ -193,26 +192,27 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
         // The bullet keeps its tag until it flies again, which it cannot before it is back in
         // the pool: it is returned below, after the last look at its tag.
         const std::string& team = bullet->ComandTag;
-        // The shooter's leader gains a stickman for every bullet that harms a member.
-        auto rewardShooter = [&](Ref<Object> shooter) {
-            if (CrowdLeader* leader = shooter ? shooter->GetRaw<CrowdLeader>() : nullptr)
-                leader->StartNeutralSpawn();
-        };
+        // The own leader hears who hit it; the shooter's leader gains a stickman for every
+        // bullet that harms a member.
         bool harmed = false;
+        auto harm = [&](Ref<Object> shooter) {
+            const Ref<CrowdLeader> by = shooter ? shooter->Get<CrowdLeader>() : Ref<CrowdLeader>();
+            if (CrowdLeader* own = Bot ? Bot.Get() : Player.Get()) {
+                own->SetLastShooter(by);
+                own->Announce([&](CrowdListener& l) { l.MemberHit(*own, by); });
+            }
+            TakeDamage();
+            if (CrowdLeader* leader = by.Get()) leader->StartNeutralSpawn();
+            harmed = true;
+        };
         if (Bot) {
             if (team == "Player" && !Player) {
-                TakeDamage();
-                rewardShooter(_playerObject);
-                harmed = true;
+                harm(_playerObject);
             } else if (!Player && team != Bot->GetObject().name) {
-                TakeDamage();
-                rewardShooter(scene.Find(team));
-                harmed = true;
+                harm(scene.Find(team));
             }
         } else if (team != "Player" && Player) {
-            TakeDamage();
-            rewardShooter(scene.Find(team));
-            harmed = true;
+            harm(scene.Find(team));
         }
         if (harmed && _bulletPool) _bulletPool->ReturnBullet(other);
     }
@@ -249,7 +249,7 @@ void NeutralMan::HoldWeapon() {
 }
 
 void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
-    if (_spawner) RemoveFromList(_spawner->NeutralCharacters, ObjectRef());
+    if (_spawner) _spawner->RemoveFreeStickman(ObjectRef());
     GetTransform().SetParent({}, true);
     if (_manMesh) _manMesh->SetMaterial(material);
     if (_animator) _animator->SetBool("IsRunning", true);
@@ -259,8 +259,9 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
         // On its team's layer, where its own team's bullets pass it by; members of any
         // team never touch one another.
         BulletPool* pool = GetObject().GetScene().FindFirst<BulletPool>().Get();
-        const std::string_view team =
-            Player ? std::string_view("Player") : Bot ? std::string_view(Bot->GetObject().name) : "";
+        const std::string_view team = Player ? std::string_view("Player")
+                                      : Bot  ? std::string_view(Bot->GetObject().name)
+                                             : "";
         const int teamLayer = pool ? pool->TeamLayer(team) : -1;
         body->layer = teamLayer >= 0 ? teamLayer : kMemberLayer;
         body->ignoreLayers |= 1 << kMemberLayer | BulletPool::kTeamLayerMask;
@@ -296,7 +297,7 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("Player", Player);
     v.Field("Bot", Bot);
     v.Field("Weapon", Weapon);
-    v.Field("HealthPoints", HealthPoints);
+    v.Field("HealthPoints", HealthPoints, IntRange{1, 1000});
     v.Field("_playerObject", _playerObject);
     v.Field("CanSearch", CanSearch);
     v.Field("_bulletPool", _bulletPool);

@@ -15,7 +15,6 @@ class Animator;
 class BulletPool;
 class Material;
 class MeshRenderer;
-class Spawner;
 class WeaponController;
 
 class NeutralMan : public BehaviourOf<NeutralMan> {
@@ -28,8 +27,8 @@ public:
     Ref<MeshRenderer> _manMesh;      // the body that wears the crowd's colour
     Ref<Material> _defaultMaterial;  // the colour of a free stickman
     Ref<Animator> _animator;
-    Ref<Object> _targetToFollow;  // the member in front, a column anchor or the leader
-    Ref<Spawner> _spawner;
+    Ref<Object> _targetToFollow;   // the member in front, a column anchor or the leader
+    Ref<Roster> _spawner;          // the scene's roster
     bool IsParented = false;       // a crowd member; never cleared
     float distance = 0.6f;         // the gap kept behind what it follows
     Ref<Object> TargetFollowing;   // the member behind, or none

@@ -3,20 +3,16 @@
 #include <limits>
 #include <vector>
 
-#include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
 #include "leaders/PlayerController.h"
-#include "match/GameManager.h"
-#include "match/Marker.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
-#include "tutorial/Tutorial.h"
 
 namespace ca {
 
@@ -45,7 +41,7 @@ void BotController::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _animator = GetObject().Get<Animator>();
     if (_animator) _animator->speed = 2;
-    _spawner = scene.FindFirst<Spawner>();
+    _spawner = scene.FindFirst<Roster>();
     // A scene without a body renderer for the bot may give the crowd's material itself.
     if (_rend) _crowdMaterial = _rend->GetMaterial();
     _playerObject = scene.FindWithTag("Player");
@@ -77,7 +73,7 @@ Ref<Object> BotController::FindNearestNeutral() {
     if (!_spawner) return result;
     float best = std::numeric_limits<float>::infinity();
     const Vec3 from = GetTransform().Position();
-    for (const Ref<Object>& entry : _spawner->NeutralCharacters) {
+    for (const Ref<Object>& entry : _spawner->FreeStickmen()) {
         if (!entry) continue;
         const float d = Distance(from, entry->transform.Position());
         if (d < best) {
@@ -95,7 +91,7 @@ void BotController::FindNearestEnemy() {
     const Vec3 from = GetTransform().Position();
     const Ref<Object> self = ObjectRef();
     if (_spawner)
-        for (const Ref<Object>& bot : _spawner->Bots)
+        for (const Ref<Object>& bot : _spawner->Bots())
             if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
     ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
 }
@@ -106,14 +102,19 @@ void BotController::TriggerEntered(const Contact& contact) {
 
     if (other->tag == "Bullet") {
         const Bullet* bullet = other->GetRaw<Bullet>();
-        if (bullet && bullet->ComandTag != TeamTag()) TakeHit();
+        if (bullet && bullet->ComandTag != TeamTag()) {
+            Ref<Object> shooter = GetObject().GetScene().Find(bullet->ComandTag);
+            SetLastShooter(shooter ? shooter->Get<CrowdLeader>() : Ref<CrowdLeader>());
+            TakeHit();
+        }
     }
 
     if (other->tag == "Weapon") TakeWeapon(other);
 
     if (other->tag == "Neutral") {
+        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
         if (ManGo.size() >= crowdLimit) {
-            TurnAway(other, _spawner ? &_spawner->NeutralCharacters : nullptr);
+            TurnAway(other);
         } else if (!isDead) {
             // Also for members of a crowd: the routine then only makes the bot look again.
             RecruitRoutine(contact);
@@ -123,6 +124,11 @@ void BotController::TriggerEntered(const Contact& contact) {
 
 void BotController::TakeWeapon(Ref<Object> pickup) {
     Scene& scene = GetObject().GetScene();
+    {
+        const WeaponController* offered = pickup->GetRaw<WeaponController>();
+        const int type = offered ? offered->Type : -1;
+        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
+    }
     if (Weapon) {
         for (const Ref<Object>& member : ManGo)
             if (NeutralMan* man = ManOf(member); man && man->Weapon)
@@ -140,7 +146,7 @@ void BotController::TakeWeapon(Ref<Object> pickup) {
         man->Weapon = ArmWith(scene, pickup, member, TeamTag());
         man->HoldWeapon();
     }
-    if (_spawner) RemoveFromList(_spawner->Weapons, pickup);
+    if (_spawner) _spawner->RemovePickup(pickup);
     if (Weapon) ApplyWeaponType(Weapon->Type);
     scene.Destroy(pickup);
 }
@@ -154,6 +160,7 @@ Routine BotController::RecruitRoutine(Contact contact) {
     // Taken by another leader, or by an earlier routine, in the meantime; or doomed (a full
     // crowd or a wall took it this frame), and a member that vanishes unseen breaks a column.
     if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
+    Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
     if (Weapon) {
         man->Weapon = ArmWith(GetObject().GetScene(), Weapon.ObjectRef(), obj, TeamTag());
         man->HoldWeapon();
@@ -172,6 +179,8 @@ void BotController::ApplyWeaponType(int type) {
 }
 
 void BotController::TakeHit() {
+    const Ref<CrowdLeader> shooter = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
     if (!ManGo.empty()) {
         if (NeutralMan* man = ManOf(ManGo.front()))
             man->RemoveFromCrowd("Bot", Self<CrowdLeader>());
@@ -183,18 +192,10 @@ void BotController::TakeHit() {
 void BotController::CheckDeath() {
     if (isDead || !ManGo.empty() || IsBarrell) return;
     Scene& scene = GetObject().GetScene();
-    if (_spawner) RemoveFromList(_spawner->Bots, ObjectRef());
-    if (_spawner && !_spawner->Bots.empty()) {
-        if (auto manager = scene.FindFirst<GameManager>()) manager->ShowKill();
-    } else if (IsTutorial) {
-        if (auto tutorial = scene.FindFirst<Tutorial>()) tutorial->ThirdConditionDone();
-    } else {
-        if (auto manager = scene.FindFirst<GameManager>()) manager->ShowLastKill();
-    }
-    // Its edge marker's icon goes with it; the tutorial bot has none.
-    if (!IsTutorial)
-        if (Ref<Marker> marker = GetObject().GetInChildren<Marker>())
-            scene.Destroy(marker->PointerIconTransform);
+    if (_spawner) _spawner->RemoveBot(ObjectRef());
+    // The match flow, the tutorial and the bot's edge marker hear of it now.
+    const Ref<CrowdLeader> killer = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
     isDead = true;
     if (_animator) {
         _animator->speed = 0.8f;
@@ -276,7 +277,7 @@ void BotController::Fields(FieldVisitor& v) {
     v.Field("ManGo", ManGo);
     v.Field("snakeLists", snakeLists);
     v.Field("_currentColumn", _currentColumn);
-    v.Field("_maxColumnAmount", _maxColumnAmount);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("_rend", _rend);
     v.Field("_crowdMaterial", _crowdMaterial);
     v.Field("_goalNeutral", _goalNeutral);

@@ -16,27 +16,23 @@ class MeshRenderer;
 class NavAgent;
 class NeutralMan;
 class PlayerController;
-class Spawner;
 class WeaponController;
 
 class BotController : public CrowdLeaderOf<BotController> {
 public:
     static constexpr const char* kClass = "BotController";
-    static constexpr double kRemainsTime = 2;   // game seconds a dead bot stays in the scene
+    static constexpr double kRemainsTime = 2;  // game seconds a dead bot stays in the scene
     static constexpr double kBarrelGuardTime = 1;
 
     // Scene values and state; the crowd record and fire state are CrowdLeader's.
-    Ref<MeshRenderer> _rend;   // the body, whose material the crowd wears
-    Ref<Object> _goalNeutral;  // the free stickman it walks to
-    Ref<Spawner> _spawner;
+    Ref<MeshRenderer> _rend;          // the body, whose material the crowd wears
+    Ref<Object> _goalNeutral;         // the free stickman it walks to
     Ref<NeutralMan> _goalNeutralMan;  // the stickman behaviour of the goal
     Ref<Object> _playerObject;        // the player's leader
     Ref<Object> weaponLight;          // range ring, scaled with the held weapon's range
     Ref<NavAgent> _agent;
-    Ref<Object> _deadObject;       // template cloned where the bot dies
-    Ref<WeaponController> Weapon;  // the weapon the bot holds; it never fires it
+    Ref<Object> _deadObject;  // template cloned where the bot dies
     Ref<Animator> _animator;
-    bool IsTutorial = false;  // the tutorial level's bot: no count label, no marker
     Ref<PlayerController> _player;
     Ref<Object> neutralToSpawn;  // free stickman template for SpawnNeutralNextFrame
     bool IsBarrell = false;      // an explosion is taking members: the bot cannot die
@@ -49,11 +45,11 @@ public:
 
     void ApplyWeaponType(int type);
     // The earliest member is lost, then the death check.
-    void TakeHit();
+    void TakeHit() override;
     // Kills the bot once its crowd is empty, unless an explosion guard is up.
     void CheckDeath();
     // Sets the explosion guard, which lifts itself one game second later.
-    void StartBarrelGuard();
+    void StartBarrelGuard() override;
 
     void UpdateCountText() override;
     // What the crowd asks of its leader.

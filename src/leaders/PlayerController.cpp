@@ -6,13 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/WeaponController.h"
 #include "combat/WeaponType.h"
 #include "crowd/NeutralMan.h"
 #include "leaders/BotController.h"
-#include "match/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
@@ -20,8 +18,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
-#include "tutorial/CheckTutorial.h"
-#include "tutorial/Tutorial.h"
 
 namespace ca {
 
@@ -43,7 +39,7 @@ void PlayerController::FirstUpdate() {
     if (_animator) _animator->speed = 2;
     _crowdMaterial = _playerRenderer ? _playerRenderer->GetMaterial() : Ref<Material>();
     _countHolder = _stickmanCount ? _stickmanCount->GetTransform().Parent() : Ref<Object>();
-    _spawner = scene.FindFirst<Spawner>();
+    _spawner = scene.FindFirst<Roster>();
     // Every match starts on a fresh heading; the tutorial keeps the one it was placed with.
     if (!IsTutorial) {
         int yaw = Engine::Get().random.Range(0, 360);
@@ -79,7 +75,7 @@ void PlayerController::FindNearestEnemy() {
     if (!_spawner) return;
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    for (const Ref<Object>& bot : _spawner->Bots)
+    for (const Ref<Object>& bot : _spawner->Bots())
         ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
 }
 
@@ -96,16 +92,19 @@ void PlayerController::TriggerEntered(const Contact& contact) {
 
     if (other->tag == "Bullet") {
         const Bullet* bullet = other->GetRaw<Bullet>();
-        if (bullet && bullet->ComandTag != kTeam) TakeHit();
+        if (bullet && bullet->ComandTag != kTeam) {
+            Ref<Object> shooter = scene.Find(bullet->ComandTag);
+            SetLastShooter(shooter ? shooter->Get<CrowdLeader>() : Ref<CrowdLeader>());
+            TakeHit();
+        }
     }
 
     if (other->tag == "Weapon") TakeWeapon(other);
 
     if (other->tag == "Neutral") {
-        if (IsTutorial)
-            if (auto hints = scene.FindFirst<CheckTutorial>()) hints->MarkNeutralTutorial();
+        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
         if (ManGo.size() >= crowdLimit) {
-            TurnAway(other, _spawner ? &_spawner->NeutralCharacters : nullptr);
+            TurnAway(other);
         } else if (!isDead) {
             if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
                 RecruitRoutine(contact);
@@ -115,14 +114,13 @@ void PlayerController::TriggerEntered(const Contact& contact) {
 
 void PlayerController::TakeWeapon(Ref<Object> pickup) {
     Scene& scene = GetObject().GetScene();
-    if (IsTutorialWeapon) {
-        IsTutorialWeapon = false;
-        if (auto tutorial = scene.FindFirst<Tutorial>()) tutorial->SecondConditionDone();
+    {
+        const WeaponController* offered = pickup->GetRaw<WeaponController>();
+        const int type = offered ? offered->Type : -1;
+        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
     }
-    // A swap replaces every weapon of the crowd; the pickups' range labels then compare
-    // against the new one.
+    // A swap replaces every weapon of the crowd.
     if (Weapon) {
-        if (_spawner) _spawner->RefreshWeaponLabels();
         for (const Ref<Object>& member : ManGo)
             if (NeutralMan* man = ManOf(member); man && man->Weapon)
                 scene.Destroy(man->Weapon.ObjectRef());
@@ -143,7 +141,7 @@ void PlayerController::TakeWeapon(Ref<Object> pickup) {
         if (man->Weapon) man->Weapon->Equip(kTeam);
         man->HoldWeapon();
     }
-    if (_spawner) RemoveFromList(_spawner->Weapons, pickup);
+    if (_spawner) _spawner->RemovePickup(pickup);
     if (Weapon) ApplyWeaponType(Weapon->Type);
     scene.Destroy(pickup);
 }
@@ -154,14 +152,11 @@ Routine PlayerController::RecruitRoutine(Contact contact) {
     if (!obj) co_return;
     if (obj->tag == "Neutral") {
         Scene& scene = GetObject().GetScene();
-        if (IsTutorialNeutral) {
-            IsTutorialNeutral = false;
-            if (auto tutorial = scene.FindFirst<Tutorial>()) tutorial->FirstConditionDone();
-        }
         // Taken by another leader or an earlier routine in the meantime, or doomed (a full
         // crowd or a wall took it this frame): nothing to do.
         Ref<NeutralMan> man = obj->Get<NeutralMan>();
         if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
+        Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
         if (Weapon) {
             Ref<Object> clone = scene.CloneAsChild(Weapon.ObjectRef(), obj);
             man->Weapon = clone ? clone->Get<WeaponController>() : Ref<WeaponController>();
@@ -185,6 +180,8 @@ void PlayerController::ApplyWeaponType(int type) {
 }
 
 void PlayerController::TakeHit() {
+    const Ref<CrowdLeader> shooter = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
     if (!ManGo.empty()) {
         int i = Engine::Get().random.Range(0, static_cast<int>(ManGo.size()));
         if (NeutralMan* man = ManOf(ManGo[i])) man->RemoveFromCrowd(kTeam, {});
@@ -213,7 +210,8 @@ void PlayerController::CheckDeath() {
     ManGo.clear();
     if (Ref<Object> remains = scene.Clone(_deadObject, GetTransform().Position(), Identity()))
         scene.Destroy(remains, 1);
-    if (auto manager = scene.FindFirst<GameManager>()) manager->Lose();
+    const Ref<CrowdLeader> killer = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
 }
 
 Routine PlayerController::PopupRoutine(Color colour, std::string sign) {
@@ -296,7 +294,7 @@ void PlayerController::Fields(FieldVisitor& v) {
     v.Field("_deadObject", _deadObject);
     v.Field("ManGo", ManGo);
     v.Field("_poses", _poses);
-    v.Field("_maxColumnAmount", _maxColumnAmount);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("weaponLight", weaponLight);
     v.Field("_manPlaced", _manPlaced);
     v.Field("_stickmanCount", _stickmanCount);

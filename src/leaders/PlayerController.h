@@ -14,7 +14,6 @@ class Animator;
 class FloatingJoystick;
 class MeshRenderer;
 class RigidBody;
-class Spawner;
 class WeaponController;
 
 class PlayerController : public CrowdLeaderOf<PlayerController> {
@@ -27,11 +26,8 @@ public:
     Ref<Animator> _animator;
     float speed = 5;
     Ref<MeshRenderer> _playerRenderer;
-    Ref<Object> _deadObject;  // template cloned where the leader dies
-    Ref<Object> weaponLight;  // range ring, scaled with the held weapon's range
-    Ref<WeaponController> Weapon;
-    Ref<Spawner> _spawner;
-    bool IsTutorial = false;
+    Ref<Object> _deadObject;         // template cloned where the leader dies
+    Ref<Object> weaponLight;         // range ring, scaled with the held weapon's range
     bool IsTutorialNeutral = false;  // the first recruit closes a tutorial condition
     bool IsTutorialWeapon = false;   // the first pickup closes a tutorial condition
     Ref<Object> neutralToSpawn;      // free stickman template for SpawnNeutralNextFrame
@@ -46,12 +42,13 @@ public:
 
     void ApplyWeaponType(int type);
     // One random member is lost, then the death check.
-    void TakeHit();
+    void TakeHit() override;
     // After a member has left: a red -1 popup, the count label, the death check.
     void LoseMan();
     void CheckDeath();
-    void StartBarrelGuard();
+    void StartBarrelGuard() override;
 
+    bool IsPlayer() const override { return true; }
     // What the crowd asks of its leader.
     void MemberLeft() override { LoseMan(); }
     void StartNeutralSpawn() override { SpawnNeutralNextFrame(); }

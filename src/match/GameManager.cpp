@@ -1,5 +1,6 @@
 #include "match/GameManager.h"
 
+#include "crowd/CrowdLeader.h"
 #include "match/Leaderboard.h"
 #include "platform/Engine.h"
 #include "platform/ui/UIText.h"
@@ -16,6 +17,18 @@ void Show(const Ref<Object>& o, bool shown) {
 
 void GameManager::FirstUpdate() {
     if (!IsTutorial) Engine::Get().clock.SetTimeScale(1);
+    _roster = GetObject().GetScene().FindFirst<Roster>();
+    if (_roster) _roster->Subscribe(Self<GameManager>());
+}
+
+void GameManager::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
+    if (leader.IsPlayer()) {
+        Lose();
+    } else if (_roster && !_roster->Bots().empty()) {
+        ShowKill();
+    } else if (!leader.IsTutorial) {
+        ShowLastKill();
+    }
 }
 
 void GameManager::Lose() {

@@ -4,12 +4,18 @@
 // replaced by a hint that points at the leaderboard) and the retry. It also starts every
 // level at time scale 1, since the time scale outlives a scene load and a finished match
 // leaves it at 0.
+#include "crowd/CrowdEvents.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 
 namespace ca {
 
-class GameManager : public BehaviourOf<GameManager> {
+class Roster;
+
+// It hears of leaders' deaths as a crowd listener: the player's is the lose sequence, a
+// bot's a kill notice or, with no bot left, the last kill (the tutorial bot's is the
+// tutorial's own business).
+class GameManager : public BehaviourOf<GameManager>, public CrowdListener {
 public:
     static constexpr const char* kClass = "GameManager";
     static constexpr double kLosePanelDelay = 2;  // real seconds: game time is frozen by then
@@ -23,6 +29,7 @@ public:
     bool IsTutorial = false;
 
     void FirstUpdate() override;
+    void LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) override;
 
     // The player's leader has died: time stops now, the lose panel follows.
     void Lose();
@@ -52,6 +59,7 @@ private:
     Ref<Object> _winPanel;         // hidden in the scene
     Ref<Object> _kill;             // carries its own UIText: the ordinary notice's text
     Ref<Object> leaderboardTutor;  // shown instead of the first kill notice ever
+    Ref<Roster> _roster;           // found before the first update
 };
 
 }  // namespace ca

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "crowd/CrowdLeader.h"
 #include "leaders/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/ui/UIElement.h"
@@ -30,10 +31,9 @@ float EdgeDegrees(int plane) {
 
 Quat Marker::EdgeRotation(int plane) {
     // Worked out once: every marker turns its icon to one of these at every frame.
-    static const Quat kEdges[4] = {FromEuler(Vec3(0, 0, EdgeDegrees(0))),
-                                   FromEuler(Vec3(0, 0, EdgeDegrees(1))),
-                                   FromEuler(Vec3(0, 0, EdgeDegrees(2))),
-                                   FromEuler(Vec3(0, 0, EdgeDegrees(3)))};
+    static const Quat kEdges[4] = {
+        FromEuler(Vec3(0, 0, EdgeDegrees(0))), FromEuler(Vec3(0, 0, EdgeDegrees(1))),
+        FromEuler(Vec3(0, 0, EdgeDegrees(2))), FromEuler(Vec3(0, 0, EdgeDegrees(3)))};
     return plane >= 0 && plane < 4 ? kEdges[plane] : FromEuler(Vec3(0, 0, EdgeDegrees(plane)));
 }
 
@@ -41,6 +41,15 @@ void Marker::FirstUpdate() {
     if (Ref<PlayerController> player = Engine::Get().scene().FindFirst<PlayerController>())
         _playerTransform = player.ObjectRef();
     _camera = Camera::Main();
+    if (Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>())
+        roster->Subscribe(Self<Marker>());
+}
+
+void Marker::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
+    // A bot's marker is the first one under it; the tutorial bot has none.
+    if (leader.IsPlayer() || leader.IsTutorial) return;
+    if (Ref<Marker> mine = leader.GetObject().GetInChildren<Marker>(); mine == Self<Marker>())
+        GetObject().GetScene().Destroy(PointerIconTransform);
 }
 
 void Marker::AfterFrame() {

@@ -11,13 +11,15 @@
 // own turns.
 #include <array>
 
+#include "crowd/CrowdEvents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
 
-class Marker : public BehaviourOf<Marker> {
+// A crowd listener: the icon goes with its bot's death.
+class Marker : public BehaviourOf<Marker>, public CrowdListener {
 public:
     static constexpr const char* kClass = "Marker";
     static constexpr float kInViewTurn = 180;  // degrees, the icon's turn while the bot shows
@@ -29,6 +31,7 @@ public:
 
     Ref<Object> PointerIconTransform;  // the HUD icon; the bot's death destroys it
 
+    void LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) override;
     void FirstUpdate() override;
     void AfterFrame() override;
     void Fields(FieldVisitor& v) override;

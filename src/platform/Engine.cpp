@@ -22,7 +22,7 @@ Engine::~Engine() {
 
 std::string Engine::LoadBuildList() {
     std::string path = dataDir + "/build.json", text, error;
-    if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    if (!ReadTextFile(path, text, error)) return error;
     Json doc;
     if (!ParseJson(text, doc, error)) return path + ": " + error;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -58,8 +58,8 @@ std::string Engine::LoadSceneNow(std::string_view name) {
 }
 
 std::string Engine::LoadSceneFile(const std::string& path, std::string_view name) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) return error;
     return LoadSceneText(text, path, name);
 }
 

@@ -1,6 +1,7 @@
 #include "tutorial/CheckTutorial.h"
 
 #include "arena/Spawner.h"
+#include "crowd/CrowdLeader.h"
 #include "leaders/PlayerController.h"
 #include "match/GameManager.h"
 #include "platform/Engine.h"
@@ -21,6 +22,15 @@ void CheckTutorial::Created() {
         return;
     }
     EnterTutorialMode();
+}
+
+void CheckTutorial::FirstUpdate() {
+    if (Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>())
+        roster->Subscribe(Self<CheckTutorial>());
+}
+
+void CheckTutorial::StickmanTouched(CrowdLeader& leader, Ref<Object>) {
+    if (leader.IsPlayer() && leader.IsTutorial) MarkNeutralTutorial();
 }
 
 void CheckTutorial::EnterTutorialMode() {

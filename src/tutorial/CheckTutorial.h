@@ -15,6 +15,7 @@
 // frozen and "StartTut" is left for the arena's own first run.
 #include <vector>
 
+#include "crowd/CrowdEvents.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 
@@ -22,7 +23,8 @@ namespace ca {
 
 class Spawner;
 
-class CheckTutorial : public BehaviourOf<CheckTutorial> {
+// A crowd listener: in hint mode, the player's leader touching a stickman is the cue.
+class CheckTutorial : public BehaviourOf<CheckTutorial>, public CrowdListener {
 public:
     static constexpr const char* kClass = "CheckTutorial";
     static constexpr double kStartPanelTime = 3;  // real seconds
@@ -34,6 +36,8 @@ public:
     // Runs before any first update: the spawner, the player's leader and the match manager
     // read their IsTutorial flags there.
     void Created() override;
+    void FirstUpdate() override;
+    void StickmanTouched(CrowdLeader& leader, Ref<Object> stickman) override;
 
     // The player's leader touched a stickman in hint mode: the first time, the stickman
     // hint is recorded and its markers go.

@@ -2,6 +2,7 @@
 
 #include "arena/Barell.h"
 #include "arena/Dynamite.h"
+#include "crowd/Roster.h"
 #include "leaders/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/scene/Object.h"
@@ -21,7 +22,30 @@ void Freeze() {
 }  // namespace
 
 void Tutorial::FirstUpdate() {
+    if (Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>())
+        roster->Subscribe(Self<Tutorial>());
     ShowFirstCondition();
+}
+
+void Tutorial::Recruited(CrowdLeader& leader, Ref<Object>) {
+    PlayerController* player = leader.As<PlayerController>();
+    if (!player || !player->IsTutorialNeutral) return;
+    player->IsTutorialNeutral = false;
+    FirstConditionDone();
+}
+
+void Tutorial::WeaponTaken(CrowdLeader& leader, int) {
+    PlayerController* player = leader.As<PlayerController>();
+    if (!player || !player->IsTutorialWeapon) return;
+    player->IsTutorialWeapon = false;
+    SecondConditionDone();
+}
+
+void Tutorial::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
+    // The tutorial bot, once no other bot is left.
+    if (leader.IsPlayer() || !leader.IsTutorial) return;
+    Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>();
+    if (roster && roster->Bots().empty()) ThirdConditionDone();
 }
 
 void Tutorial::ShowFirstCondition() {

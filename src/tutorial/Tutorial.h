@@ -11,10 +11,12 @@
 //          2 weapon   (zone with _needToOn 0) -> SecondConditionDone hides _wall2
 //          3 bot      (zone with _needToOn 1) -> ThirdConditionDone when the bot dies
 //          4 obstacles, frozen for good; ShowFinish, then FinishTutorial
-// The conditions are reported by the player's leader and by the tutorial bot.
+// It hears of the conditions as a crowd listener: the player's first recruit and pickup,
+// the tutorial bot's death.
 #include <string_view>
 #include <vector>
 
+#include "crowd/CrowdEvents.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 
@@ -24,7 +26,7 @@ class Barell;
 class Dynamite;
 class PlayerController;
 
-class Tutorial : public BehaviourOf<Tutorial> {
+class Tutorial : public BehaviourOf<Tutorial>, public CrowdListener {
 public:
     static constexpr const char* kClass = "Tutorial";
     static constexpr double kObstacleDemoDelay = 0.5;  // real seconds into stage 4
@@ -55,7 +57,11 @@ public:
     // Announcements, from the route's zones (TriggerStadiums).
     void ShowSecondCondition();
     void ShowThirdCondition();
-    // Conditions met, reported by the player's leader and the tutorial bot.
+    void Recruited(CrowdLeader& leader, Ref<Object> recruit) override;
+    void WeaponTaken(CrowdLeader& leader, int type) override;
+    void LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) override;
+
+    // Conditions met.
     void FirstConditionDone();
     void SecondConditionDone();
     void ThirdConditionDone();

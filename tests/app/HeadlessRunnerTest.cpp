@@ -14,15 +14,20 @@ namespace {
 
 TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
     std::string err;
-    auto c = ParseCommandLine({"--headless", "--scene", "Arena", "--seed", "7", "--seconds", "2.5"}, err);
+    auto c = ParseCommandLine({"--headless", "--scene", "Arena", "--seed", "7", "--seconds", "2.5"},
+                              err);
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->headless);
     EXPECT_EQ(c->scene, "Arena");
     EXPECT_EQ(c->seed, 7u);
     EXPECT_EQ(c->FrameCount(600), 150u);
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--frames", "ten"}, {"--seconds", "nan"},
-        {"--scene", "A", "--scene-file", "b.json"}, {"--frames", "1", "--seconds", "1"}};
+    const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                       {"--seed"},
+                                                       {"--seed", "-1"},
+                                                       {"--frames", "ten"},
+                                                       {"--seconds", "nan"},
+                                                       {"--scene", "A", "--scene-file", "b.json"},
+                                                       {"--frames", "1", "--seconds", "1"}};
     for (auto& args : bad) EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];
 }
 
@@ -51,13 +56,12 @@ TEST(InputScript, ParsesEventsAndFeedsThemFrameByFrame) {
     EXPECT_FALSE(in.PointerHeld()) << "a tap lasts one frame";
     EXPECT_EQ(*in.ScriptedAxes(), Vec2(1, 0)) << "the joystick holds until the next event";
 
-    const char* bad[] = {"{}", "[1]", R"([{"frame": -1, "space": true}])",
-                         R"([{"frame": 1, "jump": true}])", R"([{"frame": 1}])",
-                         R"([{"frame": 1, "joystick": [1]}])", R"([{"frame": 1, "space": true, "tap": true}])",
-                         "[{\"frame\": 1,",
-                         // Numbers beyond float's range would arrive as infinities.
-                         R"([{"frame": 1, "joystick": [1e39, 0]}])",
-                         R"([{"frame": 1, "tap": [0, -1e39]}])"};
+    const char* bad[] = {
+        "{}", "[1]", R"([{"frame": -1, "space": true}])", R"([{"frame": 1, "jump": true}])",
+        R"([{"frame": 1}])", R"([{"frame": 1, "joystick": [1]}])",
+        R"([{"frame": 1, "space": true, "tap": true}])", "[{\"frame\": 1,",
+        // Numbers beyond float's range would arrive as infinities.
+        R"([{"frame": 1, "joystick": [1e39, 0]}])", R"([{"frame": 1, "tap": [0, -1e39]}])"};
     for (const char* text : bad) EXPECT_FALSE(s.Parse(text, err)) << text;
 }
 
@@ -105,7 +109,8 @@ TEST(HeadlessRunner, SameSeedSameHashAndTheSummaryLine) {
     // Game time stops for good when the player's leader dies.
     if (a["result"] == "lose") {
         EXPECT_LT(a["game_seconds"].get<double>(), 2.0);
-        EXPECT_NEAR(a["game_seconds"].get<double>(), a["deaths"].back()["second"].get<double>(), 0.01);
+        EXPECT_NEAR(a["game_seconds"].get<double>(), a["deaths"].back()["second"].get<double>(),
+                    0.01);
     } else {
         EXPECT_NEAR(a["game_seconds"].get<double>(), 2.0, 1e-9);
     }
@@ -116,7 +121,11 @@ TEST(HeadlessRunner, UnknownSceneIsRefused) {
     Engine e;
     CommandLine cl;
     cl.scene = "Nowhere";
-    EXPECT_NE(SetUpGame(e, cl).find("Nowhere"), std::string::npos);
+    // The message names what was asked for and every scene that exists.
+    std::string error = SetUpGame(e, cl);
+    EXPECT_EQ(error.rfind("no scene named 'Nowhere'; the scenes are Arena, Tutorial", 0), 0u)
+        << error;
+    for (const std::string& name : e.buildList) EXPECT_NE(error.find(name), std::string::npos);
 }
 
 }  // namespace

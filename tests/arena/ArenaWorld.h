@@ -55,7 +55,7 @@ public:
     Ref<Object> AddStickman(Ref<Object> stickmanTemplate, Vec3 at) {
         Ref<Spawner> s = spawner();
         Ref<Object> man = scene().Clone(stickmanTemplate, at, Identity(), s.ObjectRef());
-        s->NeutralCharacters.push_back(man);
+        s->AddFreeStickman(man);
         return man;
     }
 

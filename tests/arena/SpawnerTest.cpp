@@ -82,7 +82,7 @@ TEST_P(SpawnerPlacement, LeadersTakeDistinctPositionsThePlayersDrawnFirst) {
     Ref<Spawner> s = w.spawner();
     EXPECT_EQ(w.Find("You")->transform.Position(), PoseAt(w, expected[0]));
     for (int b = 0; b < 3; ++b)
-        EXPECT_EQ(s->Bots[b]->transform.Position(), PoseAt(w, expected[b + 1])) << "bot " << b;
+        EXPECT_EQ(s->Bots()[b]->transform.Position(), PoseAt(w, expected[b + 1])) << "bot " << b;
     ASSERT_EQ(s->_usedPoses.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(s->_usedPoses[k] == s->_posesToSpawn[expected[k]]);
     std::set<int> distinct(expected.begin(), expected.end());
@@ -107,7 +107,7 @@ TEST_P(SpawnerShortOfPositions, LeadersWithoutAFreePositionStayPut) {
     w.Step();
     Ref<Spawner> s = w.spawner();
     std::vector<Ref<Object>> leaders{w.Find("You")};
-    for (auto& b : s->Bots) leaders.push_back(b);
+    for (auto& b : s->Bots()) leaders.push_back(b);
     std::set<int> taken;
     for (int k = 0; k < 4; ++k) {
         Vec3 p = leaders[k]->transform.Position();
@@ -134,10 +134,10 @@ TEST(Spawner, LaysAPistolOnEverySpawnPositionAndScattersTheRest) {
     w.Load(SpawnerScene{.neutrals = false}.Json());
     w.Step();
     Ref<Spawner> s = w.spawner();
-    ASSERT_EQ(s->Weapons.size(), 8u + 4 + 3 + 2 + 1);
+    ASSERT_EQ(s->Pickups().size(), 8u + 4 + 3 + 2 + 1);
     const int types[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4};
-    for (size_t k = 0; k < s->Weapons.size(); ++k) {
-        Ref<Object> pickup = s->Weapons[k];
+    for (size_t k = 0; k < s->Pickups().size(); ++k) {
+        Ref<Object> pickup = s->Pickups()[k];
         ASSERT_TRUE(pickup);
         EXPECT_EQ(pickup->GetRaw<WeaponController>()->Type, types[k]) << "pickup " << k;
         EXPECT_EQ(pickup->tag, "Weapon");
@@ -166,16 +166,16 @@ TEST_P(SpawnerTopUp, FirstTopUpAddsOneThenFillsToTheTarget) {
     w.Load(SpawnerScene{.placedStickmen = c.placed, .grid = 5, .weapons = false}.Json());
     w.Step();
     Ref<Spawner> s = w.spawner();
-    EXPECT_EQ(static_cast<int>(s->NeutralCharacters.size()), c.placed) << "the placed ones";
+    EXPECT_EQ(static_cast<int>(s->FreeStickmen().size()), c.placed) << "the placed ones";
     w.Run(0.4);
-    EXPECT_EQ(static_cast<int>(s->NeutralCharacters.size()), c.placed) << "not before 0.5 s";
+    EXPECT_EQ(static_cast<int>(s->FreeStickmen().size()), c.placed) << "not before 0.5 s";
     w.Run(0.2);
-    EXPECT_EQ(static_cast<int>(s->NeutralCharacters.size()), c.afterFirst);
+    EXPECT_EQ(static_cast<int>(s->FreeStickmen().size()), c.afterFirst);
     w.Run(0.5);
-    EXPECT_EQ(static_cast<int>(s->NeutralCharacters.size()), c.afterFirst + 1)
+    EXPECT_EQ(static_cast<int>(s->FreeStickmen().size()), c.afterFirst + 1)
         << "every top-up makes at least one";
-    for (size_t k = static_cast<size_t>(c.placed); k < s->NeutralCharacters.size(); ++k) {
-        Ref<Object> man = s->NeutralCharacters[k];
+    for (size_t k = static_cast<size_t>(c.placed); k < s->FreeStickmen().size(); ++k) {
+        Ref<Object> man = s->FreeStickmen()[k];
         ASSERT_TRUE(man);
         EXPECT_TRUE(man->transform.Parent() == s.ObjectRef());
         EXPECT_EQ(man->tag, "Neutral");
@@ -228,10 +228,10 @@ TEST(Spawner, HintModeLeavesTheLeadersButRunsEverythingElse) {
     w.Run(0.6);
     Ref<Spawner> s = w.spawner();
     EXPECT_EQ(w.Find("You")->transform.Position(), Vec3(0, 0, -60));
-    for (int b = 0; b < 3; ++b) EXPECT_EQ(s->Bots[b]->transform.Position().z, -60);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(s->Bots()[b]->transform.Position().z, -60);
     EXPECT_TRUE(s->_usedPoses.empty());
-    EXPECT_EQ(s->Weapons.size(), 18u);
-    EXPECT_EQ(s->NeutralCharacters.size(), 20u);
+    EXPECT_EQ(s->Pickups().size(), 18u);
+    EXPECT_EQ(s->FreeStickmen().size(), 20u);
 }
 
 std::string LabelOf(Ref<Object> pickup) {
@@ -244,14 +244,14 @@ TEST(Spawner, LabelsCompareWithThePlayersWeaponOnceItHasOne) {
         ArenaWorld w;
         w.Load(SpawnerScene{.neutrals = false, .hintMode = true, .realPlayer = true}.Json());
         w.Run(0.6);
-        for (const Ref<Object>& p : w.spawner()->Weapons) EXPECT_EQ(LabelOf(p), "");
+        for (const Ref<Object>& p : w.spawner()->Pickups()) EXPECT_EQ(LabelOf(p), "");
     }
     ArenaWorld w;
     w.Load(SpawnerScene{.neutrals = false, .hintMode = true, .realPlayer = true}.Json());
     w.Step();
     Ref<Spawner> s = w.spawner();
     Ref<PlayerController> player = w.Get<PlayerController>("You");
-    const std::vector<Ref<Object>> pickups = s->Weapons;
+    const std::vector<Ref<Object>> pickups = s->Pickups();
     player->TriggerEntered(ArenaWorld::Touch(pickups[0]));  // a pistol, range 2
     w.scene().Destroy(pickups[17]);                         // swept away by a wall
     w.Run(0.6);

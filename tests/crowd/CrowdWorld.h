@@ -27,6 +27,8 @@ struct TestLeader : CrowdLeaderOf<TestLeader> {
     void StartNeutralSpawn() override { ++spawns; }
     void Shoot() override { ++shots; }
     void StopCrowdShooting() override { ++stops; }
+    void TakeHit() override {}
+    void StartBarrelGuard() override {}
     void TriggerEntered(const Contact& c) override { contacts.push_back(c.otherObject); }
 };
 
@@ -53,7 +55,7 @@ public:
     // A free stickman under the spawner, in its list.
     Ref<Object> AddStickman(Vec3 at) {
         Ref<Object> o = scene.Clone(stickman, at, Identity(), spawnerObject);
-        spawner->NeutralCharacters.push_back(o);
+        spawner->AddFreeStickman(o);
         return o;
     }
     std::vector<Ref<Object>> AddStickmen(int n, Vec3 first = Vec3(0, 0, 50)) {

@@ -25,7 +25,7 @@ Ref<WeaponController> GiveWeapon(CrowdWorld& w, Ref<Object> holder, int type, fl
 TEST(NeutralMan, FreeStickmanNeverMovesTurnsOrSearches) {
     CrowdWorld w;
     Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(1, 0, 0));
-    w.spawner->Bots.push_back(bot.ObjectRef());
+    w.spawner->AddBot(bot.ObjectRef());
     Ref<Object> free = w.AddStickman(Vec3(0, 0, 0));
     Man(free).CanSearch = true;
     GiveWeapon(w, free, 0);
@@ -117,7 +117,7 @@ TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {
 
     Man(first).JoinCrowd(w.crowdMaterial, leader.ObjectRef());
     Man(second).JoinCrowd(w.crowdMaterial, first);
-    EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
+    EXPECT_EQ(w.spawner->FreeStickmen().size(), 0u);
     EXPECT_FALSE(first->transform.Parent()) << "detached from the spawner";
     EXPECT_NEAR(first->transform.Position().x, 1, 1e-5) << "keeping its world position";
     EXPECT_TRUE(first->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
@@ -138,7 +138,7 @@ TEST(NeutralMan, WallTakesOnlyFreeStickmen) {
     CrowdWorld::Recruit(*leader, member);
     Man(free).TriggerEntered(CrowdWorld::Touch(wall));
     Man(member).TriggerEntered(CrowdWorld::Touch(wall));
-    EXPECT_EQ(w.spawner->NeutralCharacters.size(), 0u);
+    EXPECT_EQ(w.spawner->FreeStickmen().size(), 0u);
     w.Step();
     EXPECT_FALSE(free);
     EXPECT_TRUE(member);
@@ -352,7 +352,8 @@ TEST(NeutralMan, SearchFindsTheNearestEnemyAndTiesKeepTheEarlier) {
         Ref<TestLeader> player = w.AddLeader("Player", "Player", c.player);
         Ref<TestLeader> botA = w.AddLeader("BotA", "Bot", c.botA);
         Ref<TestLeader> botB = w.AddLeader("BotB", "Bot", c.botB);
-        w.spawner->Bots = {botA.ObjectRef(), botB.ObjectRef()};
+        w.spawner->AddBot(botA.ObjectRef());
+        w.spawner->AddBot(botB.ObjectRef());
         Ref<Object> last = w.scene.Create("BotALast");
         last->transform.SetPosition(c.botALast);
         botA->LastMan = last;
@@ -374,7 +375,7 @@ TEST(NeutralMan, SearcherSwitchesFireAtMostOncePerSecond) {
     CrowdWorld w;
     Ref<TestLeader> player = w.AddLeader("Player", "Player");
     Ref<TestLeader> bot = w.AddLeader("BotA", "Bot", Vec3(0, 0, -5));
-    w.spawner->Bots = {bot.ObjectRef()};
+    w.spawner->AddBot(bot.ObjectRef());
     Ref<Object> searcher = w.AddStickman(Vec3(0, 0, -1));
     w.Step();
     CrowdWorld::Recruit(*player, searcher);

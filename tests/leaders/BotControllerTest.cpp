@@ -128,7 +128,7 @@ TEST_F(BotTest, RecruitsWhatItTouchesAndLooksForANewGoal) {
         EXPECT_TRUE(ArenaWorld::Man(m).IsParented);
     }
     EXPECT_EQ(red->_stickmanCount->text, "2");
-    EXPECT_EQ(w.spawner()->NeutralCharacters.size(), 1u) << "only the goal is still free";
+    EXPECT_EQ(w.spawner()->FreeStickmen().size(), 1u) << "only the goal is still free";
 
     // Touching a member of any crowd below the limit only makes it look again.
     w.Step();
@@ -161,7 +161,7 @@ TEST_P(BotLimit, TheLimitIsTestedAtTheContact) {
     for (auto& m : touched) {
         EXPECT_EQ(static_cast<bool>(m), !full) << "a full crowd makes them disappear";
         if (full) {
-            const auto& list = w.spawner()->NeutralCharacters;
+            const auto& list = w.spawner()->FreeStickmen();
             EXPECT_TRUE(std::find(list.begin(), list.end(), m) == list.end());
         }
     }
@@ -222,8 +222,8 @@ TEST_F(BotTest, ADyingBotLeavesBotsAndGoesTwoSecondsLater) {
     Ref<Object> redObject = red.ObjectRef(), weapon = red->Weapon.ObjectRef();
     red->TakeHit();  // an empty crowd: the first hit kills
     EXPECT_TRUE(red->isDead);
-    EXPECT_EQ(w.spawner()->Bots.size(), 1u);
-    EXPECT_TRUE(w.spawner()->Bots[0] == green.ObjectRef());
+    EXPECT_EQ(w.spawner()->Bots().size(), 1u);
+    EXPECT_TRUE(w.spawner()->Bots()[0] == green.ObjectRef());
     EXPECT_FALSE(red->_agent->Enabled());
     EXPECT_TRUE(red->_animator->GetBool("Dead"));
     EXPECT_FLOAT_EQ(red->_animator->speed, 0.8f);
@@ -239,7 +239,7 @@ TEST_F(BotTest, ADyingBotLeavesBotsAndGoesTwoSecondsLater) {
     w.Run(1.85);
     EXPECT_TRUE(redObject);
     EXPECT_TRUE(red->ManGo.empty());
-    EXPECT_EQ(w.spawner()->Bots.size(), 1u);
+    EXPECT_EQ(w.spawner()->Bots().size(), 1u);
     w.Run(0.2);
     EXPECT_FALSE(redObject);
     EXPECT_FALSE(w.Find("DeadObject"));
@@ -264,7 +264,7 @@ TEST_F(BotTest, AHitOnTheLastMemberKillsUnlessTheGuardIsUp) {
     EXPECT_FALSE(green->isDead) << "no death check follows the guard";
     green->TakeHit();
     EXPECT_TRUE(green->isDead);
-    EXPECT_TRUE(w.spawner()->Bots.empty());
+    EXPECT_TRUE(w.spawner()->Bots().empty());
 }
 
 TEST_F(BotTest, APickupArmsTheBotAndEveryMemberAndAPoseFollows) {

@@ -123,7 +123,7 @@ RunResult RunField(bool standIn) {
     r.columns = ColumnSizes(*player);
     r.members = player->ManGo.size();
     r.capacity = player->_maxColumnAmount;
-    r.freeLeft = engine.scene().FindFirst<Spawner>()->NeutralCharacters.size();
+    r.freeLeft = engine.scene().FindFirst<Spawner>()->FreeStickmen().size();
     ExpectChains(*player);
     return r;
 }

@@ -5,6 +5,7 @@
 #include "PlayerWorld.h"
 #include "combat/Bullet.h"
 #include "leaders/BotController.h"
+#include "tutorial/Tutorial.h"
 
 namespace ca::test {
 namespace {
@@ -92,7 +93,7 @@ TEST(PlayerController, RecruitsATouchedStickmanOneFrameLaterWithAGreenPlusOne) {
     EXPECT_TRUE(man.Player == w.player);
     EXPECT_TRUE(man._targetToFollow == w.Leader());
     EXPECT_TRUE(men[0]->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
-    EXPECT_TRUE(w.spawner->NeutralCharacters.empty());
+    EXPECT_TRUE(w.spawner->FreeStickmen().empty());
     EXPECT_EQ(w.Label(), "1");
     Color colour{};
     EXPECT_EQ(w.Popups("+1", &colour), 1);
@@ -122,7 +123,7 @@ TEST(PlayerController, CrowdLimitIsTestedAtTheContact) {
     CrowdWorld::Recruit(*bot, more[1], false);
     w.P().TriggerEntered(CrowdWorld::Touch(more[0]));
     w.P().TriggerEntered(CrowdWorld::Touch(more[1]));
-    EXPECT_TRUE(w.spawner->NeutralCharacters.empty());
+    EXPECT_TRUE(w.spawner->FreeStickmen().empty());
     w.Step(2);
     EXPECT_FALSE(more[0]);
     EXPECT_TRUE(more[1]);
@@ -236,7 +237,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
         EXPECT_EQ(m.Weapon->ParentObj, "Player");
         EXPECT_TRUE(o->GetRaw<Animator>()->GetBool("Ak"));
     }
-    EXPECT_TRUE(w.spawner->Weapons.empty());
+    EXPECT_TRUE(w.spawner->Pickups().empty());
     w.Step();
     EXPECT_FALSE(rifle);
 
@@ -276,16 +277,28 @@ TEST(PlayerController, WeaponTypeSetsThePose) {
     }
 }
 
-TEST(PlayerController, TutorialHooksFireOnceOnTheFirstTouchAndTheFirstPickup) {
+// The tutorial hears the player's first recruit and first pickup as a crowd listener.
+TEST(PlayerController, TheTutorialHearsTheFirstRecruitAndTheFirstPickupOnce) {
     PlayerWorld w;
-    auto men = w.RecruitNew(1);
+    Ref<Object> wall1 = w.scene.Create("Wall1"), wall2 = w.scene.Create("Wall2");
+    Tutorial& t = w.scene.Create("Tutorial")->Add<Tutorial>();
+    t._wall1 = wall1;
+    t._wall2 = wall2;
     w.P().IsTutorialNeutral = true;
     w.P().IsTutorialWeapon = true;
-    w.P().TriggerEntered(CrowdWorld::Touch(men[0]));
-    EXPECT_TRUE(w.P().IsTutorialNeutral) << "it waits for the recruit's frame";
+    w.Step();  // the tutorial subscribes
+    auto man = w.AddStickmen(1, Vec3(0, 0, -1));
     w.Step();
-    EXPECT_FALSE(w.P().IsTutorialNeutral) << "even one of its own members counts";
+    w.P().TriggerEntered(CrowdWorld::Touch(man[0]));
+    EXPECT_TRUE(wall1->ActiveSelf()) << "it waits for the recruit's frame";
+    w.Step();
+    EXPECT_FALSE(wall1->ActiveSelf());
+    EXPECT_FALSE(w.P().IsTutorialNeutral);
+    wall1->SetActive(true);
+    w.RecruitNew(1);
+    EXPECT_TRUE(wall1->ActiveSelf()) << "only the first recruit";
     w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));
+    EXPECT_FALSE(wall2->ActiveSelf());
     EXPECT_FALSE(w.P().IsTutorialWeapon);
 }
 
@@ -334,7 +347,8 @@ TEST(PlayerController, NearestEnemyAndRangeRule) {
     EXPECT_FALSE(w.P()._nearestEnemy) << "no bots listed, no target";
     EXPECT_FALSE(w.P().Shooted);
 
-    w.spawner->Bots = {a, b};
+    w.spawner->AddBot(a);
+    w.spawner->AddBot(b);
     w.Step();
     ASSERT_TRUE(w.P()._nearestEnemy);
     EXPECT_EQ(w.P()._nearestEnemy->name, "BotA") << "three at 7: the first one met wins";
@@ -362,7 +376,7 @@ TEST(PlayerController, ShootingLoopAimsAtTheEnemyCrowdOneMemberPerFrame) {
     auto theirs = w.AddStickmen(2, Vec3(0, 0, 6));
     w.Step();
     for (auto& o : theirs) CrowdWorld::Recruit(enemy, o, false);
-    w.spawner->Bots = {bot};
+    w.spawner->AddBot(bot);
 
     w.Step();  // the range rule starts the loop
     ASSERT_TRUE(w.P().Shooted);

@@ -70,7 +70,7 @@ public:
         WeaponController& w = o->Add<WeaponController>();
         w.Type = type;
         w.FireDistance = range;
-        spawner->Weapons.push_back(o);
+        spawner->AddPickup(o);
         return o;
     }
 

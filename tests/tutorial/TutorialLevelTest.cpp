@@ -41,7 +41,7 @@ bool BotsFight() {
     Ref<Object> bot = scene.Create("Red");
     bot->tag = "Bot";
     bot->Add<BotController>().IsTutorial = true;
-    scene.Create("Spawner")->Add<Spawner>().Bots = {bot};
+    scene.Create("Spawner")->Add<Spawner>().AddBot(bot);
     Ref<Tutorial> tutorial = scene.Create("Tutorial")->Add<Tutorial>().Self<Tutorial>();
     Ref<Object> bullet = scene.Create("Bullet");
     bullet->tag = "Bullet";

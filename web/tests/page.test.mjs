@@ -6,7 +6,8 @@ import { accessSync, constants, mkdirSync, readFileSync, readdirSync, statSync }
 import { delimiter, dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { gzipSync, inflateSync } from "node:zlib";
+import { get } from "node:http";
+import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
@@ -96,6 +97,24 @@ function shareUnlike(image, rgb) {
 // The smallest difference between two headings, degrees.
 function headingGap(a, b) {
   return Math.abs(((a - b + 540) % 360) - 180);
+}
+
+// A GET with the given Accept-Encoding, the body left as it came.
+function rawGet(address, acceptEncoding) {
+  return new Promise((ok, fail) => {
+    get(address, { headers: { "Accept-Encoding": acceptEncoding } }, (res) => {
+      const parts = [];
+      res.on("data", (d) => parts.push(d));
+      res.on("end", () =>
+        ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on("error", fail);
+  });
+}
+
+// The files the service worker keeps for offline starts, as the built sw.js lists them.
+function keptFiles() {
+  const sw = readFileSync(join(pageDir, "sw.js"), "utf8");
+  return JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
 }
 
 let server;
@@ -198,17 +217,58 @@ describe("web page", { timeout: 240000 }, () => {
     server?.close();
   });
 
-  it("keeps every page file together within 1.5 MB", () => {
+  it("keeps every page file together within 1.5 MB, and its compressed download within 600 KB", () => {
     let total = 0;
-    let gzip = 0;
     for (const name of readdirSync(pageDir)) {
-      const bytes = readFileSync(join(pageDir, name));
-      total += bytes.length;
-      gzip += gzipSync(bytes, { level: 9 }).length;
+      if (/\.(br|gz)$/.test(name)) continue;
+      total += readFileSync(join(pageDir, name)).length;
+    }
+    // A first visit fetches the page, its service worker and every file the worker keeps,
+    // each in its smallest precompressed form where there is one.
+    const names = new Set(["sw.js", ...keptFiles().map((f) => (f === "./" ? "index.html" : f))]);
+    const present = new Set(readdirSync(pageDir));
+    let download = 0;
+    for (const name of names) {
+      download += readFileSync(join(pageDir, present.has(`${name}.br`) ? `${name}.br` : name)).length;
     }
     console.log(`page bytes: ${total}`);
-    console.log(`page gzip bytes: ${gzip}`);
+    console.log(`page compressed download bytes: ${download}`);
     assert.ok(total <= 1500000, `page files: ${total} bytes`);
+    assert.ok(download <= 600 * 1024, `compressed download: ${download} bytes`);
+  });
+
+  it("sends precompressed files with their encoding, and hashed files for good", async () => {
+    const wasm = keptFiles().find((f) => f.endsWith(".wasm"));
+    assert.match(wasm, /^crowd-arena\.[0-9a-f]{10}\.wasm$/);
+    const plain = readFileSync(join(pageDir, wasm));
+    const cases = [
+      { accept: "gzip, deflate, br", encoding: "br", decode: brotliDecompressSync },
+      { accept: "gzip", encoding: "gzip", decode: gunzipSync },
+      { accept: "br;q=0, gzip", encoding: "gzip", decode: gunzipSync },
+      { accept: "", encoding: undefined, decode: (b) => b },
+    ];
+    for (const c of cases) {
+      const r = await rawGet(url + wasm, c.accept);
+      assert.equal(r.status, 200);
+      assert.equal(r.headers["content-encoding"], c.encoding, `Accept-Encoding: ${c.accept}`);
+      assert.equal(r.headers["content-type"], "application/wasm");
+      assert.equal(Number(r.headers["content-length"]), r.body.length);
+      assert.match(r.headers["cache-control"], /immutable/);
+      assert.ok(c.decode(r.body).equals(plain), `${c.accept || "no encoding"}: the same bytes`);
+    }
+    const index = await rawGet(url, "br");
+    assert.equal(index.headers["content-encoding"], "br");
+    assert.equal(index.headers["cache-control"], "no-cache");
+    // The manifest makes the page installable; its icons are the sizes it says.
+    const manifest = JSON.parse((await rawGet(url + "manifest.webmanifest", "")).body);
+    assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.orientation, "portrait");
+    assert.ok(manifest.theme_color && manifest.name);
+    assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+    for (const icon of manifest.icons) {
+      const image = decodePng((await rawGet(url + icon.src, "")).body);
+      assert.equal(`${image.width}x${image.height}`, icon.sizes, icon.src);
+    }
   });
 
   it("shows a first frame and reports the engine's state", async () => {
@@ -226,9 +286,22 @@ describe("web page", { timeout: 240000 }, () => {
     ]);
     assert.deepEqual(box.buffer, s.screen);
     assert.equal(s.pixelRatio, pixelRatio);
-    // The loading indicator fades out once the first frame is there.
-    await page.waitForFunction(
-      () => getComputedStyle(document.getElementById("overlay")).opacity === "0");
+    // The loader is gone as soon as the first frame is there.
+    assert.equal(await page.isVisible("#overlay"), false);
+    // Its bar went through the download by bytes, then compiling, then starting, never
+    // backwards, and showed 100 % only once the game was running.
+    const steps = await page.evaluate(() => window.crowdArena.loading);
+    const phases = [...new Set(steps.map((x) => x.phase))];
+    assert.deepEqual(phases, ["download", "compile", "start"]);
+    for (let i = 1; i < steps.length; ++i)
+      assert.ok(steps[i].percent >= steps[i - 1].percent, JSON.stringify(steps));
+    const downloading = steps.filter((x) => x.phase === "download").map((x) => x.percent);
+    assert.ok(new Set(downloading).size >= 3, `download steps ${downloading}`);
+    assert.equal(steps.filter((x) => x.percent === 100).length, 1);
+    assert.equal(steps[steps.length - 1].percent, 100);
+    console.log(`  loader: ${steps.length} steps, compiled at ${
+      steps.find((x) => x.phase === "start").ms} ms, first frame at ${
+      steps[steps.length - 1].ms} ms`);
     assert.deepEqual(pageErrors, []);
   });
 
@@ -373,6 +446,42 @@ describe("web page", { timeout: 240000 }, () => {
     assert.equal("Huge" in s.settings, false);
   });
 
+  it("keeps the other stored settings when a key is a lone surrogate", async () => {
+    await page.evaluate(() => {
+      localStorage.setItem("crowd-arena/\udc00lone", "1");
+      localStorage.setItem("crowd-arena/Kept", "5");
+    });
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    const s = await state();
+    assert.equal(s.settings.Kept, 5);
+    assert.equal(s.storage, true);
+    await page.evaluate(() => {
+      localStorage.removeItem("crowd-arena/\udc00lone");
+      localStorage.removeItem("crowd-arena/Kept");
+    });
+  });
+
+  it("tells the player once when storage is full", async () => {
+    await page.evaluate(() => {
+      Storage.prototype.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = () => {
+        throw new DOMException("full", "QuotaExceededError");
+      };
+    });
+    await page.evaluate(() => window.crowdArena.setSetting("WebFull", 1));
+    await page.evaluate(() => window.crowdArena.setSetting("WebFull", 2));
+    const notices = await page.evaluate(() =>
+      [...document.querySelectorAll("#storage-notice")].map((n) => n.textContent));
+    assert.equal(notices.length, 1, notices.join("; "));
+    assert.match(notices[0], /not being saved/);
+    assert.equal((await state()).storage, false);
+    assert.equal((await state()).settings.WebFull, 2, "the game goes on with it in memory");
+    await page.evaluate(() => {
+      Storage.prototype.setItem = Storage.prototype.realSetItem;
+    });
+  });
+
   it("takes the scene and seed from the address, only scenes of the build list", async () => {
     await open("?scene=Tutorial&seed=42");
     let s = await state();
@@ -502,6 +611,39 @@ describe("web page", { timeout: 240000 }, () => {
         `${s.screen.join(" x ")} px, HUD scale ${s.uiScale.toFixed(2)}`);
       assert.deepEqual(errors, []);
       await phoneContext.close();
+    }
+  });
+
+  // The service worker keeps the game: with the server gone and the browser offline, a
+  // reload still starts the game and draws the arena.
+  it("starts offline after the first visit", async () => {
+    const own = await serve(pageDir, 0);
+    const offline = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio });
+    const p = await offline.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(String(e)));
+    try {
+      await p.goto(own.url);
+      await p.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 60000,
+      });
+      assert.equal(await p.evaluate(() => window.crowdArena.offlineReady()), true);
+      own.server.closeAllConnections();
+      await new Promise((done) => own.server.close(done));
+      await offline.setOffline(true);
+      await p.reload();
+      await p.waitForFunction(() => document.body.dataset.state !== "loading", null, {
+        timeout: 60000,
+      });
+      assert.equal(await p.evaluate(() => document.body.dataset.state), "running",
+        await p.textContent("#status"));
+      await p.waitForFunction(() => window.crowdArena.state().frame >= 3);
+      const s = await p.evaluate(() => window.crowdArena.state());
+      assert.ok(shareUnlike(await canvasImage(p), s.render.background) > 0.05, "a drawn frame");
+      assert.deepEqual(errors, []);
+    } finally {
+      await offline.close();
+      own.server.close();
     }
   });
 });

@@ -29,10 +29,7 @@ bool GatherInput(const Engine& engine, const CommandLine& cl, uint64_t frames,
         input = MonkeyInput::Script(cl.seed, frames, engine.screenWidth, engine.screenHeight);
     } else if (!cl.inputFile.empty()) {
         std::string text;
-        if (!ReadTextFile(cl.inputFile, text)) {
-            error = cl.inputFile + ": cannot be read";
-            return false;
-        }
+        if (!ReadTextFile(cl.inputFile, text, error)) return false;
         InputScript check;  // for its messages, which name the event
         if (!check.Parse(text, error) || !ParseJson(text, input, error)) {
             error = cl.inputFile + ": " + error;
@@ -71,7 +68,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     MatchRecording replay;
     std::string error;
     if (!cl.replayFile.empty() && !MatchRecording::Load(cl.replayFile, replay, error)) {
-        err << error << "\n";
+        err << "crowd-arena: " << error << "\n";
         return kHeadlessRefusedFile;
     }
     Json input = Json::array();
@@ -79,7 +76,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
     if (!GatherInput(engine, cl, frames, replay, input, error) ||
         !script.Parse(input.dump(), error)) {
-        err << error << "\n";
+        err << "crowd-arena: " << error << "\n";
         return kHeadlessRefusedFile;
     }
     const std::string startScene = engine.ActiveSceneName();
@@ -106,7 +103,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         if (replaying && !firstDifference &&
             (i >= replay.hashes.size() || hashes[i] != replay.hashes[i])) {
             firstDifference = f + 1;
-            err << "replay: after frame " << f + 1 << " the state hashes " << hashes[i]
+            err << "crowd-arena: replay: after frame " << f + 1 << " the state hashes " << hashes[i]
                 << ", the recording has "
                 << (i < replay.hashes.size() ? replay.hashes[i] : std::string("none")) << "\n";
         }
@@ -114,8 +111,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     engine.onPhysicsStep = nullptr;
     if (replaying && !firstDifference && hashes.size() != replay.hashes.size()) {
         firstDifference = frames;
-        err << "replay: " << hashes.size() << " hashes, the recording has " << replay.hashes.size()
-            << "\n";
+        err << "crowd-arena: replay: " << hashes.size() << " hashes, the recording has "
+            << replay.hashes.size() << "\n";
     }
 
     Json dump = DumpState(engine);
@@ -123,7 +120,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
         file << DumpJson(dump, 1) << "\n";
         if (!file) {
-            err << cl.dumpFile << ": cannot be written\n";
+            err << "crowd-arena: " << cl.dumpFile << ": cannot be written\n";
             return kHeadlessRefusedFile;
         }
     }
@@ -137,7 +134,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         r.hashEvery = hashEvery;
         r.hashes = hashes;
         if (!r.Save(cl.recordFile, error)) {
-            err << error << "\n";
+            err << "crowd-arena: " << error << "\n";
             return kHeadlessRefusedFile;
         }
     }
@@ -152,9 +149,10 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();
-        for (const std::string& r : check.Reports()) err << "invariant: " << r << "\n";
+        for (const std::string& r : check.Reports()) err << "crowd-arena: invariant: " << r << "\n";
         if (check.Breaks() > check.Reports().size())
-            err << "invariant: ... and " << check.Breaks() - check.Reports().size() << " more\n";
+            err << "crowd-arena: invariant: ... and " << check.Breaks() - check.Reports().size()
+                << " more\n";
     }
     if (replaying) {
         summary["replay"] = firstDifference ? "differs" : "same";

@@ -166,7 +166,7 @@ void InvariantCheck::CheckStrayMembers(const Scene& scene) {
 void InvariantCheck::CheckSpawners(const Scene& scene) {
     scene.ForEach<Spawner>([&](Spawner& spawner) {
         seen_.clear();
-        const auto& free = spawner.NeutralCharacters;
+        const auto& free = spawner.FreeStickmen();
         for (size_t i = 0; i < free.size(); ++i) {
             const Object* o = free[i].Get();
             if (!o) {
@@ -182,8 +182,8 @@ void InvariantCheck::CheckSpawners(const Scene& scene) {
                 Break("NeutralCharacters holds " + Describe(o) + ", a crowd member");
             }
         }
-        for (size_t i = 0; i < spawner.Bots.size(); ++i) {
-            const Object* o = spawner.Bots[i].Get();
+        for (size_t i = 0; i < spawner.Bots().size(); ++i) {
+            const Object* o = spawner.Bots()[i].Get();
             const CrowdLeader* bot = o ? o->GetRaw<CrowdLeader>() : nullptr;
             if (!o) {
                 Break("Bots entry " + std::to_string(i) + " is a destroyed object");

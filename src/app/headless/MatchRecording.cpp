@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "app/CommandLine.h"
+
 namespace ca {
 
 Json MatchRecording::ToJson() const {
@@ -32,12 +34,18 @@ bool MatchRecording::FromJson(const Json& j, MatchRecording& out, std::string& e
     if (!need("scene", j.contains("scene") && j["scene"].is_string(), "a scene name")) return false;
     if (!need("seed", j.contains("seed") && j["seed"].is_number_unsigned(), "a whole number"))
         return false;
-    if (!need("frames", j.contains("frames") && j["frames"].is_number_unsigned(), "a whole number"))
+    const std::string frameRange = "a whole number from 0 to " + std::to_string(kMaxRunFrames);
+    if (!need("frames",
+              j.contains("frames") && j["frames"].is_number_unsigned() &&
+                  j["frames"].get<uint64_t>() <= kMaxRunFrames,
+              frameRange.c_str()))
         return false;
+    const std::string everyRange = "a whole number from 1 to " + std::to_string(kMaxRunFrames);
     if (!need("hash_every",
               j.contains("hash_every") && j["hash_every"].is_number_unsigned() &&
-                  j["hash_every"].get<uint64_t>() > 0,
-              "a whole number above 0"))
+                  j["hash_every"].get<uint64_t>() > 0 &&
+                  j["hash_every"].get<uint64_t>() <= kMaxRunFrames,
+              everyRange.c_str()))
         return false;
     if (!need("hashes", j.contains("hashes") && j["hashes"].is_array(), "a list of hashes"))
         return false;
@@ -61,6 +69,14 @@ bool MatchRecording::FromJson(const Json& j, MatchRecording& out, std::string& e
         }
         r.hashes.push_back(j["hashes"][i].get<std::string>());
     }
+    // One hash for each whole stretch of hash_every frames: a replay plays exactly as many
+    // frames as the recording can vouch for.
+    if (r.hashes.size() != r.frames / r.hashEvery) {
+        error = "$.hashes: expected " + std::to_string(r.frames / r.hashEvery) + " hashes for " +
+                std::to_string(r.frames) + " frames, one every " + std::to_string(r.hashEvery) +
+                ", not " + std::to_string(r.hashes.size());
+        return false;
+    }
     r.input = j["input"];
     out = std::move(r);
     return true;
@@ -68,10 +84,7 @@ bool MatchRecording::FromJson(const Json& j, MatchRecording& out, std::string& e
 
 bool MatchRecording::Load(const std::string& path, MatchRecording& out, std::string& error) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!ReadTextFile(path, text, error)) return false;
     Json j;
     if (!ParseJson(text, j, error) || !FromJson(j, out, error)) {
         error = path + ": " + error;

@@ -30,7 +30,8 @@ EM_JS(void, ca_page_start_failed, (const char* why), {
 });
 // clang-format on
 
-// The canvas's box in the viewport: left, top, width, height in CSS pixels.
+// An element's box in the viewport (the canvas, the fullscreen button): left, top, width,
+// height in CSS pixels; zeros when the page has no such element.
 // clang-format off
 EM_JS(void, ca_canvas_box, (const char* selector, double* out), {
     const canvas = document.querySelector(UTF8ToString(selector));
@@ -110,6 +111,23 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
             {"cpuMs", s.cpuSeconds * 1000}, {"background", Json::array({sky.x, sky.y, sky.z})}};
     });
     debug_.Add("uiScale", [] { return Json(UIElement::Scale()); });
+    // Every text of the last frame where it stood (drawing-buffer pixels, bottom left
+    // origin), its size, and whether it was drawn; and the areas labels keep clear.
+    debug_.Add("hud", [this] {
+        auto box = [](const ScreenBox& b) {
+            return Json::array({b.min.x, b.min.y, b.max.x, b.max.y});
+        };
+        Json labels = Json::array();
+        for (const UIDrawList::Label& l : renderer_.Hud().Labels())
+            labels.push_back(Json{{"text", l.text},
+                                  {"px", l.pixelSize},
+                                  {"box", box(l.box)},
+                                  {"world", l.world},
+                                  {"shown", l.shown}});
+        Json clear = Json::array();
+        for (const ScreenBox& b : renderer_.Hud().keepClear) clear.push_back(box(b));
+        return Json{{"labels", labels}, {"keepClear", clear}};
+    });
     debug_.Add("storage", [this] {
         auto* s = dynamic_cast<LocalStorageSettings*>(&engine_.settings());
         return Json(s && s->Available());
@@ -191,6 +209,17 @@ void WebApp::FitCanvas() {
     if (w != bufferW || h != bufferH) emscripten_set_canvas_element_size(kCanvas, w, h);
     engine_.screenWidth = w;
     engine_.screenHeight = h;
+    // World labels keep out from under the page's fullscreen button.
+    double button[4];
+    ca_canvas_box(kButton, button);
+    std::vector<ScreenBox>& clear = renderer_.Hud().keepClear;
+    if (button[2] > 0 && button[3] > 0) {
+        Vec2 a = ToScreen(button[0] - canvasLeft_, button[1] - canvasTop_);
+        Vec2 b = ToScreen(button[0] + button[2] - canvasLeft_, button[1] + button[3] - canvasTop_);
+        clear.assign(1, ScreenBox{glm::min(a, b), glm::max(a, b)});
+    } else {
+        clear.clear();
+    }
 }
 
 Vec2 WebApp::ToScreen(double cssX, double cssY) const {

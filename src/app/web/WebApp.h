@@ -24,6 +24,7 @@ class WebApp {
 public:
     // The canvas element's CSS selector; the page shell gives its canvas this id.
     static constexpr const char* kCanvas = "#canvas";
+    static constexpr const char* kButton = "#fullscreen";  // the page's fullscreen button
     // Above 2 device pixels per CSS pixel a phone's GPU pays for detail nobody sees.
     static constexpr double kMaxPixelRatio = 2.0;
 

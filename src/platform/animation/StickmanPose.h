@@ -28,12 +28,14 @@ struct StickmanPartShape {
 };
 
 inline constexpr StickmanPartShape kStickmanRig[kStickmanParts] = {
-    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.10f},   // torso: hips up to the neck
-    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.14f},   // head: a sphere on the neck
-    {{-0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},  // left arm from the shoulder
-    {{0.16f, 0.92f, 0.0f}, 0.42f, 0.06f},   // right arm
-    {{-0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},  // left leg from the hip
-    {{0.08f, 0.55f, 0.0f}, 0.55f, 0.07f},   // right leg
+    // Limbs thick enough to read as a body, not a line, from a phone's camera distance,
+    // and all of it inside the rig box at rest (StickmanRigMin/Max).
+    {{0.0f, 0.55f, 0.0f}, 0.40f, 0.15f},      // torso: hips up to the neck
+    {{0.0f, 0.98f, 0.0f}, 0.16f, 0.16f},      // head: a sphere on the neck
+    {{-0.17f, 0.92f, 0.0f}, 0.42f, 0.08f},    // left arm from the shoulder
+    {{0.17f, 0.92f, 0.0f}, 0.42f, 0.08f},     // right arm
+    {{-0.095f, 0.55f, 0.0f}, 0.55f, 0.095f},  // left leg from the hip
+    {{0.095f, 0.55f, 0.0f}, 0.55f, 0.095f},   // right leg
 };
 
 struct StickmanPose {

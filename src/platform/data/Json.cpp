@@ -1,9 +1,14 @@
 #include "platform/data/Json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 namespace ca {
 
@@ -23,7 +28,8 @@ struct ErrorCatcher : nlohmann::json_sax<Json> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         message = ex.what();
         return false;
     }
@@ -31,6 +37,15 @@ struct ErrorCatcher : nlohmann::json_sax<Json> {
 }  // namespace
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        size_t lineStart = text.rfind('\n', nul);
+        size_t column = nul - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+        error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": a NUL byte, which no JSON text holds";
+        out = Json();
+        return false;
+    }
     out = Json::parse(text, nullptr, false);
     if (!out.is_discarded()) return true;
     ErrorCatcher catcher;
@@ -54,13 +69,51 @@ bool ReadFloat(const Json& j, float& out) {
     return true;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool ReadTextFile(const std::string& path, std::string& out, size_t maxBytes) {
+    std::string ignored;
+    return ReadTextFile(path, out, ignored, maxBytes);
+}
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
+    out.clear();
+    // Non-blocking, so that a pipe in place of the file cannot hang the game.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat info;
+    bool ok = true;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + ": is not a regular file";
+        ok = false;
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = path + ": is larger than " + std::to_string(maxBytes) + " bytes";
+        ok = false;
+    } else {
+        out.reserve(static_cast<size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = path + ": cannot be read (" + std::strerror(errno) + ")";
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            // A file that grows while it is read is held to the same cap.
+            if (out.size() + static_cast<size_t>(n) > maxBytes) {
+                error = path + ": is larger than " + std::to_string(maxBytes) + " bytes";
+                ok = false;
+                break;
+            }
+            out.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
 }
 
 }  // namespace ca

@@ -1,6 +1,9 @@
 #include "platform/data/SceneLoader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -24,12 +27,31 @@ std::string Where(const std::string& file, const std::string& path, const std::s
     return file + ": " + path + ": " + what;
 }
 
+// A number within kDataBound.
+bool ReadBounded(const Json& j, float& out) {
+    return ReadFloat(j, out) && std::fabs(out) <= kDataBound;
+}
+
 bool ReadVec(const Json& j, int minN, int maxN, float* out) {
     if (!j.is_array() || int(j.size()) < minN || int(j.size()) > maxN) return false;
     for (size_t i = 0; i < j.size(); ++i)
-        if (!ReadFloat(j[i], out[i])) return false;
+        if (!ReadBounded(j[i], out[i])) return false;
     return true;
 }
+
+const std::string kBoundText = "within +-" + std::to_string(int(kDataBound));
+
+bool WithinWorld(Vec3 v) {
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kDataBound) return false;
+    return true;
+}
+
+// A list longer than this is no scene's: the longest lists hold a crowd or a spawn grid.
+constexpr size_t kMaxListLength = 10000;
+// Objects one scene load may make: some seventy times the arena's, and few enough that a
+// hostile file is refused in a moment instead of loading for minutes.
+constexpr size_t kMaxObjects = 20000;
 
 // Far more than any scene needs; much deeper trees would overflow the stack of the
 // recursive builders (this loader, cloning, transforms) before memory runs out.
@@ -67,19 +89,34 @@ public:
         }
     }
     void Field(const char* name, int& v) override {
+        Field(name, v, IntRange{INT32_MIN, INT32_MAX});
+    }
+    void Field(const char* name, int& v, IntRange range) override {
         if (const Json* j = Take(name)) {
+            const std::string expected = range.min == INT32_MIN && range.max == INT32_MAX
+                                             ? std::string("expected a 32-bit whole number")
+                                             : "expected a whole number from " +
+                                                   std::to_string(range.min) + " to " +
+                                                   std::to_string(range.max);
             if (!j->is_number_integer()) return Fail(name, "expected a whole number");
             // Numbers above INT64_MAX are held unsigned; read as int64 they would wrap negative.
             if (j->is_number_unsigned() && j->get<uint64_t>() > INT32_MAX)
-                return Fail(name, "expected a 32-bit whole number");
+                return Fail(name, expected);
             auto x = j->get<int64_t>();
-            if (x < INT32_MIN || x > INT32_MAX) return Fail(name, "expected a 32-bit whole number");
+            if (x < range.min || x > range.max) return Fail(name, expected);
             v = static_cast<int>(x);
         }
     }
     void Field(const char* name, float& v) override {
+        Field(name, v, FloatRange{-kDataBound, kDataBound});
+    }
+    void Field(const char* name, float& v, FloatRange range) override {
         if (const Json* j = Take(name)) {
-            if (!ReadFloat(*j, v)) return Fail(name, "expected a number");
+            float x = 0;
+            if (!ReadFloat(*j, x) || x < range.min || x > range.max || std::fabs(x) > kDataBound)
+                return Fail(name, "expected a number from " + Number(range.min) + " to " +
+                                      Number(range.max));
+            v = x;
         }
     }
     void Field(const char* name, std::string& v) override {
@@ -91,14 +128,15 @@ public:
     void Field(const char* name, Vec3& v) override {
         if (const Json* j = Take(name)) {
             float f[3];
-            if (!ReadVec(*j, 3, 3, f)) return Fail(name, "expected [x, y, z]");
+            if (!ReadVec(*j, 3, 3, f)) return Fail(name, "expected [x, y, z], each " + kBoundText);
             v = Vec3(f[0], f[1], f[2]);
         }
     }
     void Field(const char* name, Vec4& v) override {
         if (const Json* j = Take(name)) {
             float f[4] = {0, 0, 0, 1};
-            if (!ReadVec(*j, 3, 4, f)) return Fail(name, "expected [r, g, b] or [r, g, b, a]");
+            if (!ReadVec(*j, 3, 4, f))
+                return Fail(name, "expected [r, g, b] or [r, g, b, a], each " + kBoundText);
             v = Vec4(f[0], f[1], f[2], f[3]);
         }
     }
@@ -118,6 +156,8 @@ public:
         const Json* j = Take(name);
         if (!j) return;
         if (!j->is_array()) return Fail(name, "expected a list");
+        if (j->size() > kMaxListLength)
+            return Fail(name, "expected a list of at most " + std::to_string(kMaxListLength));
         list.Resize(j->size());
         std::string base = Path(name);
         for (size_t i = 0; i < j->size() && error.empty(); ++i) {
@@ -130,6 +170,11 @@ public:
     }
 
 private:
+    static std::string Number(float x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", double(x));
+        return text;
+    }
     static std::string Article(const RefKind& k) {
         return k.accepts ? std::string("an object with a ") + k.name : "an object";
     }
@@ -163,8 +208,8 @@ SceneLoader::SceneLoader(const ClassRegistry& classes, std::string dataDir)
     : classes_(classes), dataDir_(std::move(dataDir)) {}
 
 std::string SceneLoader::Load(const std::string& path, Scene& scene) {
-    std::string text;
-    if (!ReadTextFile(path, text)) return path + ": cannot be read";
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) return error;
     return LoadText(text, path, scene);
 }
 
@@ -181,8 +226,8 @@ std::string SceneLoader::LoadText(const std::string& text, const std::string& pa
     if (objs == doc.end() || !objs->is_array())
         return Where(path, "$.objects", "expected a list of objects");
     for (size_t i = 0; i < objs->size(); ++i) {
-        std::string e = BuildObject(f, (*objs)[i], "$.objects[" + std::to_string(i) + "]", nullptr,
-                                    false);
+        std::string e =
+            BuildObject(f, (*objs)[i], "$.objects[" + std::to_string(i) + "]", nullptr, false);
         if (!e.empty()) return e;
     }
     for (auto& p : f.pending) {
@@ -195,7 +240,7 @@ std::string SceneLoader::LoadText(const std::string& text, const std::string& pa
 
 std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::string& path,
                                      Object* parent, bool asTemplate) {
-    static const std::set<std::string> kKeys = {"id",    "name",       "tag",      "active",
+    static const std::set<std::string> kKeys = {"id",       "name",     "tag",   "active",
                                                 "position", "rotation", "scale", "behaviours",
                                                 "children", "template"};
     if (!j.is_object()) return Where(f.file, path, "expected an object");
@@ -225,6 +270,9 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
         Ref<Object> pr = parent ? parent->Self() : Ref<Object>();
         o = (asTemplate ? scene_->CreateTemplate(name, pr) : scene_->Create(name, pr)).Get();
     }
+    if (scene_->ObjectCount() > kMaxObjects)
+        return Where(f.file, path,
+                     "the scene would hold more than " + std::to_string(kMaxObjects) + " objects");
     if (!parent && f.rootId.generation == 0) f.rootId = o->Id();
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string()) return Where(f.file, path + ".name", "expected a string");
@@ -237,22 +285,34 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     if (auto id = j.find("id"); id != j.end()) {
         if (!id->is_string()) return Where(f.file, path + ".id", "expected a string");
         if (!f.ids.emplace(id->get<std::string>(), o->Id()).second)
-            return Where(f.file, path + ".id", "the id '" + id->get<std::string>() + "' is used twice");
+            return Where(f.file, path + ".id",
+                         "the id '" + id->get<std::string>() + "' is used twice");
     }
     float v[3];
     if (auto p = j.find("position"); p != j.end()) {
-        if (!ReadVec(*p, 3, 3, v)) return Where(f.file, path + ".position", "expected [x, y, z]");
+        if (!ReadVec(*p, 3, 3, v))
+            return Where(f.file, path + ".position", "expected [x, y, z], each " + kBoundText);
         o->transform.SetLocalPosition(Vec3(v[0], v[1], v[2]));
     }
     if (auto r = j.find("rotation"); r != j.end()) {
         if (!ReadVec(*r, 3, 3, v))
-            return Where(f.file, path + ".rotation", "expected Euler degrees [x, y, z]");
+            return Where(f.file, path + ".rotation",
+                         "expected Euler degrees [x, y, z], each " + kBoundText);
         o->transform.SetLocalEuler(Vec3(v[0], v[1], v[2]));
     }
     if (auto s = j.find("scale"); s != j.end()) {
-        if (!ReadVec(*s, 3, 3, v)) return Where(f.file, path + ".scale", "expected [x, y, z]");
+        if (!ReadVec(*s, 3, 3, v))
+            return Where(f.file, path + ".scale", "expected [x, y, z], each " + kBoundText);
         o->transform.SetLocalScale(Vec3(v[0], v[1], v[2]));
     }
+    // Each value may be in bounds and still, through the parents' scales, put the object
+    // where float sums overflow: the world place and size are held to the same bound.
+    if (!WithinWorld(o->transform.Position()))
+        return Where(f.file, path + ".position",
+                     "puts the object outside the world (each coordinate " + kBoundText + ")");
+    if (!WithinWorld(o->transform.LossyScale()))
+        return Where(f.file, path + ".scale",
+                     "makes the object larger than the world (each factor " + kBoundText + ")");
     if (auto bs = j.find("behaviours"); bs != j.end()) {
         if (!bs->is_array()) return Where(f.file, path + ".behaviours", "expected a list");
         for (size_t i = 0; i < bs->size(); ++i) {
@@ -335,13 +395,31 @@ std::string SceneLoader::ApplyBehaviourFields(FileState& f, Behaviour& b, const 
 
 std::string SceneLoader::Template(const std::string& name, Ref<Object>& out) {
     if (!ValidTemplateName(name)) return "'" + name + "' is not a template name";
+    // A template that refers back to itself, directly or through others, is refused: the
+    // clone of one would make another clone, until the stack runs out.
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+        std::string chain;
+        for (auto it = std::find(loading_.begin(), loading_.end(), name); it != loading_.end();
+             ++it)
+            chain += *it + " -> ";
+        return "templates refer to each other in a loop: " + chain + name;
+    }
     if (auto it = templates_.find(name); it != templates_.end()) {
         out = it->second;
         return {};
     }
     std::string path = dataDir_ + "/templates/" + name + ".json";
-    std::string text;
-    if (!ReadTextFile(path, text)) return "no template '" + name + "' (" + path + ")";
+    loading_.push_back(name);
+    std::string e = LoadTemplate(name, path, out);
+    loading_.pop_back();
+    return e;
+}
+
+std::string SceneLoader::LoadTemplate(const std::string& name, const std::string& path,
+                                      Ref<Object>& out) {
+    std::string text, readError;
+    if (!ReadTextFile(path, text, readError))
+        return "no template '" + name + "' (" + readError + ")";
     Json doc;
     std::string parseError;
     if (!ParseJson(text, doc, parseError)) return path + ": " + parseError;
@@ -351,12 +429,12 @@ std::string SceneLoader::Template(const std::string& name, Ref<Object>& out) {
     std::string e = BuildObject(f, *docs_.back(), "$", nullptr, true);
     if (!e.empty()) return e;
     Ref<Object> root = Ref<Object>(f.rootId, RefBase::kNoSlot);
-    templates_[name] = root;
     for (auto& p : f.pending) {
         Behaviour* b = ResolveBehaviour(p.behaviour.id, p.behaviour.slot);
         e = ApplyBehaviourFields(f, *b, *p.json, p.path);
         if (!e.empty()) return e;
     }
+    templates_[name] = root;
     out = root;
     return {};
 }

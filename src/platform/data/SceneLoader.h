@@ -10,10 +10,13 @@
 // (a behaviour entry then sets fields of the first behaviour of its class on the clone).
 // A handle field holds a local id, "@Template" for a template, or null. Every value is
 // checked; the first problem stops the load with "file: $.json.path: what was expected".
+// Every number is finite and within kDataBound, and so is each object's world place and
+// size; fields may state narrower ranges. Lists, objects and files have fixed maxima, and
+// templates may not refer to each other in a loop.
 #include <map>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/data/ClassRegistry.h"
 #include "platform/data/Json.h"
@@ -38,11 +41,13 @@ private:
     std::string ApplyBehaviourFields(FileState& f, Behaviour& b, const Json& j,
                                      const std::string& path);
     std::string Template(const std::string& name, Ref<Object>& out);
+    std::string LoadTemplate(const std::string& name, const std::string& path, Ref<Object>& out);
 
     const ClassRegistry& classes_;
     std::string dataDir_;
     Scene* scene_ = nullptr;
     std::map<std::string, Ref<Object>> templates_;
+    std::vector<std::string> loading_;         // templates being built, outermost first
     std::vector<std::unique_ptr<Json>> docs_;  // template files, alive while fields are set
 };
 

@@ -25,6 +25,7 @@ class JsonFieldWriter final : public FieldVisitor {
 public:
     Json out = Json::object();
 
+    bool WritesGameState() const override { return true; }
     void Field(const char* n, bool& v) override { Put(n, v); }
     void Field(const char* n, int& v) override { Put(n, v); }
     void Field(const char* n, float& v) override { Put(n, v); }

@@ -1,16 +1,20 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/data/Json.h"
+#include "platform/scene/FieldVisitor.h"
 
 namespace ca {
 
 namespace {
-// [a, b] of two numbers that fit a float.
+// [a, b] of two numbers within the bound of every number from data (no screen is near it,
+// and a joystick's axes are clamped to [-1, 1] where they are read).
 bool ReadPair(const Json& j, Vec2& out) {
     float a, b;
     if (!j.is_array() || j.size() != 2 || !ReadFloat(j[0], a) || !ReadFloat(j[1], b)) return false;
+    if (std::fabs(a) > kDataBound || std::fabs(b) > kDataBound) return false;
     out = Vec2(a, b);
     return true;
 }
@@ -41,7 +45,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             ++kinds;
             if (k == "joystick") {
                 if (!ReadPair(v, ev.value)) {
-                    error = at + ".joystick: expected [h, v]";
+                    error = at + ".joystick: expected [h, v] of numbers within +-1000000";
                     return false;
                 }
                 ev.kind = Event::kJoystick;
@@ -58,7 +62,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 } else if (ReadPair(v, ev.value)) {
                     ev.atCentre = false;
                 } else {
-                    error = at + ".tap: expected true or [x, y]";
+                    error = at + ".tap: expected true or [x, y] of numbers within +-1000000";
                     return false;
                 }
             } else {

@@ -189,8 +189,10 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
             FillEachGroup(boxes, n, groupOf);
     }
     ++tiers_;
-    // Then coarser grids, each for the boxes too wide for the one before.
-    while (!wider_.empty()) {
+    // Then coarser grids, each for the boxes too wide for the one before. The last level
+    // takes every finite box; only a box of no finite width (which the world keeps out)
+    // could be left over, and the store has no place beyond the last level for it.
+    while (!wider_.empty() && tiers_ < kMaxLevels) {
         pending_.swap(wider_);
         wider_.clear();
         Level& grid = NextGrid(kMaxGroups + tiers_ - 1);

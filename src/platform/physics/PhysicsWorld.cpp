@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/log/Log.h"
 #include "platform/math/Float4.h"
 #include "platform/memory/Headroom.h"
 #include "platform/memory/SortByKey.h"
@@ -21,6 +22,24 @@ bool Finite(const Shape& s) {
     const Float4 a{s.center.x, s.center.y, s.center.z, s.radius};
     const Float4 b{s.halfSegment, s.half.x, s.half.y, s.half.z};
     return AllFinite((a - a) + (b - b));
+}
+
+// Whether a shape may enter the grid: its box finite and so near that widths, sums and
+// squares of its coordinates stay finite too. A shape placed or sized beyond that (by
+// hostile data, or a parent's scale) takes part in nothing, and the log names it once.
+bool Placeable(const Shape& s) {
+    constexpr float kFar = 1e18f;
+    const Aabb box = s.Bounds();
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(box.lo[i]) <= kFar && std::fabs(box.hi[i]) <= kFar)) return false;
+    return true;
+}
+
+void ReportLeftOut(const Collider& c, bool& reported) {
+    if (reported) return;
+    reported = true;
+    DebugLog("physics: a collider of '" + c.GetObject().name +
+             "' is left out: its shape is not finite or lies beyond the world");
 }
 
 uint32_t LayerBit(int layer) {
@@ -346,16 +365,18 @@ void PhysicsWorld::Refresh() {
             // A trigger keeps nothing of where it stood: its shape is only read while live,
             // and is made in place (a shape is plain data) rather than made and copied.
             new (&near.shape) Shape(c->WorldShape(b.object->transform));
-            if (!Finite(near.shape)) {
+            if (!Finite(near.shape) || !Placeable(near.shape)) {
                 p.live = p.known = p.moving = false;
+                ReportLeftOut(*c, p.leftOut);
                 continue;
             }
             p.moving = false;
             boxes[n] = near.shape.Bounds();
         } else {
             const Shape s = c->WorldShape(b.object->transform);
-            if (!Finite(s)) {
+            if (!Finite(s) || !Placeable(s)) {
                 p.live = p.known = p.moving = false;
+                ReportLeftOut(*c, p.leftOut);
                 continue;
             }
             // Only solids sweep from where they stood, so only they keep it.
@@ -482,11 +503,18 @@ void PhysicsWorld::Follow(int index) {
     for (int p = body.firstProxy; p >= 0; p = proxies_[p].nextInBody) {
         Proxy& proxy = proxies_[p];
         if (!proxy.live) continue;
-        proxy.shape = proxy.collider->WorldShape(body.object->transform);
+        // A body carried beyond the world keeps, for the rest of this step, the place it
+        // had; at the next step it is left out.
+        const Shape moved = proxy.collider->WorldShape(body.object->transform);
+        if (!Finite(moved) || !Placeable(moved)) {
+            ReportLeftOut(*proxy.collider, proxy.leftOut);
+            continue;
+        }
+        proxy.shape = moved;
         proxy.moving = !proxy.trigger && !body.rigid && !(proxy.shape == proxy.previous);
         // Its entries in the step's lists, made by Refresh(), are made again.
-        const size_t k = static_cast<size_t>(
-            std::lower_bound(live_.begin(), live_.end(), p) - live_.begin());
+        const size_t k =
+            static_cast<size_t>(std::lower_bound(live_.begin(), live_.end(), p) - live_.begin());
         liveNear_[k].shape = proxy.shape;
         const Aabb box = proxy.shape.Bounds();
         boxes_[k] = proxy.trigger ? box : box.Grown(0.5f * kContactSkin);
@@ -556,8 +584,8 @@ void PhysicsWorld::FindTouching() {
         const Proxy& a = proxies_[ia];
         const Proxy& b = proxies_[ib];
         const bool trigger = t.trigger;
-        bool deliver = trigger || bodies_[a.body].rigid || bodies_[b.body].rigid || a.moving ||
-                       b.moving;
+        bool deliver =
+            trigger || bodies_[a.body].rigid || bodies_[b.body].rigid || a.moving || b.moving;
         bool aFirst = a.order < b.order;
         // Handlers may clone colliders (which moves the proxies) or clear the world, so
         // each entry is told through handles, resolved again before every call.

@@ -78,8 +78,9 @@ private:
         bool known = false;  // `shape` holds where it stood in the last step
         bool trigger = false;
         bool moving = false;
-        uint32_t layer = 0;   // its collider's layer, as a bit
-        uint32_t ignore = 0;  // the layers its collider never touches
+        bool leftOut = false;  // kept out for a shape beyond the world; logged once
+        uint32_t layer = 0;    // its collider's layer, as a bit
+        uint32_t ignore = 0;   // the layers its collider never touches
         Shape shape;
         Shape previous;
     };
@@ -145,12 +146,12 @@ private:
 
     // Per-step scratch, kept to avoid allocating. The lists by live proxy are as long as
     // the most proxies seen; their first live_.size() elements are this step's.
-    std::vector<int> live_;  // proxies taking part, in slot order
+    std::vector<int> live_;         // proxies taking part, in slot order
     std::vector<Near> liveNear_;    // per live proxy: what the exact tests need
     std::vector<Aabb> boxes_;       // per live proxy: its box in the grid of touching pairs
     std::vector<uint8_t> groupOf_;  // per live proxy: its group in that grid
     BroadPhase::GroupSet meets_[BroadPhase::kMaxGroups] = {};  // which of the groups meet
-    std::vector<int> movers_;       // the active rigid bodies, in index order
+    std::vector<int> movers_;  // the active rigid bodies, in index order
     std::vector<int> solids_;
     std::vector<int> liveSolids_;   // the solids among live_, as the bodies' grid holds them
     std::vector<Aabb> solidBoxes_;  // their boxes there

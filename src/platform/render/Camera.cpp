@@ -30,12 +30,18 @@ Mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(p, p + t.Forward(), t.Up());
 }
 
+float Camera::FieldOfView() const {
+    const Engine& e = Engine::Get();
+    return portraitFieldOfView > 0 && e.screenWidth < e.screenHeight ? portraitFieldOfView
+                                                                     : fieldOfView;
+}
+
 Mat4 Camera::ProjectionMatrix() const {
     const Engine& e = Engine::Get();
     float aspect = float(e.screenWidth) / float(std::max(1, e.screenHeight));
     // glm::perspectiveLH_NO, with the game's own tangent: markers and taps read this
     // projection, so it must come out the same on every platform.
-    float t = Tan(fieldOfView * kDegToRad * 0.5f);
+    float t = Tan(FieldOfView() * kDegToRad * 0.5f);
     Mat4 m(0.0f);
     m[0][0] = 1.0f / (aspect * t);
     m[1][1] = 1.0f / t;
@@ -73,7 +79,8 @@ std::array<Plane, 6> Camera::FrustumPlanes() const {
 bool Camera::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& box) {
     Vec3 c = box.Center(), e = box.Extents();
     for (const Plane& p : planes) {
-        float r = e.x * std::abs(p.normal.x) + e.y * std::abs(p.normal.y) + e.z * std::abs(p.normal.z);
+        float r =
+            e.x * std::abs(p.normal.x) + e.y * std::abs(p.normal.y) + e.z * std::abs(p.normal.z);
         if (p.SignedDistance(c) < -r) return false;
     }
     return true;
@@ -81,6 +88,7 @@ bool Camera::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bo
 
 void Camera::Fields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
+    v.LookField("portraitFieldOfView", portraitFieldOfView);
     v.Field("nearClip", nearClip);
     v.Field("farClip", farClip);
     v.Field("background", background);

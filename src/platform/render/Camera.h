@@ -27,6 +27,10 @@ class Camera : public BehaviourOf<Camera> {
 public:
     static constexpr const char* kClass = "Camera";
     float fieldOfView = 60.0f;  // vertical, degrees
+    // The framing of a screen taller than wide (a phone held upright), which shows less of
+    // the arena's width than a landscape one: a narrower vertical field of view brings the
+    // stickmen closer. 0 keeps fieldOfView. A look field: no part of the game's state.
+    float portraitFieldOfView = 0;
     float nearClip = 0.3f;
     float farClip = 500.0f;
     Color background{0.55f, 0.78f, 0.95f, 1};
@@ -34,6 +38,8 @@ public:
 
     static Ref<Camera> Main();
 
+    // The vertical field of view for the running screen's shape, degrees.
+    float FieldOfView() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
     // x, y in screen pixels, z the depth along the view direction (negative: behind).

@@ -7,9 +7,16 @@
 
 namespace ca {
 
+Vec3 MeshRenderer::MeshScale() const {
+    // A stickman keeps its rig's proportions at any size: scaled by its height on every axis.
+    if (MeshKindOf(mesh) == MeshKind::kStickman) return Vec3(size.y);
+    return size;
+}
+
 Bounds MeshRenderer::LocalBounds() const {
     if (MeshKindOf(mesh) == MeshKind::kStickman)
-        return Bounds{offset + StickmanRigMin() * size, offset + StickmanRigMax() * size};
+        return Bounds{offset + StickmanRigMin() * MeshScale(),
+                      offset + StickmanRigMax() * MeshScale()};
     Vec3 h = glm::abs(size) * 0.5f;
     return Bounds{offset - h, offset + h};
 }
@@ -27,7 +34,7 @@ Bounds MeshRenderer::WorldBounds() const {
 
 Mat4 MeshRenderer::MeshMatrix() const {
     Mat4 m = glm::translate(GetTransform().WorldMatrix(), offset);
-    return glm::scale(m, size);
+    return glm::scale(m, MeshScale());
 }
 
 void MeshRenderer::Fields(FieldVisitor& v) {

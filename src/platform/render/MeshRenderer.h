@@ -13,7 +13,7 @@ public:
     static constexpr const char* kClass = "MeshRenderer";
     // "box", "sphere", "capsule", "cylinder", "ring", "plane" or "stickman" (posed by the
     // object's Animator). Unit shapes fill the box `size`; the stickman is drawn at its rig
-    // size (about 1.3 tall) times `size`.
+    // size (about 1.3 tall) times size.y on every axis, so it keeps its rig's proportions.
     std::string mesh = "box";
     Vec3 size{1};    // the mesh's extents before the object's scale
     Vec3 offset{0};  // the mesh's centre in the object's local space (stickman: its feet)
@@ -28,6 +28,8 @@ public:
     Bounds WorldBounds() const;
     // The mesh placed in world space: object matrix, then offset, then size.
     Mat4 MeshMatrix() const;
+    // The scale from the mesh's own units: `size`, or size.y on every axis for a stickman.
+    Vec3 MeshScale() const;
 
     void Fields(FieldVisitor& v) override;
 };

@@ -73,7 +73,7 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
     view = camera->ViewMatrix();
     cameraForward_ = camera->GetTransform().Forward();
     pixelsPerUnitAtOne_ =
-        float(height) * 0.5f / std::tan(std::max(1.0f, camera->fieldOfView) * 0.5f * kDegToRad);
+        float(height) * 0.5f / std::tan(std::max(1.0f, camera->FieldOfView()) * 0.5f * kDegToRad);
     projection = camera->ProjectionMatrix();
     cameraPosition = camera->GetTransform().Position();
     background = camera->background;

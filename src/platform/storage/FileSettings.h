@@ -1,6 +1,14 @@
 #pragma once
 // Stored settings in a small text file (the desktop's), rewritten whole and atomically after
 // every change, so a kill at any moment leaves either the old or the new file.
+//
+// A file that exists but cannot be read whole and parsed (no permission, not a regular
+// file, over the size cap, a damaged line) is never overwritten: the game plays on with
+// what it could read, and the first save moves the old file aside, byte for byte, to
+// NAME.damaged-YYYYMMDDTHHMMSSZ before it writes a fresh one; so a bad line costs only its
+// own key, and nothing the player had is destroyed. Where the old file cannot be moved,
+// nothing is written and the settings live in memory for the session. Either is said once
+// on standard error. Temporary files that a killed save left beside the file go at load.
 #include <string>
 
 #include "platform/storage/Settings.h"
@@ -24,13 +32,23 @@ public:
     bool Save();
     // Why the last load or save failed; empty after a success.
     const std::string& lastError() const { return error_; }
+    // Why the file as it stands may not be overwritten; empty when it may.
+    const std::string& damage() const { return damage_; }
+    // Where the last save moved the damaged file; empty when it moved none.
+    const std::string& movedAside() const { return movedAside_; }
 
 private:
     void Persist() override { Save(); }
     void Load();
+    void RemoveLeftoverTemporaries() const;
+    bool MoveDamagedAside();
+    void Say(const std::string& text);
 
     std::string path_;
     std::string error_;
+    std::string damage_;
+    std::string movedAside_;
+    bool said_ = false;
 };
 
 }  // namespace ca

@@ -7,7 +7,9 @@ int Settings::GetInt(std::string_view key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-bool Settings::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Settings::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);

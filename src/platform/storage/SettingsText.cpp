@@ -55,9 +55,15 @@ std::optional<std::string> ReadKey(std::string_view text) {
 
 }  // namespace
 
-SettingsValues ParseSettingsText(std::string_view text) {
+SettingsValues ParseSettingsText(std::string_view text, size_t* damagedLine) {
     SettingsValues values;
+    size_t lineNumber = 0;
+    auto damaged = [&] {
+        if (damagedLine && *damagedLine == 0) *damagedLine = lineNumber;
+    };
+    if (damagedLine) *damagedLine = 0;
     while (!text.empty()) {
+        ++lineNumber;
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
@@ -65,13 +71,23 @@ SettingsValues ParseSettingsText(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         size_t separator = line.find('=');
-        if (separator == std::string_view::npos) continue;
+        if (separator == std::string_view::npos) {
+            damaged();
+            continue;
+        }
         std::string_view number = line.substr(separator + 1);
         const char* last = number.data() + number.size();
         int value = 0;
         auto [stop, error] = std::from_chars(number.data(), last, value);
-        if (error != std::errc() || stop != last) continue;
-        if (auto key = ReadKey(line.substr(0, separator))) values[std::move(*key)] = value;
+        if (error != std::errc() || stop != last) {
+            damaged();
+            continue;
+        }
+        if (auto key = ReadKey(line.substr(0, separator))) {
+            values[std::move(*key)] = value;
+        } else {
+            damaged();
+        }
     }
     return values;
 }

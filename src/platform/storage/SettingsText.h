@@ -11,7 +11,9 @@ namespace ca {
 
 // Every entry of `text` that parses; any other line (damaged, truncated, foreign, a value
 // outside int) is skipped. Accepts any byte string. A later line wins over an earlier one.
-SettingsValues ParseSettingsText(std::string_view text);
+// `damagedLine`, when given, is set to the number (from 1) of the first line that is not
+// blank, a comment or an entry, or to 0 when there is none.
+SettingsValues ParseSettingsText(std::string_view text, size_t* damagedLine = nullptr);
 
 // The text for `values`; ParseSettingsText gives back exactly `values`.
 std::string FormatSettingsText(const SettingsValues& values);

@@ -23,6 +23,52 @@ Vec2 Rotate(Vec2 v, float a) {
     return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
+int AlignOf(const UIText& t) {
+    return t.align == "left" ? -1 : t.align == "right" ? 1 : 0;
+}
+
+// The screen box around a part of a rectangle given in its local pixels (from its bottom
+// left), turned with it.
+ScreenBox BoxOf(const UIRect& r, Vec2 localMin, Vec2 localMax) {
+    ScreenBox b{Vec2(1e30f), Vec2(-1e30f)};
+    const Vec2 corners[4] = {
+        localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
+    for (Vec2 c : corners) {
+        Vec2 p = r.position + Rotate(c - r.pivot * r.size, r.angle);
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+// The box the letters of a text take in its rectangle, laid out as AddText lays them out;
+// the whole rectangle without a font.
+ScreenBox TextBox(const UIRect& r, const Font* font, std::string_view text, float pixelSize,
+                  int align) {
+    if (!font || !font->Loaded()) return BoxOf(r, Vec2(0), r.size);
+    float width = 0;
+    int lines = 0;
+    for (size_t start = 0; start <= text.size(); ++lines) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        width = std::max(width, font->Measure(text.substr(start, end - start), pixelSize));
+        start = end + 1;
+    }
+    float height = float(lines) * pixelSize * 1.15f;
+    float x = align < 0 ? 0 : align > 0 ? r.size.x - width : (r.size.x - width) * 0.5f;
+    float y = (r.size.y - height) * 0.5f;
+    return BoxOf(r, Vec2(x, y), Vec2(x + width, y + height));
+}
+
+float PixelSize(const UIText& t, const UIRect& r, float scale) {
+    return std::max(t.fontSize, UIDrawList::kMinFontSize) * scale * r.scale.y;
+}
+
+const UIElement* FloatingRoot(const Object& o) {
+    for (const Object* p = &o; p; p = p->transform.ParentObject())
+        if (const UIElement* e = p->GetRaw<UIElement>(); e && e->worldSpace) return e;
+    return nullptr;
+}
+
 }  // namespace
 
 UIShape UIShapeOf(std::string_view sprite) {
@@ -111,10 +157,67 @@ void UIDrawList::AddJoystick(const Scene& scene) {
     AddShape(knob, UIShape::kCircle, Color(1, 1, 1, 0.9f));
 }
 
+void UIDrawList::AddLabel(const UIText& t, const ScreenBox& box, float pixelSize, bool world,
+                          bool shown) {
+    // The entries keep their strings from frame to frame, so a steady HUD allocates nothing.
+    if (labelCount_ == labels_.size()) labels_.emplace_back();
+    Label& l = labels_[labelCount_++];
+    l.text = t.text;
+    l.pixelSize = pixelSize;
+    l.box = box;
+    l.world = world;
+    l.shown = shown;
+}
+
+void UIDrawList::SpreadWorldLabels(const Font* font) {
+    groupRoots_.clear();
+    floating_.clear();
+    const float scale = UIElement::Scale();
+    // The screen-space HUD is drawn over the world's labels: what it shows is taken, like
+    // the areas kept clear.
+    obstacles_.assign(keepClear.begin(), keepClear.end());
+    for (const Item& it : items_) {
+        if (it.rect.world) continue;
+        if (const UIImage* img = it.object->GetRaw<UIImage>(); img && img->color.w > 0)
+            obstacles_.push_back(BoxOf(it.rect, Vec2(0), it.rect.size));
+        if (const UIText* t = it.object->GetRaw<UIText>(); t && !t->text.empty())
+            obstacles_.push_back(
+                TextBox(it.rect, font, t->text, PixelSize(*t, it.rect, scale), AlignOf(*t)));
+    }
+    for (Item& it : items_) {
+        if (!it.rect.world) continue;
+        const UIElement* root = FloatingRoot(*it.object);
+        auto found = std::find(groupRoots_.begin(), groupRoots_.end(), root);
+        it.group = int(found - groupRoots_.begin());
+        if (found == groupRoots_.end()) {
+            groupRoots_.push_back(root);
+            FloatingLabel label;
+            label.box = {Vec2(1e30f), Vec2(-1e30f)};
+            label.depth = it.rect.depth;
+            floating_.push_back(label);
+        }
+        ScreenBox part{Vec2(1e30f), Vec2(-1e30f)};
+        if (it.object->GetRaw<UIImage>()) part = BoxOf(it.rect, Vec2(0), it.rect.size);
+        if (const UIText* t = it.object->GetRaw<UIText>(); t && !t->text.empty()) {
+            ScreenBox b =
+                TextBox(it.rect, font, t->text, PixelSize(*t, it.rect, scale), AlignOf(*t));
+            part = {glm::min(part.min, b.min), glm::max(part.max, b.max)};
+        }
+        FloatingLabel& label = floating_[size_t(it.group)];
+        label.box = {glm::min(label.box.min, part.min), glm::max(label.box.max, part.max)};
+        label.depth = std::min(label.depth, it.rect.depth);
+    }
+    // A label with nothing to show (an empty text) takes no room.
+    for (FloatingLabel& label : floating_)
+        if (label.box.min.x > label.box.max.x) label.box = {Vec2(-1e30f), Vec2(-1e30f)};
+    layout_.Place(floating_, obstacles_, 4.0f * scale);
+}
+
 void UIDrawList::Build(const Scene& scene, const Font* font) {
     vertices.clear();
     indices.clear();
     items_.clear();
+    labelCount_ = 0;
     int order = 0;
     for (const Object* o : scene.Objects()) {
         ++order;
@@ -130,15 +233,25 @@ void UIDrawList::Build(const Scene& scene, const Font* font) {
         if (a.rect.world && a.rect.depth != b.rect.depth) return a.rect.depth > b.rect.depth;
         return a.order < b.order;
     });
+    SpreadWorldLabels(font);
     float scale = UIElement::Scale();
     for (const Item& it : items_) {
-        if (const UIImage* img = it.object->GetRaw<UIImage>())
-            AddShape(it.rect, UIShapeOf(img->sprite), img->color, img->rotation * kDegToRad);
-        if (const UIText* t = it.object->GetRaw<UIText>(); t && font) {
-            int align = t->align == "left" ? -1 : t->align == "right" ? 1 : 0;
-            AddText(it.rect, *font, t->text, t->fontSize * scale * it.rect.scale.y, t->color, align,
-                    t->outline);
+        UIRect r = it.rect;
+        bool shown = true;
+        if (it.group >= 0) {
+            const FloatingLabel& label = floating_[size_t(it.group)];
+            shown = label.shown;
+            r.position.y += label.lift;
         }
+        const UIText* t = it.object->GetRaw<UIText>();
+        float pixelSize = t ? PixelSize(*t, r, scale) : 0;
+        if (t && !t->text.empty())
+            AddLabel(*t, TextBox(r, font, t->text, pixelSize, AlignOf(*t)), pixelSize, r.world,
+                     shown && font);
+        if (!shown) continue;
+        if (const UIImage* img = it.object->GetRaw<UIImage>())
+            AddShape(r, UIShapeOf(img->sprite), img->color, img->rotation * kDegToRad);
+        if (t && font) AddText(r, *font, t->text, pixelSize, t->color, AlignOf(*t), t->outline);
     }
     AddJoystick(scene);
 }

@@ -123,10 +123,9 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
         {"a free stickman with an owner", [](SoakWorld& w) { Man(w.free[0]).Bot = w.leader; },
          "has an owner"},
         {"a member in the free list",
-         [](SoakWorld& w) { w.spawner->NeutralCharacters.push_back(w.members[4]); },
-         "a crowd member"},
+         [](SoakWorld& w) { w.spawner->AddFreeStickman(w.members[4]); }, "a crowd member"},
         {"a free stickman twice in the free list",
-         [](SoakWorld& w) { w.spawner->NeutralCharacters.push_back(w.free[1]); }, "twice"},
+         [](SoakWorld& w) { w.spawner->AddFreeStickman(w.free[1]); }, "twice"},
         {"a destroyed object in the free list",
          [](SoakWorld& w) {
              w.scene.Destroy(w.free[0]);

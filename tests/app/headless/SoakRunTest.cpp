@@ -125,7 +125,9 @@ TEST(SoakRun, ARecordedMatchReplaysToTheSameHashes) {
     EXPECT_EQ(RunArgs({"--replay", renewed}).code, kHeadlessDone);
 }
 
-TEST(SoakRun, AReplayWithFewerHashesThanTheRunDiffers) {
+// A recording vouches for its frames with a hash for each stretch of them; one that has
+// run out of hashes before its frames end is refused rather than played on unchecked.
+TEST(SoakRun, ARecordingWithFewerHashesThanItsFramesIsRefused) {
     const std::string path = TempFile("soak_short.json");
     ASSERT_EQ(RunArgs({"--monkey", "--seed", "2", "--frames", "120", "--record", path}).code, 0);
     MatchRecording rec;
@@ -134,7 +136,8 @@ TEST(SoakRun, AReplayWithFewerHashesThanTheRunDiffers) {
     rec.hashes.pop_back();
     ASSERT_TRUE(rec.Save(path, error)) << error;
     RunResult r = RunArgs({"--replay", path});
-    EXPECT_EQ(r.code, kHeadlessReplayDiffers) << r.err;
+    EXPECT_EQ(r.code, kHeadlessRefusedFile) << r.err;
+    EXPECT_NE(r.err.find("$.hashes: expected 2 hashes for 120 frames"), std::string::npos) << r.err;
 }
 
 TEST(SoakRun, ABrokenRecordingIsRefusedWithItsField) {

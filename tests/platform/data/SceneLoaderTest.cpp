@@ -90,11 +90,34 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndHandles) {
     EXPECT_TRUE(q->self == placed);
     EXPECT_EQ(placed->tag, "Neutral");
     EXPECT_EQ(placed->transform.ChildCount(), 1);
-    // Templates referring to each other (Tiny -> Other -> Tiny) load once.
+    // A template referring to another (Tiny -> Other) loads it once.
     Probe* tiny = p->other->GetRaw<Probe>();
     ASSERT_TRUE(tiny->other);
     EXPECT_EQ(tiny->other->name, "Other");
-    EXPECT_TRUE(tiny->other->GetRaw<Probe>()->other == p->other);
+    EXPECT_EQ(tiny->other->GetRaw<Probe>()->count, 2);
+}
+
+// A template whose handle leads back to itself made every clone clone it again until the
+// stack ran out; such loops are refused with the chain of templates in the message.
+TEST_F(LoaderTest, TemplatesReferringToEachOtherInALoopAreRefused) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "other": "@Loop"}]}]})",
+         "Loop.json: $.behaviours[0].other: templates refer to each other in a loop: "
+         "Loop -> Loop"},
+        {R"({"objects": [{"template": "Loop"}]})", "Loop -> Loop"},
+        {R"({"objects": [{"behaviours": [{"class": "Probe", "list": ["@LoopB"]}]}]})",
+         "LoopA.json: $.behaviours[0].other: templates refer to each other in a loop: "
+         "LoopB -> LoopC -> LoopA -> LoopB"},
+        {R"({"objects": [{"template": "LoopA"}]})", "LoopA -> LoopB -> LoopC -> LoopA"},
+    };
+    for (const Case& c : cases) {
+        std::string err = Load(c.text);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
 }
 
 TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {

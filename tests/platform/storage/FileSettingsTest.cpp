@@ -105,21 +105,101 @@ TEST_F(FileSettingsTest, DamagedFilesReadWhatTheyCan) {
         const char* name;
         std::string bytes;
         SettingsValues expected;
+        const char* damage;  // part of why the file may not be written over; null: it may
     };
     const std::vector<Case> cases = {
-        {"empty", "", {}},
-        {"truncated in a value", "a=1\nb=12", {{"a", 1}, {"b", 12}}},
-        {"truncated in a key", "a=1\nb", {{"a", 1}}},
-        {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nok=3\n\xff\xfe"s, {{"ok", 3}}},
-        {"out of int range", "a=99999999999\nb=2\n", {{"b", 2}}},
-        {"huge line", std::string(300000, 'z') + "\nb=2\n", {{"b", 2}}},
+        {"empty", "", {}, nullptr},
+        {"truncated in a value", "a=1\nb=12", {{"a", 1}, {"b", 12}}, nullptr},
+        {"truncated in a key", "a=1\nb", {{"a", 1}}, "line 2"},
+        {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nok=3\n\xff\xfe"s, {{"ok", 3}}, "line 1"},
+        {"out of int range", "a=99999999999\nb=2\n", {{"b", 2}}, "line 1"},
+        {"huge line", std::string(300000, 'z') + "\nb=2\n", {{"b", 2}}, "line 1"},
+        {"bad escape in a key", "# c\n\\x4=1\nb=2\n", {{"b", 2}}, "line 2"},
     };
     for (const Case& c : cases) {
         WriteFile(path_, c.bytes);
         FileSettings settings(path_);
         EXPECT_EQ(settings.All(), c.expected) << c.name;
         EXPECT_EQ(settings.lastError(), "") << c.name;
+        if (c.damage) {
+            EXPECT_NE(settings.damage().find(c.damage), std::string::npos)
+                << c.name << ": " << settings.damage();
+        } else {
+            EXPECT_EQ(settings.damage(), "") << c.name;
+        }
     }
+}
+
+// A file that could not be read whole is never written over: the first save moves it
+// aside unchanged and writes a fresh one of the keys that could be read and the new ones.
+TEST_F(FileSettingsTest, DamagedFilesAreMovedAsideByteForByteAtTheFirstSave) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: `make` puts something else in place of the file
+        void (*make)(const std::string& path);
+        SettingsValues kept;
+    };
+    std::string huge = "first=1\n";
+    while (huge.size() < (3u << 20) / 2) huge += "filler=2\n";
+    const std::vector<Case> cases = {
+        {"a damaged line", "a=1\nb=oops\nc=3\n", nullptr, {{"a", 1}, {"c", 3}}},
+        {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nok=3\n"s, nullptr, {{"ok", 3}}},
+        {"over the size cap", huge, nullptr, {{"first", 1}, {"filler", 2}}},
+        {"a folder in its place",
+         "",
+         [](const std::string& p) { fs::create_directories(p + "/x"); },
+         {}},
+        {"a pipe in its place", "", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.make) {
+            c.make(path_);
+        } else {
+            WriteFile(path_, c.bytes);
+        }
+        FileSettings settings(path_);
+        EXPECT_EQ(settings.All(), c.kept) << c.name;
+        EXPECT_NE(settings.damage(), "") << c.name;
+        settings.SetInt("new", 7);
+        EXPECT_EQ(settings.lastError(), "") << c.name;
+        SettingsValues expected = c.kept;
+        expected["new"] = 7;
+        EXPECT_EQ(FileSettings(path_).All(), expected) << c.name;
+        EXPECT_EQ(FileSettings(path_).damage(), "") << c.name << ": the fresh file is whole";
+        const std::string aside = settings.movedAside();
+        ASSERT_EQ(aside.rfind(path_ + ".damaged-", 0), 0u) << c.name << ": " << aside;
+        EXPECT_EQ(FolderEntries(dir_),
+                  (std::set<std::string>{"settings.txt", fs::path(aside).filename().string()}))
+            << c.name;
+        if (c.make) {
+            EXPECT_FALSE(fs::is_regular_file(aside)) << c.name << ": moved as it was";
+        } else {
+            std::ifstream in(aside, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_TRUE(bytes == c.bytes) << c.name << ": the old file changed";
+        }
+        // Later saves write the fresh file and move nothing more.
+        settings.SetInt("later", 8);
+        EXPECT_EQ(FolderEntries(dir_).size(), 2u) << c.name;
+    }
+}
+
+// A save killed before its rename leaves NAME.tmp.XXXXXX beside the file: the next load
+// removes those of this file, and only those.
+TEST_F(FileSettingsTest, LeftoverTemporaryFilesOfTheFileGoAtLoad) {
+    WriteFile(path_, "a=1\n");
+    for (const char* name :
+         {"settings.txt.tmp.Ab3xY9", "settings.txt.tmp.000000", "other.txt.tmp.Ab3xY9",
+          "settings.txt.tmp.toolong1", "settings.txt.tmp.a-b_cd", "settings.txt.bak"})
+        WriteFile(dir_ + "/" + name, "x=1\n");
+    FileSettings settings(path_);
+    EXPECT_EQ(settings.GetInt("a"), 1);
+    EXPECT_EQ(
+        FolderEntries(dir_),
+        (std::set<std::string>{"settings.txt", "other.txt.tmp.Ab3xY9", "settings.txt.tmp.toolong1",
+                               "settings.txt.tmp.a-b_cd", "settings.txt.bak"}));
 }
 
 // Reading stops at a megabyte, and a line cut there is dropped rather than misread.
@@ -149,11 +229,8 @@ TEST_F(FileSettingsTest, FailedWritesKeepValuesInMemory) {
         std::string path;
         std::string fix;  // removed to make the place writable; empty if it stays broken
     };
-    fs::create_directories(dir_ + "/dir-in-place/settings.txt/inner");
     WriteFile(dir_ + "/file-as-folder", "x");
     const std::vector<Case> cases = {
-        {"a directory in place of the file", dir_ + "/dir-in-place/settings.txt",
-         dir_ + "/dir-in-place/settings.txt"},
         {"a file in place of the folder", dir_ + "/file-as-folder/settings.txt",
          dir_ + "/file-as-folder"},
         {"a folder nobody may write", "/proc/self/settings.txt", ""},
@@ -189,9 +266,31 @@ TEST_F(FileSettingsTest, NonFileInPlaceOfTheFileReadsEmptyWithAnError) {
     }
 }
 
-// Permission bits do not stop root, so these run only for an ordinary user.
+// Permission bits do not stop root: run as root (as CI runs), the test runs itself again
+// as the unprivileged user nobody, through setpriv, in a folder of that user's own.
 TEST_F(FileSettingsTest, ReadOnlyFolderAndUnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    if (geteuid() == 0) {
+        const std::string home = dir_ + "/nobody";
+        fs::create_directories(home);
+        ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+        const std::string filter =
+            std::string("--gtest_filter=") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string command = "TEST_TMPDIR='" + home +
+                                    "' setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                    "/proc/" +
+                                    std::to_string(getpid()) + "/exe '" + filter + "' >'" + home +
+                                    "/log' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream log(home + "/log");
+        std::string text((std::istreambuf_iterator<char>(log)), {});
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+        EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+        return;
+    }
+    // A read-only folder: the good file cannot be replaced, and stays as it was.
     WriteFile(path_, "a=1\n");
     chmod(dir_.c_str(), 0500);
     FileSettings settings(path_);
@@ -201,11 +300,35 @@ TEST_F(FileSettingsTest, ReadOnlyFolderAndUnreadableFile) {
     EXPECT_NE(settings.lastError(), "");
     EXPECT_EQ(FileSettings(path_).GetInt("a"), 1) << "the old file stays as it was";
 
+    // An unreadable file in a read-only folder: it can be neither moved nor replaced, so
+    // the session plays on in memory and the file keeps its bytes and its mode.
     chmod(dir_.c_str(), 0700);
     chmod(path_.c_str(), 0);
-    FileSettings unreadable(path_);
-    EXPECT_TRUE(unreadable.All().empty());
-    EXPECT_NE(unreadable.lastError(), "");
+    chmod(dir_.c_str(), 0500);
+    {
+        FileSettings unreadable(path_);
+        EXPECT_TRUE(unreadable.All().empty());
+        EXPECT_NE(unreadable.lastError(), "");
+        EXPECT_NE(unreadable.damage().find("cannot be read"), std::string::npos);
+        unreadable.SetInt("b", 1);
+        EXPECT_EQ(unreadable.GetInt("b"), 1);
+        EXPECT_FALSE(unreadable.Save());
+        EXPECT_NE(unreadable.lastError().find("cannot move aside"), std::string::npos)
+            << unreadable.lastError();
+    }
+    EXPECT_EQ(FolderEntries(dir_), std::set<std::string>{"settings.txt"});
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms::none);
+
+    // In a folder it may write, the unreadable file is moved aside with its bytes.
+    chmod(dir_.c_str(), 0700);
+    FileSettings later(path_);
+    later.SetInt("c", 3);
+    EXPECT_EQ(later.lastError(), "");
+    EXPECT_EQ(FileSettings(path_).All(), (SettingsValues{{"c", 3}}));
+    ASSERT_NE(later.movedAside(), "");
+    chmod(later.movedAside().c_str(), 0600);
+    std::ifstream in(later.movedAside(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "a=1\n");
 }
 
 TEST_F(FileSettingsTest, DefaultPathFollowsTheBaseDirectoryRules) {

@@ -71,7 +71,9 @@ TEST_F(UIDrawListFixture, WorldLabelsGoUnderTheHudFarthestFirst) {
     Ref<Object> cam = e.scene().Create("cam");
     cam->tag = "MainCamera";
     cam->Add<Camera>();
-    Ref<Object> hud = Element(Vec2(640, 360), Vec2(100, 100));
+    // In a corner: the labels float at the screen's centre, and what the HUD covers they
+    // leave (WorldLabelsOnOneSpotStackOrHideAsAWhole).
+    Ref<Object> hud = Element(Vec2(100, 100), Vec2(100, 100));
     hud->Add<UIImage>().sprite = "rect";
     for (float z : {5.0f, 20.0f}) {
         Ref<Object> w = Element(Vec2(0), Vec2(50, 50));
@@ -84,6 +86,62 @@ TEST_F(UIDrawListFixture, WorldLabelsGoUnderTheHudFarthestFirst) {
     EXPECT_EQ(Shape(0), float(UIShape::kCircle)) << "the far label first";
     EXPECT_EQ(Shape(1), float(UIShape::kSkull));
     EXPECT_EQ(Shape(2), float(UIShape::kRect)) << "the HUD on top";
+}
+
+// Hints over three stickmen standing together: each a world-space panel with a text child,
+// which float as one label. The nearest stays, the next is stacked above it, and what finds
+// no room is hidden, panel and text together; the reported boxes are where they were drawn.
+TEST_F(UIDrawListFixture, WorldLabelsOnOneSpotStackOrHideAsAWhole) {
+    Ref<Object> cam = e.scene().Create("cam");
+    cam->tag = "MainCamera";
+    cam->Add<Camera>();
+    for (float z : {10.0f, 10.5f, 11.0f, 11.5f}) {
+        Ref<Object> hint = Element(Vec2(0), Vec2(150, 56));
+        hint->Get<UIElement>()->worldSpace = true;
+        hint->transform.SetPosition(Vec3(0, 0, z));
+        hint->Add<UIImage>();
+        Ref<Object> text = Element(Vec2(0), Vec2(150, 56), hint);
+        text->Get<UIElement>()->anchor = Vec2(0.5f);
+        text->Add<UIText>().text = "Touch!";
+    }
+    list.keepClear = {};
+    list.Build(e.scene(), &SharedFont());
+    auto labels = list.Labels();
+    ASSERT_EQ(labels.size(), 4u);
+    int shown = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i].shown) continue;
+        ++shown;
+        EXPECT_TRUE(labels[i].world);
+        EXPECT_EQ(labels[i].text, "Touch!");
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(labels[j].shown && labels[i].box.Overlaps(labels[j].box)) << i << j;
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(list.QuadCount(), 3 * 7) << "three panels of six letters; the fourth is not drawn";
+
+    // A button kept clear over the screen's centre moves the nearest hint off it as well,
+    // and so does a screen-space panel.
+    Vec2 centre(e.screenWidth * 0.5f, e.screenHeight * 0.5f);
+    list.keepClear = {{centre - Vec2(100, 30), centre + Vec2(100, 30)}};
+    list.Build(e.scene(), &SharedFont());
+    for (const auto& l : list.Labels()) {
+        if (l.shown) {
+            EXPECT_FALSE(l.box.Overlaps(list.keepClear[0]));
+        }
+    }
+    list.keepClear = {};
+    Ref<Object> panel = Element(centre, Vec2(200, 60));
+    panel->Add<UIImage>();
+    list.Build(e.scene(), &SharedFont());
+    const ScreenBox panelBox{centre - Vec2(100, 30), centre + Vec2(100, 30)};
+    int floating = 0;
+    for (const auto& l : list.Labels()) {
+        if (!l.shown || !l.world) continue;
+        ++floating;
+        EXPECT_FALSE(l.box.Overlaps(panelBox));
+    }
+    EXPECT_GE(floating, 1) << "lifted above the panel";
 }
 
 TEST_F(UIDrawListFixture, TheJoystickShowsWhereThePointerHolds) {

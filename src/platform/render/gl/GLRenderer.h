@@ -44,6 +44,8 @@ public:
     void Render(Engine& engine, int width, int height);
     const RenderStats& Stats() const { return stats_; }
     const Font& GetFont() const { return font_; }
+    // The HUD as the last frame laid it out; the front end sets what it keeps clear.
+    UIDrawList& Hud() { return ui_; }
     // Releases every GL object; the context must still be current.
     void Shutdown();
 
