@@ -69,7 +69,7 @@ public:
     size_t SeeThroughCount(MeshKind k) const;
     size_t StickmanCount() const { return stickmen[0].size() + stickmen[1].size(); }
     // Below this height on the screen a thing is drawn with the low-detail mesh.
-    float lowDetailPixels = 48;
+    float lowDetailPixels = 160;
 
 private:
     void AddRenderer(const MeshRenderer& r);
