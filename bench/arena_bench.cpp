@@ -185,6 +185,13 @@ Figures Measure(FullArena& a, int frames) {
 // trade members hit by hit drift apart, and within seconds one dies, so a window starts
 // when the warm-up ends, with every crowd at full strength and firing.
 Figures MeasureFresh(int quads, int arenas, int frames) {
+    // First one arena of the size that is not measured: the process's memory pools (blocks
+    // for objects, routine frames) fill as a game process's do in its first match of that
+    // size, and are reused by every match after it.
+    {
+        FullArena warmUp(quads);
+        Measure(warmUp, frames);
+    }
     Figures sum;
     for (int k = 0; k < arenas; ++k) {
         FullArena a(quads);
@@ -259,14 +266,8 @@ int main(int argc, char** argv) {
         std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
     }
 
-    // Measured in turn, each on fresh arenas, after one arena that is not measured: the
-    // process's memory pools (blocks for objects, routine frames) fill as a game process's
-    // do in its first match, and are reused by every match after it. The largest comes
-    // last, so that the process's peak memory is its.
-    {
-        FullArena warmUp(1);
-        Measure(warmUp, 60);
-    }
+    // Measured in turn, each on fresh arenas; the largest comes last, so that the process's
+    // peak memory is its.
     Figures f400 = MeasureFresh(1, 5, 60);
     Figures f1600 = MeasureFresh(4, 3, 60);
     Figures f10000 = MeasureFresh(25, 1, 60);
