@@ -102,7 +102,9 @@ void BuildArena(Engine& e, int stickmen, int bullets) {
         int t = i % 4;
         Vec3 at(float(i % 20) * 1.4f - 14, 0, float(i / 20) * 1.4f - 14);
         Ref<Object> man = MeshObject(e, "stickman", at, Vec3(1), crowd[t]);
-        man->Add<Animator>().SetBool(t == 0 ? "IsRunning" : t == 1 ? "Pistol" : "Ak", true);
+        Animator& animator = man->Add<Animator>();
+        animator.armPoses = {"Pistol", "Ak"};
+        animator.SetBool(t == 0 ? "IsRunning" : t == 1 ? "Pistol" : "Ak", true);
     }
     for (int i = 0; i < bullets; ++i)
         MeshObject(e, "sphere", Vec3(float(i % 10) * 2.5f - 12, 0.8f, float(i / 10) * 2.5f - 12),

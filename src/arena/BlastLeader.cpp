@@ -1,11 +1,12 @@
 #include "arena/BlastLeader.h"
 
+#include "combat/GameTags.h"
 #include "crowd/CrowdLeader.h"
 
 namespace ca {
 
 bool IsLeaderTag(const Object& o) {
-    return o.tag == "Player" || o.tag == "Bot";
+    return o.tag == tags::kPlayer || o.tag == tags::kBot;
 }
 
 void BlastLeader(const Object& o) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "combat/WeaponController.h"
-#include "combat/WeaponType.h"
 #include "crowd/CrowdLeader.h"
 #include "platform/Engine.h"
 #include "platform/scene/Object.h"
@@ -12,10 +11,6 @@
 namespace ca {
 
 namespace {
-
-// How many pickups of each type are scattered over the grid, besides the pistols that lie
-// on every spawn position.
-constexpr int kScattered[WeaponType::kCount] = {0, 4, 3, 2, 1};
 
 bool Contains(const std::vector<Ref<Object>>& list, const Ref<Object>& o) {
     return std::find(list.begin(), list.end(), o) != list.end();
@@ -69,8 +64,8 @@ void Spawner::SpawnWeapons() {
     // Every leader starts standing on a pistol.
     for (const Ref<Object>& pose : _posesToSpawn)
         if (pose) place(0, pose->transform.Position() + Vec3(0, kPickupHeight, 0));
-    for (int type = 1; type < WeaponType::kCount; ++type)
-        for (int k = 0; k < kScattered[type]; ++k) place(type, RandomGridPoint(kPickupHeight));
+    for (int type = 1; type < static_cast<int>(_scattered.size()); ++type)
+        for (int k = 0; k < _scattered[type]; ++k) place(type, RandomGridPoint(kPickupHeight));
     WeaponLabelRoutine();
 }
 
@@ -141,6 +136,7 @@ void Spawner::Fields(FieldVisitor& v) {
     v.Field("_playerController", _playerController);
     v.Field("_posesToSpawn", _posesToSpawn);
     v.Field("_weapons", _weapons);
+    v.Field("_scattered", _scattered);
     v.Field("_usedPoses", _usedPoses);
     v.Field("IsTutorial", IsTutorial);
     v.Field("_targetNeutralCount", _targetNeutralCount, IntRange{0, 1000});

@@ -29,10 +29,13 @@ public:
     // and the scattered pickups appear.
     float GridX = 12;
     float GridZ = 12;
-    Ref<Object> _player;                           // the player's leader
-    Ref<CrowdLeader> _playerController;            // its behaviour, found at set-up
-    std::vector<Ref<Object>> _posesToSpawn;        // where leaders may start
-    std::vector<Ref<Object>> _weapons;             // the five pickup templates, by type
+    Ref<Object> _player;                     // the player's leader
+    Ref<CrowdLeader> _playerController;      // its behaviour, found at set-up
+    std::vector<Ref<Object>> _posesToSpawn;  // where leaders may start
+    std::vector<Ref<Object>> _weapons;       // the pickup templates, by type
+    // How many pickups of each type are scattered over the grid, besides the type-0 ones
+    // that lie on every spawn position; a type with no template still draws its places.
+    std::vector<int> _scattered{0, 4, 3, 2, 1};
     std::vector<Ref<Object>> _usedPoses;           // spawn positions given to a leader
     bool IsTutorial = false;                       // hint mode: leaders stay where they are
     int _targetNeutralCount = kStartNeutralCount;  // what a top-up fills the free list up to

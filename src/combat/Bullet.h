@@ -1,7 +1,7 @@
 #pragma once
 // One shot: a pooled scene object that homes in on what it was fired at and goes back to
 // its pool after one game second, when it hits an enemy stickman or when its destination
-// is gone. Its team tag alone decides whom it can harm.
+// is gone. Its team number alone decides whom it can harm.
 #include <cstdint>
 #include <string>
 
@@ -18,7 +18,12 @@ public:
     static constexpr double kLifetime = 1;  // game seconds of one flight
 
     Ref<Object> Destination;  // what the bullet flies to
-    std::string ComandTag;    // team tag of the weapon that fired it
+    std::string ComandTag;    // team tag of the weapon that fired it, as dumps show it
+    // Set at every shot from the weapon: the team's number, which hits compare (-1 for a
+    // bullet of no team, which harms everyone), and the behaviour that owns the weapon (a
+    // crowd's leader), which tests false once it is gone.
+    int team = -1;
+    Ref<Behaviour> shooter;
     Ref<BulletPool> bulletPool;
     int poolIndex = -1;  // its place in the pool's list, so that a return finds it at once
 

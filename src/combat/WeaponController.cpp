@@ -7,7 +7,8 @@
 
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
-#include "combat/WeaponType.h"
+#include "combat/GameTags.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
@@ -31,8 +32,30 @@ Quat RestRotation(Vec3 euler) {
 
 }  // namespace
 
+Ref<BulletPool> WeaponController::FindPool() const {
+    Scene& scene = GetObject().GetScene();
+    if (!bulletTemplate) return scene.FindFirst<BulletPool>();
+    Ref<BulletPool> found;
+    scene.ForEach<BulletPool>([&](BulletPool& pool) {
+        if (!found && pool.bulletTemplate.SameAs(bulletTemplate)) found = pool.Self<BulletPool>();
+    });
+    return found;
+}
+
+void WeaponController::PoseHolder(Animator& animator) const {
+    if (!pose.empty()) animator.SetArmPose(pose);
+}
+
+void WeaponController::PlaceInMembersHand() {
+    if (pose.empty()) return;
+    Transform& t = GetTransform();
+    t.SetLocalPosition(holdPosition);
+    if (holdScale > 0) t.SetLocalScale(Vec3(holdScale));
+    t.SetLocalEuler(holdEuler);
+}
+
 void WeaponController::FirstUpdate() {
-    _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    _bulletPool = FindPool();
     // A held weapon has been through Equip by now, so only pickups keep their label.
     if (canvasGO) canvasGO->SetActive(!_isEquipped);
 }
@@ -47,16 +70,18 @@ void WeaponController::Frame() {
 void WeaponController::TriggerEntered(const Contact& contact) {
     // Closing walls sweep away the pickups they reach; weapons in a hand are not touched.
     if (_isEquipped || !contact.otherObject) return;
-    if (contact.otherObject->tag == "Wall") GetObject().GetScene().Destroy(ObjectRef());
+    if (contact.otherObject->tag == tags::kWall) GetObject().GetScene().Destroy(ObjectRef());
 }
 
-void WeaponController::Equip(std::string teamTag) {
+void WeaponController::Equip(std::string teamTag, int team, Ref<Behaviour> owner) {
     Object& o = GetObject();
-    o.tag = "Untagged";  // no longer a pickup that leaders react to
+    o.tag = tags::kUntagged;  // no longer a pickup that leaders react to
     ParentObj = std::move(teamTag);
-    if (const WeaponType* type = WeaponType::Of(Type)) {
-        o.transform.SetLocalPosition(type->equipPosition);
-        o.transform.SetLocalScale(Vec3(type->equipScale));
+    _team = team;
+    _owner = owner;
+    if (!pose.empty()) {
+        o.transform.SetLocalPosition(equipPosition);
+        o.transform.SetLocalScale(Vec3(equipScale));
     }
     _isEquipped = true;
     o.GetScene().StopFrames(*this);  // a held weapon does not spin
@@ -80,13 +105,13 @@ Routine WeaponController::Shoot() {
             _target = _fallbackTarget;
         }
         FireOneBullet();
-        co_await Seconds(kShotInterval);
+        co_await Seconds(shotInterval);
     }
 }
 
 void WeaponController::FireOneBullet() {
     // A weapon cloned and started within one frame has not had its first update yet.
-    if (!_bulletPool) _bulletPool = GetObject().GetScene().FindFirst<BulletPool>();
+    if (!_bulletPool) _bulletPool = FindPool();
     BulletPool* pool = _bulletPool.Get();
     if (!pool) return;
     // Each handle is resolved once: nothing here destroys what they name.
@@ -98,6 +123,8 @@ void WeaponController::FireOneBullet() {
     bulletObject->transform.SetPositionAndRotation(from, LookRotation(to - from));
     bullet->Destination = _target;
     bullet->ComandTag = ParentObj;
+    bullet->team = _team;
+    bullet->shooter = _owner;
     if (Collider* body = bulletObject->GetRaw<Collider>()) {
         if (!_layerPool.SameAs(_bulletPool) || _layerTeam != ParentObj) {
             _layer = pool->TeamLayer(ParentObj);
@@ -115,8 +142,7 @@ void WeaponController::FireOneBullet() {
 
 void WeaponController::StopShooting() {
     StopAllRoutines();
-    const WeaponType* type = WeaponType::Of(Type);
-    GetTransform().SetLocalRotation(RestRotation(type ? type->restEuler : Vec3(0, -30, 0)));
+    GetTransform().SetLocalRotation(RestRotation(restEuler));
 }
 
 void WeaponController::ShowRangeComparison(float playerRange) {
@@ -150,6 +176,15 @@ void WeaponController::Fields(FieldVisitor& v) {
     v.Field("_bulletPool", _bulletPool);
     v.Field("plusText", plusText);
     v.Field("canvasGO", canvasGO);
+    v.Field("pose", pose);
+    v.Field("equipPosition", equipPosition);
+    v.Field("equipScale", equipScale);
+    v.Field("holdPosition", holdPosition);
+    v.Field("holdScale", holdScale);
+    v.Field("holdEuler", holdEuler);
+    v.Field("restEuler", restEuler);
+    v.Field("shotInterval", shotInterval);
+    v.Field("bulletTemplate", bulletTemplate);
 }
 
 }  // namespace ca

@@ -4,12 +4,25 @@
 #include <cstring>
 #include <string>
 
+#include "combat/Bullet.h"
+#include "combat/GameTags.h"
+#include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
+#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
+
+namespace {
+
+NeutralMan* ManOf(Ref<Object> obj) {
+    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
+}
+
+}  // namespace
 
 void CrowdLeader::AddMan(NeutralMan& man, Ref<Object> obj) {
     _manPlaced = false;
@@ -27,6 +40,7 @@ void CrowdLeader::AddMan(NeutralMan& man, Ref<Object> obj) {
 
 void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
     if (snakeLists.empty()) {
+        _currentColumn = 0;  // the first column, whatever the scene data said
         snakeLists.emplace_back();
         snakeLists[_currentColumn].push_back(obj);
         man.JoinCrowd(_crowdMaterial, ObjectRef());
@@ -132,6 +146,15 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
     return false;
 }
 
+bool CrowdLeader::InTruce() const {
+    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+}
+
+bool CrowdLeader::FightsBots() const {
+    if (IsPlayer()) return true;
+    return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
+}
+
 void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
                                 float& bestDistance) {
     if (!candidate) return;
@@ -151,6 +174,177 @@ void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Ob
         ConsiderEnemy(from, last, best, bestDistance);
         ConsiderEnemy(from, central, best, bestDistance);
     }
+}
+
+Ref<CrowdLeader> CrowdLeader::FindPlayer(Scene& scene) {
+    Ref<CrowdLeader> player;
+    scene.ForEach<CrowdLeader>([&](CrowdLeader& leader) {
+        if (!player && leader.IsPlayer()) player = leader.Self<CrowdLeader>();
+    });
+    return player;
+}
+
+Ref<CrowdLeader> CrowdLeader::LeaderOf(Ref<Object> target) {
+    if (!target) return {};
+    if (Ref<CrowdLeader> leader = target->Get<CrowdLeader>()) return leader;
+    if (const NeutralMan* man = ManOf(target)) return man->Leader;
+    return {};
+}
+
+// --- The crowd lifecycle -------------------------------------------------------------
+
+void CrowdLeader::FindCrowdParts() {
+    _animator = GetObject().Get<Animator>();
+    if (_animator) _animator->speed = 2;
+    _spawner = GetObject().GetScene().FindFirst<Roster>();
+}
+
+void CrowdLeader::TriggerEntered(const Contact& contact) {
+    Ref<Object> other = contact.otherObject;
+    if (!other) return;
+
+    if (other->tag == tags::kBullet) {
+        const Bullet* bullet = other->GetRaw<Bullet>();
+        if (bullet && bullet->team != Team()) {
+            SetLastShooter(LeaderOf(bullet->shooter.ObjectRef()));
+            TakeHit();
+        }
+    }
+
+    if (other->tag == tags::kWeapon) TakeWeapon(other);
+
+    if (other->tag == tags::kNeutral) {
+        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
+        if (ManGo.size() >= crowdLimit) {
+            TurnAway(other);
+        } else if (!isDead) {
+            // Also for members of a crowd: the routine then only finds it taken.
+            if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
+                RecruitRoutine(contact);
+        }
+    }
+}
+
+Ref<WeaponController> CrowdLeader::ArmWith(Ref<Object> weapon, Ref<Object> holder) {
+    Ref<Object> clone = GetObject().GetScene().CloneAsChild(weapon, holder);
+    Ref<WeaponController> held = clone ? clone->Get<WeaponController>() : Ref<WeaponController>();
+    if (held) held->Equip(std::string(TeamTag()), Team(), Self<Behaviour>());
+    return held;
+}
+
+void CrowdLeader::TakeWeapon(Ref<Object> pickup) {
+    Scene& scene = GetObject().GetScene();
+    {
+        const WeaponController* offered = pickup->GetRaw<WeaponController>();
+        const int type = offered ? offered->Type : -1;
+        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
+    }
+    // A swap replaces every weapon of the crowd.
+    if (Weapon) {
+        for (const Ref<Object>& member : ManGo)
+            if (NeutralMan* man = ManOf(member); man && man->Weapon)
+                scene.Destroy(man->Weapon.ObjectRef());
+        scene.Destroy(Weapon.ObjectRef());
+    }
+    Weapon = ArmWith(pickup, ObjectRef());
+    if (weaponLight && Weapon) {
+        const float r = Weapon->FireDistance - 0.1f;
+        weaponLight->transform.SetLocalScale(Vec3(r, r, r));
+    }
+    for (const Ref<Object>& member : ManGo) {
+        NeutralMan* man = ManOf(member);
+        if (!man) continue;
+        man->Weapon = ArmWith(pickup, member);
+        man->HoldWeapon();
+    }
+    if (_spawner) _spawner->RemovePickup(pickup);
+    if (Weapon && _animator) Weapon->PoseHolder(*_animator);
+    scene.Destroy(pickup);
+}
+
+Routine CrowdLeader::RecruitRoutine(Contact contact) {
+    co_await NextFrame();
+    Ref<Object> obj = contact.otherObject;
+    if (!obj) co_return;
+    RecruitContactSeen();
+    // Taken by another leader or an earlier routine in the meantime, or doomed (a full
+    // crowd or a wall took it this frame; a member that vanished unseen would break a
+    // column): nothing to do.
+    Ref<NeutralMan> man = obj->Get<NeutralMan>();
+    if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
+    Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
+    if (Weapon) {
+        man->Weapon = ArmWith(Weapon.ObjectRef(), obj);
+        man->HoldWeapon();
+    }
+    ManGo.push_back(obj);
+    UpdateCountText();
+    ShowGain();
+    man->Leader = Self<CrowdLeader>();
+    PlaceRecruit(*man, obj);
+}
+
+void CrowdLeader::TakeHit() {
+    const Ref<CrowdLeader> shooter = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
+    if (!ManGo.empty()) {
+        if (NeutralMan* man = ManOf(ManGo[MemberToLose()])) man->RemoveFromCrowd();
+        ShowLoss();
+        UpdateCountText();
+    }
+    CheckDeath();
+}
+
+void CrowdLeader::MemberLeft() {
+    ShowLoss();
+    UpdateCountText();
+    CheckDeath();
+}
+
+void CrowdLeader::CheckDeath() {
+    if (isDead || !ManGo.empty() || IsBarrell) return;
+    Scene& scene = GetObject().GetScene();
+    if (_spawner && !IsPlayer()) _spawner->RemoveBot(ObjectRef());
+    isDead = true;
+    // The match flow, the tutorial and the edge markers hear of it first.
+    const Ref<CrowdLeader> killer = LastShooter();
+    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
+    if (_animator) {
+        _animator->speed = 0.8f;
+        _animator->SetBool("Dead", true);
+    }
+    if (Weapon) scene.Destroy(Weapon.ObjectRef());
+    // The members stay where they are, in their columns.
+    if (Ref<Object> remains = scene.Clone(_deadObject, GetTransform().Position(), Identity()))
+        scene.Destroy(remains, RemainsTime());
+    Died();
+}
+
+void CrowdLeader::StartBarrelGuard() {
+    IsBarrell = true;
+    BarrelGuard();
+}
+
+Routine CrowdLeader::BarrelGuard() {
+    co_await Seconds(kBarrelGuardTime);
+    IsBarrell = false;
+}
+
+void CrowdLeader::StartNeutralSpawn() {
+    SpawnNeutralNextFrame();
+}
+
+Routine CrowdLeader::SpawnNeutralNextFrame() {
+    co_await NextFrame();
+    // It stands inside the leader's trigger volume, so the leader recruits it.
+    GetObject().GetScene().Clone(neutralToSpawn, GetTransform().Position(), Identity());
+}
+
+void CrowdLeader::StopCrowdShooting() {
+    if (!Weapon) return;
+    if (FiresOwnWeapon()) Weapon->StopShooting();
+    for (const Ref<Object>& member : ManGo)
+        if (NeutralMan* man = ManOf(member); man && man->Weapon) man->Weapon->StopShooting();
 }
 
 }  // namespace ca

@@ -1,20 +1,24 @@
 #pragma once
 // What every leader of a crowd is to its stickmen: the crowd record (members, columns,
 // count label, the two members enemies aim at, the fire state) with the operations on it,
-// written once for the player's and the bots' leaders, and the few things a stickman asks
-// of its leader. Leader classes derive from CrowdLeaderOf<Self>.
+// written once for the player's and the bots' leaders, the whole crowd lifecycle (arming,
+// recruiting, hits, the blast guard, death, the reward spawn) and the few things a stickman
+// asks of its leader. Leader classes derive from CrowdLeaderOf<Self> and add only how they
+// steer and whom they fire at, and a few small differences through the protected hooks.
 //
 // A crowd is up to three columns. Column 0 trails the leader itself; columns 1 and 2 start
 // at the leader's two column anchors (`_poses`), which stand in them as entry 0. Every
 // member follows the entry in front of it, so a column moves as a snake.
 #include <bit>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "crowd/Roster.h"
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/time/Routine.h"
 
 namespace ca {
 
@@ -29,6 +33,7 @@ inline MemberSnapshot SnapshotOf(const std::vector<Ref<Object>>& members) {
     return s;
 }
 
+class Animator;
 class Material;
 class NeutralMan;
 class UIText;
@@ -37,6 +42,7 @@ class WeaponController;
 class CrowdLeader : public Behaviour {
 public:
     static constexpr const char* kClass = "CrowdLeader";
+    static constexpr double kBarrelGuardTime = 1;  // game seconds a blast's guard lasts
 
     // The crowd record.
     std::vector<Ref<Object>> ManGo;                    // members in order of joining
@@ -54,9 +60,25 @@ public:
     // No recruit starts once ManGo holds this many (the test is made at the contact). Only
     // the arena benchmark lifts it, to measure crowds of thousands; it is no scene value.
     size_t crowdLimit = 100;
-    Ref<Roster> _spawner;          // the scene's roster, found before the first update
-    bool IsTutorial = false;       // hint mode (the player) or the tutorial level's bot
+    // A campaign level's rules among bots, set when its match starts (no scene values
+    // either): until `truceUntil` (game time) a bot's crowd takes no other bot for an enemy,
+    // and with `fullSparesBots` neither does a bot whose crowd is full, which has nothing
+    // to gain from a fight.
+    double truceUntil = 0;
+    bool fullSparesBots = false;
+    bool InTruce() const;
+    // Whether this crowd may take bots for enemies now.
+    bool FightsBots() const;
+    Ref<Roster> _spawner;     // the scene's roster, found before the first update
+    bool IsTutorial = false;  // hint mode (the player) or the tutorial level's bot
+
+    // Scene values and state of the lifecycle.
+    Ref<Animator> _animator;
+    Ref<Object> _deadObject;       // template cloned where the leader dies
+    Ref<Object> weaponLight;       // range ring, scaled with the held weapon's range
+    Ref<Object> neutralToSpawn;    // free stickman template for StartNeutralSpawn
     Ref<WeaponController> Weapon;  // the leader's own weapon, or none
+    bool IsBarrell = false;        // an explosion is taking members: the leader cannot die
 
     // Fire state.
     Ref<Object> _nearestEnemy;  // the fire target
@@ -88,9 +110,18 @@ public:
                                    float& bestDistance);
     static void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
                               float& bestDistance);
+    // The leader a fire target belongs to: the target itself or its crowd's leader.
+    static Ref<CrowdLeader> LeaderOf(Ref<Object> target);
 
     // Whether the player steers this leader.
     virtual bool IsPlayer() const { return false; }
+    // The first leader of `scene` that the player steers, or none.
+    static Ref<CrowdLeader> FindPlayer(Scene& scene);
+    // The team tag its weapons and bullets show ("Player", or a bot's object name), and
+    // the team's number, which is what bullets compare: the leader object's index, unique
+    // among the living and kept until the leader's last bullet has landed.
+    virtual std::string_view TeamTag() const = 0;
+    int Team() const { return static_cast<int>(ObjectRef().id.index); }
 
     // Tells every crowd listener of the scene: `tell(CrowdListener&)`.
     template <class F>
@@ -102,20 +133,70 @@ public:
     void SetLastShooter(Ref<CrowdLeader> shooter) { lastShooter_ = shooter; }
     Ref<CrowdLeader> LastShooter() const { return lastShooter_; }
 
+    // The crowd lifecycle, the same for every leader. Contacts: a bullet of another team
+    // costs a member, a pickup arms the crowd, a free stickman is recruited one frame later
+    // (members forward theirs here).
+    void TriggerEntered(const Contact& contact) override;
+    // Arms the leader and every member with clones of `pickup`, which goes.
+    void TakeWeapon(Ref<Object> pickup);
     // One member is lost to a bullet or a blast, then the death check.
-    virtual void TakeHit() = 0;
+    virtual void TakeHit();
+    // Dies once the crowd is empty, unless a blast's guard is up.
+    void CheckDeath();
     // Raises the guard against dying that a blast holds up for one game second.
-    virtual void StartBarrelGuard() = 0;
+    virtual void StartBarrelGuard();
 
-    // What a stickman asks of its leader. A member also forwards its contacts with free
-    // stickmen to the leader's TriggerEntered.
-    virtual void MemberLeft() = 0;         // a member has just left the crowd
-    virtual void StartNeutralSpawn() = 0;  // a free stickman appears at the leader next frame
-    virtual void Shoot() = 0;              // starts the crowd's fire loop
-    virtual void StopCrowdShooting() = 0;  // silences every weapon of the crowd
+    // What a stickman asks of its leader.
+    virtual void MemberLeft();         // a member has just left the crowd
+    virtual void StartNeutralSpawn();  // a free stickman appears at the leader next frame
+    virtual void Shoot() = 0;          // starts the crowd's fire loop at _nearestEnemy
+    virtual void StopCrowdShooting();  // silences every weapon of the crowd
+
+protected:
+    // Looks up the animator and the roster, before the first update.
+    void FindCrowdParts();
+    // Clones `weapon` into the hand of `holder` as a held weapon of this leader's team.
+    Ref<WeaponController> ArmWith(Ref<Object> weapon, Ref<Object> holder);
+
+    // What differs between leaders.
+    virtual size_t MemberToLose() { return 0; }       // index in ManGo of the member a hit takes
+    virtual void ShowGain() {}                        // a member has joined
+    virtual void ShowLoss() {}                        // a member has been lost
+    virtual void RecruitContactSeen() {}              // a recruit routine has woken up
+    virtual double RemainsTime() const { return 1; }  // game seconds the remains stay
+    virtual bool FiresOwnWeapon() const { return true; }
+    virtual void Died() {}  // the end of the death, after the remains are made
 
 private:
+    Routine RecruitRoutine(Contact contact);
+    Routine SpawnNeutralNextFrame();
+    Routine BarrelGuard();
+
     Ref<CrowdLeader> lastShooter_;
+
+    // The free stickmen this leader has set out to recruit, by frame, in slots by object:
+    // every member that touches one tells the leader again, and one recruit routine per
+    // stickman and frame does it all, as the later ones only find it taken. A stickman
+    // that loses its slot to another just gets a routine more. A clone starts with none.
+    struct RecruitAsk {
+        ObjectId man;
+        uint64_t frame = 0;
+    };
+    struct RecruitAsks {
+        static constexpr uint32_t kSlots = 64;
+        RecruitAsk slots[kSlots];
+        RecruitAsks() = default;
+        RecruitAsks(const RecruitAsks&) {}
+        RecruitAsks& operator=(const RecruitAsks&) { return *this; }
+        // Whether `man` was asked for in `frame` already; if not, it is from now on.
+        bool AskedBefore(ObjectId man, uint64_t frame) {
+            RecruitAsk& slot = slots[man.index % kSlots];
+            if (slot.man == man && slot.frame == frame) return true;
+            slot = {man, frame};
+            return false;
+        }
+    };
+    RecruitAsks recruitAsks_;
 };
 
 // Removes the first entry of `list` that is `obj`, if there is one.

@@ -6,8 +6,8 @@
 
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
-#include "combat/WeaponType.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -72,7 +72,7 @@ const Vec3* WaitingPosition(const Transform& t) {
 void NeutralMan::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _bulletPool = scene.FindFirst<BulletPool>();
-    _playerObject = scene.FindWithTag("Player");
+    _playerObject = scene.FindWithTag(tags::kPlayer);
     if (_manMesh) _manMesh->SetMaterial(_defaultMaterial);
     if (_animator) _animator->speed = 2;
     _spawner = scene.FindFirst<Roster>();
@@ -80,8 +80,8 @@ void NeutralMan::FirstUpdate() {
 
 bool NeutralMan::BotIsDead() const {
     // A bot's object goes 2 s after its death; a bot that no longer exists counts as dead.
-    if (Bot.IsNone()) return false;
-    return !Bot || Bot->isDead;
+    if (Leader.IsNone()) return false;
+    return !Leader || (!Leader->IsPlayer() && Leader->isDead);
 }
 
 void NeutralMan::PhysicsStep() {
@@ -105,7 +105,7 @@ void NeutralMan::PhysicsStep() {
             if (length > 1e-6f) t.SetRotation(LookRotation(delta));
             t.SetPosition(position);
         }
-    } else if (!Player && BotIsDead() && !left_) {
+    } else if (!InPlayersCrowd() && BotIsDead() && !left_) {
         // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
         left_ = true;
         GetObject().GetScene().Destroy(ObjectRef());
@@ -119,15 +119,9 @@ void NeutralMan::PhysicsStep() {
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
     float range = Weapon->FireDistance;
-    bool switched = false;
-    if (Bot) {
-        if (_fireSwitchCooldown) return;
-        switched = Bot->ApplyRangeRule(d, range);
-    } else {
-        if (!Player || _fireSwitchCooldown) return;
-        switched = Player->ApplyRangeRule(d, range);
-    }
-    if (switched) {
+    CrowdLeader* leader = Leader.Get();
+    if (!leader || _fireSwitchCooldown) return;
+    if (leader->ApplyRangeRule(d, range)) {
         _fireSwitchCooldown = true;
         FireSwitchCooldown();
     }
@@ -137,14 +131,15 @@ void NeutralMan::SearchNearestEnemy() {
     _nearestEnemy = {};
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    if (_spawner) {
-        Ref<Object> own = Bot ? Bot.ObjectRef() : Ref<Object>();
+    if (_spawner && (!Leader || Leader->FightsBots())) {
+        Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
         for (const Ref<Object>& bot : _spawner->Bots()) {
             if (own && bot == own) continue;
             CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
         }
     }
-    if (!Player) CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
+    if (!InPlayersCrowd())
+        CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
 }
 
 void NeutralMan::PhysicsStepsDone() {
@@ -159,24 +154,20 @@ Routine NeutralMan::FireSwitchCooldown() {
 void NeutralMan::TriggerEntered(const Contact& contact) {
     const Object* o = contact.otherObject.Get();
     if (!o) return;
-    // A tag is one of these at most. Lengths first: most contacts are of free stickmen with
-    // the members of the crowd they stand in, and most tags differ in length.
-    const std::string_view tag(o->tag);
+    const Tag& tag = o->tag;
 
-    if (tag == "Wall") {
+    if (tag == tags::kWall) {
         if (IsParented) return;
         if (_spawner) _spawner->RemoveFreeStickman(ObjectRef());
         GetObject().GetScene().Destroy(ObjectRef());
         return;
     }
 
-    if (tag == "Neutral") {
+    if (tag == tags::kNeutral) {
         // The leader recruits it as if it had touched it itself. A free stickman has no
         // leader, so it does not look at what touched it.
-        if (Player.IsNone() && Bot.IsNone()) return;
-        CrowdLeader* player = Player.Get();
-        CrowdLeader* bot = Bot.Get();
-        CrowdLeader* leader = !bot && player ? player : (!player && bot ? bot : nullptr);
+        if (Leader.IsNone()) return;
+        CrowdLeader* leader = Leader.Get();
         const NeutralMan* touched = leader ? o->GetRaw<NeutralMan>() : nullptr;
         if (touched && !touched->IsParented) leader->TriggerEntered(contact);
         return;
@@ -184,35 +175,20 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 
     // A member that has left its crowd this frame is only waiting to vanish: a second
     // bullet in the same step passes it by, so no shooter is paid twice for one kill.
-    if (tag == "Bullet" && IsParented && !left_) {
+    if (tag == tags::kBullet && IsParented && !left_) {
         Ref<Object> other = contact.otherObject;
         const Bullet* bullet = o->GetRaw<Bullet>();
         if (!bullet) return;
-        Scene& scene = GetObject().GetScene();
-        // The bullet keeps its tag until it flies again, which it cannot before it is back in
-        // the pool: it is returned below, after the last look at its tag.
-        const std::string& team = bullet->ComandTag;
         // The own leader hears who hit it; the shooter's leader gains a stickman for every
-        // bullet that harms a member.
-        bool harmed = false;
-        auto harm = [&](Ref<Object> shooter) {
-            const Ref<CrowdLeader> by = shooter ? shooter->Get<CrowdLeader>() : Ref<CrowdLeader>();
-            if (CrowdLeader* own = Bot ? Bot.Get() : Player.Get()) {
-                own->SetLastShooter(by);
-                own->Announce([&](CrowdListener& l) { l.MemberHit(*own, by); });
-            }
+        // bullet that harms a member. A crowd whose leader is gone takes no more hits.
+        CrowdLeader* own = Leader.Get();
+        const bool harmed = own && bullet->team != own->Team();
+        if (harmed) {
+            const Ref<CrowdLeader> by = CrowdLeader::LeaderOf(bullet->shooter.ObjectRef());
+            own->SetLastShooter(by);
+            own->Announce([&](CrowdListener& l) { l.MemberHit(*own, by); });
             TakeDamage();
-            if (CrowdLeader* leader = by.Get()) leader->StartNeutralSpawn();
-            harmed = true;
-        };
-        if (Bot) {
-            if (team == "Player" && !Player) {
-                harm(_playerObject);
-            } else if (!Player && team != Bot->GetObject().name) {
-                harm(scene.Find(team));
-            }
-        } else if (team != "Player" && Player) {
-            harm(scene.Find(team));
+            if (CrowdLeader* shooter = by.Get()) shooter->StartNeutralSpawn();
         }
         if (harmed && _bulletPool) _bulletPool->ReturnBullet(other);
     }
@@ -225,27 +201,16 @@ void NeutralMan::TakeDamage() {
 
 void NeutralMan::CheckHealth() {
     if (HealthPoints > 0) return;
-    if (Bot && !Player) {
-        RemoveFromCrowd("Bot", Bot);
-    } else if (!Bot && Player) {
-        RemoveFromCrowd("Player", {});
-    }
+    if (Leader) RemoveFromCrowd();
 }
 
 void NeutralMan::HoldWeapon() {
-    if (!Weapon) return;
-    const WeaponType* type = WeaponType::Of(Weapon->Type);
-    if (!type) return;  // an unknown type changes nothing, the pose included
+    if (!Weapon || Weapon->pose.empty()) return;  // a weapon without a pose changes nothing
     if (_animator) {
         _animator->SetBool("IsRunning", false);
-        for (std::string_view p : {"Pistol", "Ak", "Rocket"})
-            _animator->SetBool(p, p == type->pose);
+        Weapon->PoseHolder(*_animator);
     }
-    // A member's hand sits lower and closer than a leader's: these override Equip's.
-    Transform& w = Weapon->GetTransform();
-    w.SetLocalPosition(type->holdPosition);
-    if (type->holdScale > 0) w.SetLocalScale(Vec3(type->holdScale));
-    w.SetLocalEuler(type->holdEuler);
+    Weapon->PlaceInMembersHand();
 }
 
 void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
@@ -259,9 +224,7 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
         // On its team's layer, where its own team's bullets pass it by; members of any
         // team never touch one another.
         BulletPool* pool = GetObject().GetScene().FindFirst<BulletPool>().Get();
-        const std::string_view team = Player ? std::string_view("Player")
-                                      : Bot  ? std::string_view(Bot->GetObject().name)
-                                             : "";
+        const std::string_view team = Leader ? Leader->TeamTag() : std::string_view();
         const int teamLayer = pool ? pool->TeamLayer(team) : -1;
         body->layer = teamLayer >= 0 ? teamLayer : kMemberLayer;
         body->ignoreLayers |= 1 << kMemberLayer | BulletPool::kTeamLayerMask;
@@ -270,14 +233,13 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
         inFront->TargetFollowing = ObjectRef();
 }
 
-void NeutralMan::RemoveFromCrowd(std::string team, Ref<CrowdLeader> bot) {
+void NeutralMan::RemoveFromCrowd() {
     // Two hits in one step must not make the crowd lose the same member twice.
     if (left_) return;
     left_ = true;
     if (NeutralMan* behind = TargetFollowing ? TargetFollowing->GetRaw<NeutralMan>() : nullptr)
         behind->JoinCrowd(_manMesh ? _manMesh->GetMaterial() : Ref<Material>(), _targetToFollow);
-    CrowdLeader* leader = team == "Player" ? Player.Get() : bot.Get();
-    if (leader) {
+    if (CrowdLeader* leader = Leader.Get()) {
         leader->RemoveMember(ObjectRef(), ColumnNum);
         leader->MemberLeft();
     }
@@ -293,9 +255,19 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("IsParented", IsParented);
     v.Field("distance", distance);
     v.Field("TargetFollowing", TargetFollowing);
-    v.Field("ColumnNum", ColumnNum);
-    v.Field("Player", Player);
-    v.Field("Bot", Bot);
+    v.Field("ColumnNum", ColumnNum, IntRange{0, 2});
+    // The one leader shows under the names of the two kinds it can be, as scene data and
+    // dumps name them; a gone leader shows under neither.
+    const bool player = InPlayersCrowd();
+    Ref<CrowdLeader> asPlayer = player ? Leader : Ref<CrowdLeader>();
+    Ref<CrowdLeader> asBot = player || !Leader ? Ref<CrowdLeader>() : Leader;
+    v.Field("Player", asPlayer);
+    v.Field("Bot", asBot);
+    if (!asPlayer.IsNone()) {
+        Leader = asPlayer;
+    } else if (!asBot.IsNone()) {
+        Leader = asBot;
+    }
     v.Field("Weapon", Weapon);
     v.Field("HealthPoints", HealthPoints, IntRange{1, 1000});
     v.Field("_playerObject", _playerObject);

@@ -33,8 +33,7 @@ public:
     float distance = 0.6f;         // the gap kept behind what it follows
     Ref<Object> TargetFollowing;   // the member behind, or none
     int ColumnNum = 0;             // index of its column in the leader's snakeLists
-    Ref<CrowdLeader> Player;       // the owner, when it belongs to the player
-    Ref<CrowdLeader> Bot;          // the owner, when it belongs to a bot
+    Ref<CrowdLeader> Leader;       // the crowd's leader; none for a free stickman
     Ref<WeaponController> Weapon;  // the weapon it holds, or none
     int HealthPoints = 1;
     Ref<Object> _playerObject;  // the player's leader
@@ -52,9 +51,8 @@ public:
     void HoldWeapon();
     // Becomes a running member that follows `target` and wears `material`.
     void JoinCrowd(Ref<Material> material, Ref<Object> target);
-    // Leaves the crowd and is destroyed; its follower closes the gap. `team` is "Player"
-    // for the player's crowd (then `bot` is not read), anything else for `bot`'s crowd.
-    void RemoveFromCrowd(std::string team, Ref<CrowdLeader> bot);
+    // Leaves the crowd and is destroyed; its follower closes the gap.
+    void RemoveFromCrowd();
 
     void Fields(FieldVisitor& v) override;
 
@@ -65,6 +63,8 @@ private:
     Routine FireSwitchCooldown();
     // The bot that owned this member is dead or gone.
     bool BotIsDead() const;
+    // The owner, when it is the player's leader.
+    bool InPlayersCrowd() const { return Leader && Leader->IsPlayer(); }
 
     bool left_ = false;  // it has left its crowd and is about to be destroyed
 };

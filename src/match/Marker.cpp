@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "crowd/CrowdLeader.h"
-#include "leaders/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/ui/UIElement.h"
 
@@ -38,7 +37,7 @@ Quat Marker::EdgeRotation(int plane) {
 }
 
 void Marker::FirstUpdate() {
-    if (Ref<PlayerController> player = Engine::Get().scene().FindFirst<PlayerController>())
+    if (Ref<CrowdLeader> player = CrowdLeader::FindPlayer(GetObject().GetScene()))
         _playerTransform = player.ObjectRef();
     _camera = Camera::Main();
     if (Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>())

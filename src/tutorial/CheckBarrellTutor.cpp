@@ -1,5 +1,6 @@
 #include "tutorial/CheckBarrellTutor.h"
 
+#include "combat/GameTags.h"
 #include "leaders/PlayerController.h"
 #include "platform/Engine.h"
 #include "platform/scene/Object.h"
@@ -18,7 +19,7 @@ void CheckBarrellTutor::FirstUpdate() {
 
 void CheckBarrellTutor::TriggerEntered(const Contact& contact) {
     Ref<Object> other = contact.otherObject;
-    if (!other || other->tag != "Player") return;
+    if (!other || other->tag != tags::kPlayer) return;
     Ref<PlayerController> player = other->Get<PlayerController>();
     if (!player || !player->IsTutorial || _shown) return;
     if (Engine::Get().settings().GetInt("TutBarrell") == 1) return;

@@ -1,5 +1,6 @@
 #include "tutorial/TriggerStadiums.h"
 
+#include "combat/GameTags.h"
 #include "platform/scene/Object.h"
 #include "tutorial/Tutorial.h"
 
@@ -7,7 +8,7 @@ namespace ca {
 
 void TriggerStadiums::TriggerEntered(const Contact& contact) {
     Ref<Object> other = contact.otherObject;
-    if (!other || other->tag != "Player" || _triggered) return;
+    if (!other || other->tag != tags::kPlayer || _triggered) return;
     if (_needToOn != 0 && _needToOn != 1) return;
     _triggered = true;
     if (!_tutorial) return;

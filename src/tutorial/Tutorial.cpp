@@ -28,16 +28,14 @@ void Tutorial::FirstUpdate() {
 }
 
 void Tutorial::Recruited(CrowdLeader& leader, Ref<Object>) {
-    PlayerController* player = leader.As<PlayerController>();
-    if (!player || !player->IsTutorialNeutral) return;
-    player->IsTutorialNeutral = false;
+    if (!leader.IsPlayer() || !IsTutorialNeutral) return;
+    IsTutorialNeutral = false;
     FirstConditionDone();
 }
 
 void Tutorial::WeaponTaken(CrowdLeader& leader, int) {
-    PlayerController* player = leader.As<PlayerController>();
-    if (!player || !player->IsTutorialWeapon) return;
-    player->IsTutorialWeapon = false;
+    if (!leader.IsPlayer() || !IsTutorialWeapon) return;
+    IsTutorialWeapon = false;
     SecondConditionDone();
 }
 
@@ -149,6 +147,8 @@ void Tutorial::Fields(FieldVisitor& v) {
     v.Field("_panelForthCondition", _panelForthCondition);
     v.Field("_finish", _finish);
     v.Field("_player", _player);
+    v.Field("IsTutorialNeutral", IsTutorialNeutral);
+    v.Field("IsTutorialWeapon", IsTutorialWeapon);
     v.Field("_obstacleArrows", _obstacleArrows);
     v.Field("_finalStage", _finalStage);
     v.Field("_canFinish", _canFinish);

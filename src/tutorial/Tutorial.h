@@ -41,6 +41,9 @@ public:
     Ref<Object> _panelForthCondition;
     Ref<Object> _finish;
     Ref<PlayerController> _player;
+    // Conditions 1 and 2 still wait for the player's first recruit and first pickup.
+    bool IsTutorialNeutral = false;
+    bool IsTutorialWeapon = false;
     std::vector<Ref<Object>> _obstacleArrows;
     bool _finalStage = false;  // stage 4 has begun: taps no longer resume the game
     bool _canFinish = false;   // two real seconds of stage 4 have passed

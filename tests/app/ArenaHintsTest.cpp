@@ -94,7 +94,7 @@ TEST_F(ArenaHints, EveryBarrelHasAHiddenHintAndAZoneAndTheyGoOnceSeen) {
         StartMatch(e);
         int barrels = 0;
         for (Object* o : e.scene().Objects()) {
-            if (o->tag != "Barrell") continue;
+            if (o->tag.Name() != "Barrell") continue;
             ++barrels;
             Transform& t = o->transform;
             ASSERT_GT(t.ChildCount(), 0);

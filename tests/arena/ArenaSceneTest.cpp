@@ -54,7 +54,7 @@ TEST_F(ArenaScene, FourClosingWallsShareOneWarningAndClearTheirWay) {
         ++walls;
         Object& o = f.GetObject();
         EXPECT_EQ(o.name, "Wall") << "so other closing walls do not hide it";
-        EXPECT_EQ(o.tag, "Wall");
+        EXPECT_EQ(o.tag.Name(), "Wall");
         EXPECT_TRUE(o.Get<WallDestroy>());
         ASSERT_TRUE(f.centerPoint);
         Vec3 c = f.centerPoint->transform.Position();
@@ -75,14 +75,14 @@ TEST_F(ArenaScene, BarrelsDynamitesAndInnerWallsStandReady) {
     int barrels = 0, dynamites = 0, inner = 0;
     e.scene().ForEach<Barell>([&](Barell& b) {
         ++barrels;
-        EXPECT_EQ(b.GetObject().tag, "Barrell");
+        EXPECT_EQ(b.GetObject().tag.Name(), "Barrell");
     });
     e.scene().ForEach<Dynamite>([&](Dynamite& d) {
         ++dynamites;
         EXPECT_FALSE(d.IsLit());
     });
     for (Object* o : e.scene().Objects())
-        if (o->tag == "Wall" && o->name != "Wall") ++inner;
+        if (o->tag.Name() == "Wall" && o->name != "Wall") ++inner;
     EXPECT_GE(barrels, 3);
     EXPECT_LE(barrels, 4);
     EXPECT_EQ(dynamites, 2);

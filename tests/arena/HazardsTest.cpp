@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../crowd/TeamBullet.h"
 #include "../match/LeadersWorld.h"
 #include "arena/Barell.h"
 #include "arena/Dynamite.h"
@@ -82,7 +83,7 @@ private:
 Ref<Object> MakeBullet(Scene& scene, const char* team) {
     Ref<Object> b = scene.Create("Bullet");
     b->tag = "Bullet";
-    b->Add<Bullet>().ComandTag = team;
+    MakeTeamBullet(scene, b->Add<Bullet>(), team);
     return b;
 }
 

@@ -140,7 +140,7 @@ TEST(Spawner, LaysAPistolOnEverySpawnPositionAndScattersTheRest) {
         Ref<Object> pickup = s->Pickups()[k];
         ASSERT_TRUE(pickup);
         EXPECT_EQ(pickup->GetRaw<WeaponController>()->Type, types[k]) << "pickup " << k;
-        EXPECT_EQ(pickup->tag, "Weapon");
+        EXPECT_EQ(pickup->tag.Name(), "Weapon");
         EXPECT_FALSE(pickup->transform.Parent());
         const Vec3 p = pickup->transform.Position();
         EXPECT_FLOAT_EQ(p.y, 0.2f);
@@ -178,7 +178,7 @@ TEST_P(SpawnerTopUp, FirstTopUpAddsOneThenFillsToTheTarget) {
         Ref<Object> man = s->FreeStickmen()[k];
         ASSERT_TRUE(man);
         EXPECT_TRUE(man->transform.Parent() == s.ObjectRef());
-        EXPECT_EQ(man->tag, "Neutral");
+        EXPECT_EQ(man->tag.Name(), "Neutral");
         const Vec3 p = man->transform.Position();
         EXPECT_EQ(p.y, 0);
         EXPECT_LE(std::abs(p.x), 5);

@@ -33,7 +33,7 @@ TEST(BulletPool, FillsItselfWhenCreated) {
     for (const Ref<Object>& b : bullets) {
         ASSERT_TRUE(b);
         EXPECT_FALSE(b->ActiveSelf()) << "a new bullet is idle";
-        EXPECT_EQ(b->tag, "Bullet");
+        EXPECT_EQ(b->tag.Name(), "Bullet");
         EXPECT_TRUE(b->transform.Parent() == w.pool.ObjectRef());
         EXPECT_TRUE(b->Get<Bullet>()->bulletPool == w.pool);
     }

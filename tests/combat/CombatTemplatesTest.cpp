@@ -30,7 +30,7 @@ TEST_F(Templates, FiveWeaponTypesWithRisingRange) {
         const WeaponController& w = *weapons[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(w.Type, i);
-        EXPECT_EQ(w.GetObject().tag, "Weapon");
+        EXPECT_EQ(w.GetObject().tag.Name(), "Weapon");
         if (i > 0) {
             EXPECT_GT(w.FireDistance, weapons[i - 1]->FireDistance);
         }
@@ -76,7 +76,7 @@ TEST_F(Templates, ThePoolHoldsFiftyTriggerBullets) {
     ASSERT_TRUE(pool);
     ASSERT_EQ(pool->Bullets().size(), 50u);
     const Object& b = *pool->Bullets()[0];
-    EXPECT_EQ(b.tag, "Bullet");
+    EXPECT_EQ(b.tag.Name(), "Bullet");
     EXPECT_FALSE(b.ActiveSelf());
     ASSERT_TRUE(b.Get<Collider>());
     EXPECT_TRUE(b.Get<Collider>()->isTrigger);

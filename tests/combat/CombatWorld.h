@@ -2,6 +2,7 @@
 // A small scene for the combat tests: an engine, a bullet template, the scene's bullet pool
 // and weapons built the way the weapon templates are (child 0 a pickup marker, a label, a
 // muzzle effect), held by a stickman or lying as pickups.
+#include "WeaponTemplate.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -39,7 +40,7 @@ public:
         Ref<Object> canvas = s.Create("RangeLabel", w);
         Ref<Object> muzzle = s.Create("Muzzle", w);
         auto& c = w->Add<WeaponController>();
-        c.Type = type;
+        UseWeaponTemplate(c, type);
         c.FireDistance = range;
         c.canvasGO = canvas;
         c.plusText = canvas->Add<UIText>().Self<UIText>();

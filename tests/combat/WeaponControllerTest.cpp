@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "CombatWorld.h"
-#include "combat/WeaponType.h"
 #include "platform/physics/Collider.h"
 
 namespace ca::test {
@@ -151,7 +150,7 @@ TEST(WeaponController, EquipAndStopShootingPlaceTheWeaponByType) {
         gun->Equip("Bot2");
 
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(gun->GetObject().tag, "Untagged");
+        EXPECT_EQ(gun->GetObject().tag.Name(), "Untagged");
         EXPECT_EQ(gun->ParentObj, "Bot2");
         EXPECT_TRUE(gun->IsEquipped());
         EXPECT_LT(glm::length(t.LocalPosition() - c.position), 1e-6f);
@@ -165,19 +164,6 @@ TEST(WeaponController, EquipAndStopShootingPlaceTheWeaponByType) {
         EXPECT_NEAR(rest.y, c.restYaw, 1e-3);
         EXPECT_NEAR(rest.z, 0, 1e-3);
     }
-}
-
-TEST(WeaponController, TheTypeTableGivesPosesAndMemberPlacements) {
-    EXPECT_STREQ(WeaponType::Of(0)->pose, "Pistol");
-    EXPECT_STREQ(WeaponType::Of(1)->pose, "Ak");
-    EXPECT_STREQ(WeaponType::Of(2)->pose, "Ak");
-    EXPECT_STREQ(WeaponType::Of(3)->pose, "Rocket");
-    EXPECT_STREQ(WeaponType::Of(4)->pose, "Rocket");
-    EXPECT_EQ(WeaponType::Of(-1), nullptr);
-    EXPECT_EQ(WeaponType::Of(5), nullptr);
-    EXPECT_EQ(WeaponType::Of(2)->holdPosition, Vec3(0.15f, 0.6f, 0.25f));
-    EXPECT_EQ(WeaponType::Of(1)->holdScale, 0) << "rifles keep the scale Equip gave";
-    EXPECT_EQ(WeaponType::Of(4)->holdScale, 1);
 }
 
 TEST(WeaponController, APickupSpinsAndShowsItsLabelAHeldWeaponDoesNeither) {

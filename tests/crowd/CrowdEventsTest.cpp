@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../leaders/PlayerWorld.h"
+#include "TeamBullet.h"
 #include "combat/Bullet.h"
 #include "crowd/CrowdEvents.h"
 
@@ -42,7 +43,7 @@ Ref<Recorder> AddRecorder(PlayerWorld& w) {
 Ref<Object> EnemyBullet(PlayerWorld& w, const char* team) {
     Ref<Object> b = w.scene.Create("Bullet");
     b->tag = "Bullet";
-    b->Add<Bullet>().ComandTag = team;
+    MakeTeamBullet(w.scene, b->Add<Bullet>(), team);
     return b;
 }
 

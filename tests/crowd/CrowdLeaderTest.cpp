@@ -57,7 +57,7 @@ TEST(CrowdRecord, MemberLeavingMidColumnIsReplacedByItsFollower) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     ASSERT_EQ(ColumnSizes(*leader), (std::vector<int>{5, 3}));
     // men[1] is entry 1 of column 0; men[2] follows it.
-    Man(men[1]).RemoveFromCrowd("Player", {});
+    Man(men[1]).RemoveFromCrowd();
     EXPECT_EQ(leader->left, 1) << "the leader hears of the loss once";
     EXPECT_TRUE(Man(men[2])._targetToFollow == men[0]);
     EXPECT_TRUE(Man(men[0]).TargetFollowing == men[2]);
@@ -82,7 +82,7 @@ TEST(CrowdRecord, FollowerClosesTheGapBehindTheMemberInFront) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     w.Step(120);
     ASSERT_NEAR(men[2]->transform.Position().z, -1.8f, 0.01f) << "three gaps of 0.6";
-    Man(men[1]).RemoveFromCrowd("Player", {});
+    Man(men[1]).RemoveFromCrowd();
     w.Step(120);
     EXPECT_NEAR(men[2]->transform.Position().z, -1.2f, 0.01f);
     EXPECT_NEAR(men[2]->transform.Position().x, 0, 0.05f);
@@ -93,8 +93,8 @@ TEST(CrowdRecord, RemovingTheSameMemberTwiceCountsOneLoss) {
     Ref<TestLeader> leader = w.AddLeader("Player", "Player");
     auto men = w.AddStickmen(2);
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
-    Man(men[0]).RemoveFromCrowd("Player", {});
-    Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd();
+    Man(men[0]).RemoveFromCrowd();
     EXPECT_EQ(leader->left, 1);
     EXPECT_EQ(leader->ManGo.size(), 1u);
     EXPECT_TRUE(Man(men[1])._targetToFollow == leader.ObjectRef());
@@ -108,7 +108,7 @@ TEST(CrowdRecord, EmptiedColumnZeroRefillsBehindTheLeader) {
     for (auto& o : men) CrowdWorld::Recruit(*leader, o);
     ASSERT_EQ(ColumnSizes(*leader), (std::vector<int>{3, 2, 2}));
     leader->UpdateCrowdMarkers();
-    for (int i : {0, 1, 4}) Man(men[i]).RemoveFromCrowd("Player", {});
+    for (int i : {0, 1, 4}) Man(men[i]).RemoveFromCrowd();
     w.Step();
     EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{0, 2, 2}));
     leader->UpdateCrowdMarkers();

@@ -27,8 +27,9 @@ struct TestLeader : CrowdLeaderOf<TestLeader> {
     void StartNeutralSpawn() override { ++spawns; }
     void Shoot() override { ++shots; }
     void StopCrowdShooting() override { ++stops; }
-    void TakeHit() override {}
-    void StartBarrelGuard() override {}
+    bool player = false;  // a leader tagged "Player" stands for the player's
+    bool IsPlayer() const override { return player; }
+    std::string_view TeamTag() const override { return GetObject().name; }
     void TriggerEntered(const Contact& c) override { contacts.push_back(c.otherObject); }
 };
 
@@ -76,6 +77,7 @@ public:
         TestLeader& l = o->Add<TestLeader>();
         l._poses = {left, right};
         l._crowdMaterial = crowdMaterial;
+        l.player = std::string_view(tag) == "Player";
         return o->Get<TestLeader>();
     }
 
@@ -84,7 +86,8 @@ public:
         NeutralMan* man = obj->GetRaw<NeutralMan>();
         leader.ManGo.push_back(obj);
         Ref<CrowdLeader> self = leader.Self<CrowdLeader>();
-        (asPlayer ? man->Player : man->Bot) = self;
+        (void)asPlayer;  // the leader's own kind says whose crowd it is
+        man->Leader = self;
         leader.PlaceRecruit(*man, obj);
     }
 
@@ -100,7 +103,7 @@ private:
         Ref<Object> t = scene.CreateTemplate("Stickman");
         t->tag = "Neutral";
         t->Add<MeshRenderer>().mesh = "stickman";
-        t->Add<Animator>();
+        t->Add<Animator>().armPoses = {"Pistol", "Ak", "Rocket"};
         Collider& c = t->Add<Collider>();
         c.shape = "capsule";
         c.isTrigger = true;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "../combat/WeaponTemplate.h"
 #include "CrowdWorld.h"
+#include "TeamBullet.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -15,7 +17,7 @@ namespace {
 Ref<WeaponController> GiveWeapon(CrowdWorld& w, Ref<Object> holder, int type, float range = 5) {
     Ref<Object> o = w.scene.Create("Weapon", holder);
     WeaponController& wc = o->Add<WeaponController>();
-    wc.Type = type;
+    UseWeaponTemplate(wc, type);
     wc.FireDistance = range;
     Ref<WeaponController> ref = o->Get<WeaponController>();
     Man(holder).Weapon = ref;
@@ -260,7 +262,7 @@ TEST_P(NeutralManBullets, OnlyOtherTeamsHarmAndTheShooterIsRewarded) {
     pool->Add<BulletPool>();
     Ref<Object> bullet = w.scene.Create("Bullet");
     bullet->tag = "Bullet";
-    bullet->Add<Bullet>().ComandTag = c.team;
+    MakeTeamBullet(w.scene, bullet->Add<Bullet>(), c.team);
     Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
     Ref<TestLeader> owner = std::string(c.owner) == "Player" ? player : botA;
     bullet->GetRaw<Bullet>()->Destination = member;  // a bullet with nowhere to go is returned
@@ -295,7 +297,7 @@ TEST(NeutralMan, HealthPointsCountHits) {
     Ref<TestLeader> player = w.AddLeader("Player", "Player");
     Ref<Object> bullet = w.scene.Create("Bullet");
     bullet->tag = "Bullet";
-    bullet->Add<Bullet>().ComandTag = "BotA";
+    MakeTeamBullet(w.scene, bullet->Add<Bullet>(), "BotA");
     Ref<Object> member = w.AddStickman(Vec3(0, 0, -1));
     Man(member).HealthPoints = 2;
     w.Step();
@@ -319,7 +321,7 @@ TEST(NeutralMan, ASecondBulletInTheStepOfTheKillPassesTheDeadMemberBy) {
     for (int i = 0; i < 2; ++i) {
         Ref<Object> b = w.scene.Create("Bullet");
         b->tag = "Bullet";
-        b->Add<Bullet>().ComandTag = "BotA";
+        MakeTeamBullet(w.scene, b->Add<Bullet>(), "BotA");
         b->GetRaw<Bullet>()->Destination = bot.ObjectRef();
         bullets.push_back(b);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../arena/ArenaWorld.h"
+#include "../crowd/TeamBullet.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/WeaponController.h"
@@ -68,7 +69,7 @@ protected:
     }
     Ref<Object> Bullet(const std::string& team) {
         Ref<Object> b = w.scene().FindFirst<BulletPool>()->GetBullet();
-        b->GetRaw<ca::Bullet>()->ComandTag = team;
+        MakeTeamBullet(w.scene(), *b->GetRaw<ca::Bullet>(), team);
         return b;
     }
     void Arm(Ref<BotController> bot, const char* pickup) {
@@ -124,7 +125,7 @@ TEST_F(BotTest, RecruitsWhatItTouchesAndLooksForANewGoal) {
     ASSERT_EQ(red->ManGo.size(), 2u);
     EXPECT_FALSE(red->_goalNeutral) << "every recruit makes the bot look again";
     for (auto& m : men) {
-        EXPECT_TRUE(ArenaWorld::Man(m).Bot == Ref<CrowdLeader>(red));
+        EXPECT_TRUE(ArenaWorld::Man(m).Leader == Ref<CrowdLeader>(red));
         EXPECT_TRUE(ArenaWorld::Man(m).IsParented);
     }
     EXPECT_EQ(red->_stickmanCount->text, "2");
@@ -377,7 +378,7 @@ TEST_F(BotTest, ScoringAHitBringsAStickmanToTheBotNextFrame) {
     auto countAtRed = [&] {
         int n = 0;
         for (Object* o : w.scene().Objects())
-            if (o->tag == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
+            if (o->tag.Name() == "Neutral" && Distance(o->transform.Position(), Vec3(0, 0, 20)) < 1e-4f)
                 ++n;
         return n;
     };

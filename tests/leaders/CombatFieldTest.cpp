@@ -39,7 +39,7 @@ struct CombatProbe : BehaviourOf<CombatProbe> {
         for (Object* o : GetObject().GetScene().Objects()) {
             const NeutralMan* man = o->GetRaw<NeutralMan>();
             if (!man || !man->IsParented) continue;
-            const int side = man->Player ? 0 : 1;
+            const int side = man->Leader && man->Leader->IsPlayer() ? 0 : 1;
             // The killer is the other side; a reward stickman is a fresh clone of the
             // template, the scene's own stickmen are named after their crowd.
             if (man->HealthPoints <= 0 && dead.insert(Key(*o)).second) ++k[1 - side];
@@ -118,9 +118,8 @@ TEST(CombatField, ArmedCrowdsInRangeShootLoseMembersAndGainOneForEveryKill) {
         }
     }
     // Every member ever in either crowd is one the scene placed, the bot's lure, or a reward.
-    EXPECT_EQ(player->ManGo.size(),
-              survivors(*player, "Blue") + survivors(*player, "Stickman") +
-                  survivors(*player, "Lure"));
+    EXPECT_EQ(player->ManGo.size(), survivors(*player, "Blue") + survivors(*player, "Stickman") +
+                                        survivors(*player, "Lure"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../crowd/TeamBullet.h"
 #include "PlayerWorld.h"
 #include "combat/Bullet.h"
 #include "leaders/BotController.h"
@@ -17,7 +18,7 @@ float Yaw(Ref<Object> o) {
 Ref<Object> MakeBullet(CrowdWorld& w, const char* team) {
     Ref<Object> b = w.scene.Create("Bullet");
     b->tag = "Bullet";
-    b->Add<Bullet>().ComandTag = team;
+    MakeTeamBullet(w.scene, b->Add<Bullet>(), team);
     return b;
 }
 
@@ -90,7 +91,7 @@ TEST(PlayerController, RecruitsATouchedStickmanOneFrameLaterWithAGreenPlusOne) {
     w.Step();
     ASSERT_EQ(w.P().ManGo.size(), 1u);
     NeutralMan& man = Man(men[0]);
-    EXPECT_TRUE(man.Player == w.player);
+    EXPECT_TRUE(man.Leader == Ref<CrowdLeader>(w.player));
     EXPECT_TRUE(man._targetToFollow == w.Leader());
     EXPECT_TRUE(men[0]->GetRaw<MeshRenderer>()->material == w.crowdMaterial);
     EXPECT_TRUE(w.spawner->FreeStickmen().empty());
@@ -212,7 +213,7 @@ TEST(PlayerController, MemberLeavingShowsOneRedPopupAndChecksDeath) {
     PlayerWorld w;
     auto men = w.RecruitNew(1);
     w.Step(60);
-    Man(men[0]).RemoveFromCrowd("Player", {});
+    Man(men[0]).RemoveFromCrowd();
     EXPECT_EQ(w.Popups("-1"), 1);
     EXPECT_EQ(w.Label(), "0");
     EXPECT_TRUE(w.P().isDead);
@@ -226,7 +227,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
     ASSERT_TRUE(w.P().Weapon);
     Ref<Object> held = w.P().Weapon.ObjectRef();
     EXPECT_TRUE(held->transform.Parent() == w.Leader());
-    EXPECT_EQ(held->tag, "Untagged");
+    EXPECT_EQ(held->tag.Name(), "Untagged");
     EXPECT_EQ(w.P().Weapon->ParentObj, "Player");
     EXPECT_NEAR(w.light->transform.LocalScale().x, 5.9f, 1e-5);
     EXPECT_TRUE(w.P()._animator->GetBool("Ak"));
@@ -259,7 +260,7 @@ TEST(PlayerController, WeaponPickupArmsTheWholeCrowdAndASwapReplacesEveryWeapon)
     EXPECT_FALSE(w.P()._animator->GetBool("Ak"));
 }
 
-TEST(PlayerController, WeaponTypeSetsThePose) {
+TEST(PlayerController, APickupSetsItsPoseAndClearsTheOthers) {
     struct Case {
         int type;
         bool pistol, ak, rocket;
@@ -268,12 +269,12 @@ TEST(PlayerController, WeaponTypeSetsThePose) {
          {Case{0, true, false, false}, Case{1, false, true, false}, Case{2, false, true, false},
           Case{3, false, false, true}, Case{4, false, false, true}, Case{9, false, true, false}}) {
         PlayerWorld w;
-        w.P().ApplyWeaponType(1);  // a rifle pose to start from
-        w.P().ApplyWeaponType(c.type);
+        w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));  // a rifle pose to start
+        w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(c.type, 5)));
         Animator& a = *w.P()._animator;
         EXPECT_EQ(a.GetBool("Pistol"), c.pistol) << c.type;
         EXPECT_EQ(a.GetBool("Ak"), c.ak) << c.type;
-        EXPECT_EQ(a.GetBool("Rocket"), c.rocket) << c.type;
+        EXPECT_EQ(a.GetBool("Rocket"), c.rocket) << c.type << ": a weapon with no pose keeps it";
     }
 }
 
@@ -284,8 +285,8 @@ TEST(PlayerController, TheTutorialHearsTheFirstRecruitAndTheFirstPickupOnce) {
     Tutorial& t = w.scene.Create("Tutorial")->Add<Tutorial>();
     t._wall1 = wall1;
     t._wall2 = wall2;
-    w.P().IsTutorialNeutral = true;
-    w.P().IsTutorialWeapon = true;
+    t.IsTutorialNeutral = true;
+    t.IsTutorialWeapon = true;
     w.Step();  // the tutorial subscribes
     auto man = w.AddStickmen(1, Vec3(0, 0, -1));
     w.Step();
@@ -293,13 +294,13 @@ TEST(PlayerController, TheTutorialHearsTheFirstRecruitAndTheFirstPickupOnce) {
     EXPECT_TRUE(wall1->ActiveSelf()) << "it waits for the recruit's frame";
     w.Step();
     EXPECT_FALSE(wall1->ActiveSelf());
-    EXPECT_FALSE(w.P().IsTutorialNeutral);
+    EXPECT_FALSE(t.IsTutorialNeutral);
     wall1->SetActive(true);
     w.RecruitNew(1);
     EXPECT_TRUE(wall1->ActiveSelf()) << "only the first recruit";
     w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(1, 5)));
     EXPECT_FALSE(wall2->ActiveSelf());
-    EXPECT_FALSE(w.P().IsTutorialWeapon);
+    EXPECT_FALSE(t.IsTutorialWeapon);
 }
 
 TEST(PlayerController, SpaceBarClonesOneStickmanAtTheLeaderNextFrame) {

@@ -3,6 +3,7 @@
 // dead-object templates, and the scene's joystick, steered through scripted axes.
 #include <string>
 
+#include "../combat/WeaponTemplate.h"
 #include "../crowd/CrowdWorld.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
@@ -68,7 +69,7 @@ public:
         o->tag = "Weapon";
         o->transform.SetPosition(at);
         WeaponController& w = o->Add<WeaponController>();
-        w.Type = type;
+        UseWeaponTemplate(w, type);
         w.FireDistance = range;
         spawner->AddPickup(o);
         return o;
@@ -117,7 +118,7 @@ private:
         light = scene.Create("WeaponLight", o);
         o->Add<RigidBody>();
         o->Add<MeshRenderer>().material = crowdMaterial;
-        o->Add<Animator>();
+        o->Add<Animator>().armPoses = {"Pistol", "Ak", "Rocket"};
         Collider& c = o->Add<Collider>();
         c.isTrigger = true;
         PlayerController& p = o->Add<PlayerController>();

@@ -109,7 +109,7 @@ TEST_F(MatchTemplates, TheFirstKillShowsTheHintOverTheBoard) {
 TEST_F(MatchTemplates, HazardsComeReadyToGoOff) {
     Ref<Object> barrel = Named("Barrel");
     ASSERT_TRUE(barrel);
-    EXPECT_EQ(barrel->tag, "Barrell");
+    EXPECT_EQ(barrel->tag.Name(), "Barrell");
     barrel->GetRaw<Barell>()->Tutorial();
     EXPECT_TRUE(Named("BarrelExplosion"));
 
@@ -122,7 +122,7 @@ TEST_F(MatchTemplates, HazardsComeReadyToGoOff) {
     EXPECT_TRUE(Named("DynamiteBlast"));
 
     Ref<Object> inner = Named("InnerWallEast");
-    EXPECT_EQ(inner->tag, "Wall");
+    EXPECT_EQ(inner->tag.Name(), "Wall");
 }
 
 }  // namespace

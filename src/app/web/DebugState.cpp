@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/GameTags.h"
 #include "platform/Engine.h"
 #include "platform/input/FloatingJoystick.h"
 
@@ -45,7 +46,7 @@ DebugState::DebugState() {
     // The player's leader is the first object tagged "Player"; heading in degrees about +y,
     // 0 along world +z and 90 along world +x.
     Add("player", []() -> Json {
-        Ref<Object> p = Engine::Get().scene().FindWithTag("Player");
+        Ref<Object> p = Engine::Get().scene().FindWithTag(tags::kPlayer);
         if (!p) return nullptr;
         Vec3 f = p->transform.Forward();
         return Json{{"position", Triple(p->transform.Position())},

@@ -12,13 +12,8 @@ namespace ca {
 
 namespace {
 
-constexpr std::string_view kParamNames[] = {"IsRunning", "Pistol", "Ak", "Rocket", "Dead"};
-
-int ParamIndex(std::string_view name) {
-    for (int i = 0; i < static_cast<int>(std::size(kParamNames)); ++i)
-        if (kParamNames[i] == name) return i;
-    return -1;
-}
+constexpr const char* kRunningName = "IsRunning";
+constexpr const char* kDeadName = "Dead";
 
 // Eases a blend in and out; monotonic, so a blend never overshoots or turns back.
 float Smooth(float k) {
@@ -51,6 +46,20 @@ float Progress(float progress, float dt, float blendTime) {
 
 }  // namespace
 
+int Animator::ParamIndex(std::string_view name) const {
+    if (name == kRunningName) return kRunning;
+    if (name == kDeadName) return kDead;
+    const int arms = std::min(kArmPoses, static_cast<int>(armPoses.size()));
+    for (int i = 0; i < arms; ++i)
+        if (armPoses[i] == name) return kArm0 + i;
+    return -1;
+}
+
+void Animator::SetArmPose(std::string_view name) {
+    const int chosen = ParamIndex(name);
+    for (int i = kArm0; i < kArm0 + kArmPoses; ++i) params_[i] = i == chosen;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
     int i = ParamIndex(name);
     if (i >= 0) params_[i] = value;
@@ -63,9 +72,9 @@ bool Animator::GetBool(std::string_view name) const {
 
 AnimClip Animator::WeaponClip() const {
     if (params_[kDead]) return AnimClip::Idle;
-    if (params_[kRocket]) return AnimClip::Rocket;
-    if (params_[kAk]) return AnimClip::Ak;
-    if (params_[kPistol]) return AnimClip::Pistol;
+    if (params_[kArm2]) return AnimClip::Shouldered;
+    if (params_[kArm1]) return AnimClip::AimTwoHands;
+    if (params_[kArm0]) return AnimClip::AimOneHand;
     return AnimClip::Idle;
 }
 
@@ -174,7 +183,11 @@ void Animator::Frame() {
 void Animator::Fields(FieldVisitor& v) {
     v.Field("speed", speed);
     v.Field("blendTime", blendTime);
-    for (int i = 0; i < kParams; ++i) v.Field(kParamNames[i].data(), params_[i]);
+    v.Field("armPoses", armPoses);
+    v.Field(kRunningName, params_[kRunning]);
+    const int arms = std::min(kArmPoses, static_cast<int>(armPoses.size()));
+    for (int i = 0; i < arms; ++i) v.Field(armPoses[i].c_str(), params_[kArm0 + i]);
+    v.Field(kDeadName, params_[kDead]);
 }
 
 }  // namespace ca

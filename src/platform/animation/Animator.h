@@ -1,8 +1,11 @@
 #pragma once
-// Drives a stickman's pose from named boolean parameters ("IsRunning", "Pistol", "Ak",
-// "Rocket", "Dead") and a playback speed: picks the clip they select, plays it and blends
-// into a newly selected clip over a short time.
+// Drives a stickman's pose from named boolean parameters and a playback speed: picks the
+// clip they select, plays it and blends into a newly selected clip over a short time. The
+// engine names two parameters itself ("IsRunning", "Dead"); the arm poses are named by the
+// scene data (`armPoses`), so what holds a stickman's arms up is the game's business.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/animation/StickmanClips.h"
 #include "platform/scene/Behaviour.h"
@@ -14,10 +17,16 @@ public:
     static constexpr const char* kClass = "Animator";
     float speed = 1.0f;       // playback speed: clip time per second of game time
     float blendTime = 0.15f;  // game seconds a change of clip takes to blend in
+    // The names of the arm pose parameters, in the order of the arm clips they select: one
+    // hand aiming, both hands aiming, a tube on the shoulder (AnimClip::AimOneHand...).
+    // Further names are ignored.
+    std::vector<std::string> armPoses;
 
     // Unknown names are ignored on set and read false.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    // Sets the arm pose parameter `name` and clears the other arm poses.
+    void SetArmPose(std::string_view name);
 
     // What the parameters select now (the pose reaches it once the blend is over).
     AnimClip BodyClip() const;  // Idle, Run or Death
@@ -37,7 +46,9 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
-    enum Param { kRunning, kPistol, kAk, kRocket, kDead, kParams };
+    enum Param { kRunning, kArm0, kArm1, kArm2, kDead, kParams };
+    static constexpr int kArmPoses = 3;
+    int ParamIndex(std::string_view name) const;
     AnimClip WeaponClip() const;  // the arms' own pose, Idle when they follow the body
     void Select(bool snap);       // takes up what the parameters select
     void SetBody(AnimClip body);  // body_ and what the frames need to know of its clip
@@ -45,7 +56,7 @@ private:
 
     bool params_[kParams] = {};
     bool selected_[kParams] = {};  // the parameters the last Select took up
-    bool playing_ = false;  // false until the first frame: then the selection is taken as is
+    bool playing_ = false;         // false until the first frame: then the selection is taken as is
     AnimClip body_ = AnimClip::Idle;
     bool bodyLoops_ = true;           // ClipLoops(body_)
     float bodyLength_ = kIdlePeriod;  // ClipLength(body_)
@@ -66,14 +77,14 @@ private:
 //   - Otherwise the body and legs run while "IsRunning" or any weapon pose is set, and
 //     idle when none is: the weapon poses are run-and-aim poses, because armed stickmen
 //     are always on the move in a crowd, and arming a member clears its "IsRunning".
-//   - The arms take the weapon pose when one is set ("Rocket" over "Ak" over "Pistol" if
-//     several are), and otherwise swing with the body's clip.
+//   - The arms take an arm pose when one is set (a later one in `armPoses` over an earlier
+//     one if several are), and otherwise swing with the body's clip.
 // Each of the two choices (body, weapon arms) blends on its own from what was shown at the
 // moment it changed, over `blendTime` game seconds whatever the playback speed; clip time
 // moves by game time x `speed`, so a time scale of 0 freezes the pose exactly. The first
 // frame takes the selection as it stands, without a blend, so a stickman cloned and set
 // running in the same frame does not ease in from idle. Scene data may give the
 // parameters their starting values by name ("IsRunning": true on a leader that always
-// runs). The renderer reads Pose() after the frame hooks.
+// runs), after `armPoses` has named them. The renderer reads Pose() after the frame hooks.
 
 }  // namespace ca

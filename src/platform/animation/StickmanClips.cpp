@@ -85,18 +85,18 @@ StickmanPose BodyClipPose(AnimClip clip, float time) {
 
 void ApplyArmPose(AnimClip weapon, StickmanPose& p) {
     switch (weapon) {
-        case AnimClip::Pistol:  // right arm straight ahead, turned in a little to aim
+        case AnimClip::AimOneHand:  // right arm straight ahead, turned in a little to aim
             p.armPitch[1] = -90.0f;
             p.armRoll[1] = -10.0f;
             break;
-        case AnimClip::Ak:  // both arms forward, the left reaching across to the fore-grip
+        case AnimClip::AimTwoHands:  // both arms forward, the left reaching across to the fore-grip
             p.armPitch[1] = -75.0f;
             p.armRoll[1] = -5.0f;
             p.armPitch[0] = -80.0f;
             p.armRoll[0] = -30.0f;
             break;
-        case AnimClip::Rocket:  // right hand up at the grip under the shouldered tube,
-                                // left hand forward under its front
+        case AnimClip::Shouldered:  // right hand up at the grip under the shouldered tube,
+                                    // left hand forward under its front
             p.armPitch[1] = -110.0f;
             p.armRoll[1] = 10.0f;
             p.armPitch[0] = -85.0f;

@@ -5,7 +5,7 @@
 
 namespace ca {
 
-enum class AnimClip : uint8_t { Idle, Run, Pistol, Ak, Rocket, Death };
+enum class AnimClip : uint8_t { Idle, Run, AimOneHand, AimTwoHands, Shouldered, Death };
 
 // Seconds of clip time (playback speed 1): a loop's period, or how long the death takes
 // to come to rest.
@@ -20,9 +20,9 @@ float ClipLength(AnimClip clip);
 // The whole-body pose of Idle, Run or Death at a clip time; any other clip gives Idle.
 StickmanPose BodyClipPose(AnimClip clip, float time);
 
-// Overwrites the arms of `pose` with a weapon pose (Pistol, Ak, Rocket); leaves them as
-// they are for any other clip. The pistol takes only the right arm: the left keeps
-// swinging with the body.
+// Overwrites the arms of `pose` with an arm pose (AimOneHand, AimTwoHands, Shouldered); leaves them
+// as they are for any other clip. The pistol takes only the right arm: the left keeps swinging with
+// the body.
 void ApplyArmPose(AnimClip weapon, StickmanPose& pose);
 
 }  // namespace ca

@@ -70,7 +70,7 @@ Json DumpState(Engine& engine) {
         Json j = Json::object();
         j["id"] = o->Id().index;
         j["name"] = o->name;
-        j["tag"] = o->tag;
+        j["tag"] = o->tag.Name();
         j["active"] = o->ActiveSelf();
         Object* p = o->transform.ParentObject();
         j["parent"] = p ? Json(p->Id().index) : Json(nullptr);

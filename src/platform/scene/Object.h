@@ -7,6 +7,7 @@
 
 #include "platform/memory/BlockPool.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Tag.h"
 #include "platform/scene/Transform.h"
 
 namespace ca {
@@ -28,7 +29,7 @@ public:
         std::vector<std::unique_ptr<Behaviour>, PoolAllocator<std::unique_ptr<Behaviour>>>;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     Transform transform{this};
 
     ObjectId Id() const { return id_; }
@@ -112,8 +113,8 @@ private:
     bool startsWaiting_ = false;
     uint32_t activeEpoch_ = 0;  // bumped on every deactivation; routines compare it
     uint32_t routineStops_ = 0;
-    uint64_t order_ = 0;        // place in the scene's creation order (not for templates)
-    double destroyDue_ = 0;     // game time of the earliest destroy asked for, once scheduled
+    uint64_t order_ = 0;     // place in the scene's creation order (not for templates)
+    double destroyDue_ = 0;  // game time of the earliest destroy asked for, once scheduled
 };
 
 inline Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {

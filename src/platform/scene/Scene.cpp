@@ -84,8 +84,12 @@ Scene::~Scene() {
     SetCurrent(previous == this ? nullptr : previous);
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { SetCurrent(this); }
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::MakeCurrent() {
+    SetCurrent(this);
+}
 
 void Scene::SetCurrent(Scene* scene) {
     g_current = scene;
@@ -98,8 +102,8 @@ void Scene::SetCurrent(Scene* scene) {
 
 void Scene::PublishSlots() const {
     if (g_current != this) return;
-    g_objectTable = ObjectTable{slots_.data(), generations_.data(),
-                                static_cast<uint32_t>(slots_.size())};
+    g_objectTable =
+        ObjectTable{slots_.data(), generations_.data(), static_cast<uint32_t>(slots_.size())};
 }
 
 Object* Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
@@ -161,7 +165,9 @@ void Scene::Register(Object& o, Behaviour& b) {
     }
 }
 
-void Scene::BeginBuild() { ++building_; }
+void Scene::BeginBuild() {
+    ++building_;
+}
 void Scene::EndBuild() {
     if (--building_ > 0) return;
     // A created hook may destroy or clone; handles keep that safe. A build opened by a hook
@@ -244,6 +250,9 @@ Ref<Object> Scene::Find(std::string_view name) const {
     return {};
 }
 Ref<Object> Scene::FindWithTag(std::string_view tag) const {
+    return FindWithTag(Tag(tag));
+}
+Ref<Object> Scene::FindWithTag(const Tag& tag) const {
     for (Object* o : objects_)
         if (o->tag == tag && !o->destroyed_ && o->Active()) return o->Self();
     return {};

@@ -40,6 +40,7 @@ public:
     // Lookups over active, non-template objects in creation order.
     Ref<Object> Find(std::string_view name) const;
     Ref<Object> FindWithTag(std::string_view tag) const;
+    Ref<Object> FindWithTag(const Tag& tag) const;
     // The first behaviour of class T (or derived from it) on an active object. Game code
     // asks this of every new stickman, so the answer is kept until it may have changed.
     template <class T>

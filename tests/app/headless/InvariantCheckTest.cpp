@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "../../crowd/CrowdWorld.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "platform/physics/Collider.h"
 
 namespace ca::test {
 namespace {
@@ -41,7 +43,7 @@ public:
         Step();
     }
 
-    int Check() { return check.Run(scene, engine.clock.FrameCount()); }
+    int Check() { return check.Run(scene, engine.clock.FrameCount(), &engine.physics); }
     std::string Reports() const {
         std::string all;
         for (auto& r : check.Reports()) all += r + "\n";
@@ -57,8 +59,8 @@ TEST(InvariantCheck, AGrownCrowdWithALeaverFreeStickmenAndBulletsKeepsEveryPromi
     EXPECT_EQ(w.Check(), 0) << w.Reports();
     // A member in the middle of column 0 and the last of column 1 leave, as a bullet hit
     // does it: the check right after, with both still standing, and after the frame.
-    Man(w.leader->snakeLists[0][2]).RemoveFromCrowd("Player", {});
-    Man(w.leader->snakeLists[1].back()).RemoveFromCrowd("Player", {});
+    Man(w.leader->snakeLists[0][2]).RemoveFromCrowd();
+    Man(w.leader->snakeLists[1].back()).RemoveFromCrowd();
     EXPECT_EQ(w.Check(), 0) << w.Reports();
     w.Step();
     EXPECT_EQ(w.Check(), 0) << w.Reports();
@@ -91,7 +93,7 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          "2 times in the columns"},
         {"a member without IsParented", [](SoakWorld& w) { Man(w.members[3]).IsParented = false; },
          "IsParented"},
-        {"a member owned by nobody", [](SoakWorld& w) { Man(w.members[3]).Player = {}; },
+        {"a member owned by nobody", [](SoakWorld& w) { Man(w.members[3]).Leader = {}; },
          "is owned by"},
         {"a member twice in ManGo", [](SoakWorld& w) { w.leader->ManGo.push_back(w.members[0]); },
          "twice in ManGo"},
@@ -120,7 +122,7 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          "its last entry"},
         {"a current column past the last", [](SoakWorld& w) { w.leader->_currentColumn = 3; },
          "_currentColumn is 3"},
-        {"a free stickman with an owner", [](SoakWorld& w) { Man(w.free[0]).Bot = w.leader; },
+        {"a free stickman with an owner", [](SoakWorld& w) { Man(w.free[0]).Leader = w.leader; },
          "has an owner"},
         {"a member in the free list",
          [](SoakWorld& w) { w.spawner->AddFreeStickman(w.members[4]); }, "a crowd member"},
@@ -136,6 +138,23 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          [](SoakWorld& w) { w.bullet->GetRaw<Bullet>()->Destination = {}; }, "no destination"},
         {"an idle bullet out of the pool",
          [](SoakWorld& w) { w.pool->Bullets()[1]->transform.SetParent({}); }, "not in the pool"},
+        {"a bullet stopped behind the pool's back",
+         [](SoakWorld& w) { w.bullet->SetActive(false); }, "the pool's search never finds"},
+        {"a NaN position",
+         [](SoakWorld& w) { w.members[2]->transform.SetPosition(Vec3(std::nanf(""), 0, 0)); },
+         "stands outside the world at (nan"},
+        {"a position beyond the world",
+         [](SoakWorld& w) { w.free[1]->transform.SetPosition(Vec3(0, 0, -2e6f)); },
+         "stands outside the world"},
+        {"an infinite scale",
+         [](SoakWorld& w) { w.members[5]->transform.SetLocalScale(Vec3(INFINITY, 1, 1)); },
+         "has the scale (inf"},
+        {"a NaN rotation",
+         [](SoakWorld& w) { w.free[0]->transform.SetLocalEuler(Vec3(std::nanf(""), 0, 0)); },
+         "has a rotation of length"},
+        {"a collider out of the physics world",
+         [](SoakWorld& w) { w.engine.physics.Remove(*w.members[1]->GetRaw<Collider>()); },
+         "is not in the physics world"},
     };
     for (const Corruption& c : cases) {
         SoakWorld w;
@@ -143,6 +162,16 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
         EXPECT_GT(w.Check(), 0) << c.name;
         EXPECT_NE(w.Reports().find(c.report), std::string::npos) << c.name << ":\n" << w.Reports();
     }
+}
+
+// At the end of a frame, a bullet whose destination was just destroyed is still flying:
+// it finds out at its next physics step, where the check holds it to the rule again.
+TEST(InvariantCheck, AfterTheFrameABulletMayStillFlyAtADestroyedDestination) {
+    SoakWorld w;
+    w.bullet->GetRaw<Bullet>()->Destination = {};
+    EXPECT_EQ(w.check.RunAfterFrame(w.scene, w.engine.clock.FrameCount(), &w.engine.physics), 0)
+        << w.Reports();
+    EXPECT_GT(w.Check(), 0);
 }
 
 TEST(InvariantCheck, AMemberThatLeftButStaysIsCaughtTheNextFrame) {

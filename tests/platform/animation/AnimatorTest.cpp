@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
@@ -17,6 +18,9 @@ bool SamePose(const StickmanPose& a, const StickmanPose& b) {
 }
 
 // Settles an animator into whatever its parameters select.
+// The arm pose parameters are the scene data's to name; these tests name them as the game does.
+const std::vector<std::string> kArmPoses = {"Pistol", "Ak", "Rocket"};
+
 void Settle(Animator& a) {
     for (int i = 0; i < 60; ++i) a.Advance(1.0f / 60);
 }
@@ -29,11 +33,11 @@ TEST(Animator, ParametersSelectTheClip) {
     const Case cases[] = {
         {{}, AnimClip::Idle, AnimClip::Idle},
         {{"IsRunning"}, AnimClip::Run, AnimClip::Run},
-        {{"Pistol"}, AnimClip::Run, AnimClip::Pistol},
-        {{"IsRunning", "Ak"}, AnimClip::Run, AnimClip::Ak},
-        {{"Rocket"}, AnimClip::Run, AnimClip::Rocket},
-        {{"Pistol", "Ak"}, AnimClip::Run, AnimClip::Ak},
-        {{"Pistol", "Ak", "Rocket"}, AnimClip::Run, AnimClip::Rocket},
+        {{"Pistol"}, AnimClip::Run, AnimClip::AimOneHand},
+        {{"IsRunning", "Ak"}, AnimClip::Run, AnimClip::AimTwoHands},
+        {{"Rocket"}, AnimClip::Run, AnimClip::Shouldered},
+        {{"Pistol", "Ak"}, AnimClip::Run, AnimClip::AimTwoHands},
+        {{"Pistol", "Ak", "Rocket"}, AnimClip::Run, AnimClip::Shouldered},
         {{"Dead"}, AnimClip::Death, AnimClip::Death},
         {{"IsRunning", "Rocket", "Dead"}, AnimClip::Death, AnimClip::Death},
         {{"Jump"}, AnimClip::Idle, AnimClip::Idle},
@@ -43,14 +47,31 @@ TEST(Animator, ParametersSelectTheClip) {
         for (const char* n : c.set) label += std::string(n) + " ";
         SCOPED_TRACE(label);
         Animator a;
+        a.armPoses = kArmPoses;
         for (const char* n : c.set) a.SetBool(n, true);
         EXPECT_EQ(a.BodyClip(), c.body);
         EXPECT_EQ(a.ArmsClip(), c.arms);
     }
 }
 
+TEST(Animator, ArmPosesAreNamedByDataAndSetOneAtATime) {
+    Animator a;
+    a.armPoses = {"Bow", "Spear"};
+    a.SetBool("Pistol", true);
+    EXPECT_EQ(a.ArmsClip(), AnimClip::Idle) << "a name the data did not give is no parameter";
+    a.SetArmPose("Spear");
+    EXPECT_EQ(a.ArmsClip(), AnimClip::AimTwoHands);
+    a.SetArmPose("Bow");
+    EXPECT_TRUE(a.GetBool("Bow"));
+    EXPECT_FALSE(a.GetBool("Spear")) << "one arm pose at a time";
+    EXPECT_EQ(a.ArmsClip(), AnimClip::AimOneHand);
+    a.SetArmPose("Sword");
+    EXPECT_EQ(a.ArmsClip(), a.BodyClip()) << "an unknown pose clears them all";
+}
+
 TEST(Animator, SetAndGetByName) {
     Animator a;
+    a.armPoses = kArmPoses;
     a.SetBool("Ak", true);
     a.SetBool("Jump", true);
     EXPECT_TRUE(a.GetBool("Ak"));
@@ -62,6 +83,10 @@ TEST(Animator, SetAndGetByName) {
 
 TEST(Animator, SettledPosesShowTheirClip) {
     Animator pistol, ak, rocket, dead;
+    pistol.armPoses = kArmPoses;
+    ak.armPoses = kArmPoses;
+    rocket.armPoses = kArmPoses;
+    dead.armPoses = kArmPoses;
     pistol.SetBool("Pistol", true);
     ak.SetBool("Ak", true);
     rocket.SetBool("Rocket", true);
@@ -82,6 +107,7 @@ TEST(Animator, SettledPosesShowTheirClip) {
 
 TEST(Animator, FirstFrameTakesTheSelectionWithoutBlending) {
     Animator a;
+    a.armPoses = kArmPoses;
     a.speed = 2;
     a.SetBool("IsRunning", true);
     a.Advance(0.05f);
@@ -99,6 +125,7 @@ TEST(Animator, LoopsWrapTheirClipTimeAsFmodDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " x " << c.dt);
         Animator a;
+        a.armPoses = kArmPoses;
         a.speed = c.speed;
         a.SetBool("IsRunning", true);
         float t = 0;
@@ -113,6 +140,8 @@ TEST(Animator, LoopsWrapTheirClipTimeAsFmodDoes) {
 
 TEST(Animator, PlaybackSpeedScalesClipTime) {
     Animator slow, fast;
+    slow.armPoses = kArmPoses;
+    fast.armPoses = kArmPoses;
     fast.speed = 2;
     for (Animator* a : {&slow, &fast}) a->SetBool("IsRunning", true);
     for (int i = 0; i < 10; ++i) slow.Advance(0.02f);
@@ -142,6 +171,7 @@ TEST(Animator, BlendMovesMonotonicallyFromOldToNew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from ? c.from : "idle") + " -> " + c.to);
         Animator a;
+        a.armPoses = kArmPoses;
         a.speed = c.speed;
         if (c.from) a.SetBool(c.from, true);
         Settle(a);
@@ -165,11 +195,13 @@ TEST(Animator, BlendMovesMonotonicallyFromOldToNew) {
 
 TEST(Animator, BlendArrivesExactlyAtTheNewPose) {
     Animator a;
+    a.armPoses = kArmPoses;
     a.speed = 2;
     Settle(a);
     float start = a.Pose().armPitch[1];
     a.SetBool("Ak", true);
     Animator direct;
+    direct.armPoses = kArmPoses;
     direct.SetBool("Ak", true);
     direct.Advance(0);
     for (int i = 0; i < 7; ++i) a.Advance(0.01f);
@@ -187,6 +219,8 @@ TEST(Animator, BlendArrivesExactlyAtTheNewPose) {
 // others are under way.
 TEST(Animator, APoseReadSeldomIsThePoseReadEveryFrame) {
     Animator often, seldom;
+    often.armPoses = kArmPoses;
+    seldom.armPoses = kArmPoses;
     for (Animator* a : {&often, &seldom}) {
         a->speed = 2;
         a->Created();

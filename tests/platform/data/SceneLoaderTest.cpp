@@ -40,17 +40,33 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         e.classes.Add<Probe>();
+        e.classes.AddTag("Player");
+        e.classes.AddTag("Neutral");
         e.dataDir = CA_TEST_DIR "/data/loader";
     }
     std::string Load(const std::string& text) {
         // ctest runs tests in parallel, so each test writes a file of its own.
         std::string path = ::testing::TempDir() + "/scene_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           ".json";
         std::ofstream(path) << text;
         return e.LoadSceneFile(path, "Test");
     }
     Engine e;
 };
+
+TEST_F(LoaderTest, AnUndeclaredTagIsALoadErrorAndTagsCompareByNumber) {
+    EXPECT_EQ(Load(R"({"objects": [{"name": "A", "tag": "Playr"}]})"),
+              ::testing::TempDir() +
+                  "/scene_AnUndeclaredTagIsALoadErrorAndTagsCompareByNumber.json: "
+                  "$.objects[0].tag: expected a known tag, not 'Playr'");
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "tag": "Player"}, {"name": "B"}]})"), "");
+    const Tag player{"Player"};
+    EXPECT_TRUE(e.scene().Find("A")->tag == player);
+    EXPECT_FALSE(e.scene().Find("B")->tag == player);
+    EXPECT_TRUE(e.scene().Find("B")->tag == Tag()) << "no tag is Untagged";
+    EXPECT_EQ(e.scene().FindWithTag(player), e.scene().Find("A"));
+}
 
 TEST_F(LoaderTest, BuildsObjectsFieldsAndHandles) {
     std::string err = Load(R"({"objects": [
@@ -88,7 +104,7 @@ TEST_F(LoaderTest, BuildsObjectsFieldsAndHandles) {
     Probe* q = placed->GetRaw<Probe>();
     EXPECT_EQ(q->count, 9);
     EXPECT_TRUE(q->self == placed);
-    EXPECT_EQ(placed->tag, "Neutral");
+    EXPECT_EQ(placed->tag.Name(), "Neutral");
     EXPECT_EQ(placed->transform.ChildCount(), 1);
     // A template referring to another (Tiny -> Other) loads it once.
     Probe* tiny = p->other->GetRaw<Probe>();
@@ -169,7 +185,8 @@ TEST_F(LoaderTest, EveryKindOfBrokenFileGetsOneMessageAndTheSceneStays) {
         EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
         EXPECT_TRUE(e.scene().Find("Keep")) << c.text;
     }
-    EXPECT_NE(e.LoadSceneFile("/nonexistent/x.json", "X").find("cannot be read"), std::string::npos);
+    EXPECT_NE(e.LoadSceneFile("/nonexistent/x.json", "X").find("cannot be read"),
+              std::string::npos);
 }
 
 // Children nested far deeper than any scene once overflowed the stack (a 50,000-level file

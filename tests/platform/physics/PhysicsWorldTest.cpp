@@ -87,7 +87,7 @@ TEST(PhysicsEntries, BothSidesAreToldOnceWithTheOtherColliderAndObject) {
     ASSERT_EQ(Rec(a).triggers.size(), 1u);
     ASSERT_EQ(Rec(b).triggers.size(), 1u);
     EXPECT_TRUE(Rec(a).triggers[0] == b);
-    EXPECT_EQ(Rec(a).triggers[0]->tag, "Wall");
+    EXPECT_EQ(Rec(a).triggers[0]->tag.Name(), "Wall");
     EXPECT_TRUE(Rec(a).triggerColliders[0] == b->Get<Collider>());
     EXPECT_TRUE(Rec(b).triggers[0] == a);
     EXPECT_TRUE(Rec(b).triggerColliders[0]->GetObject().Get<Recorder>())
