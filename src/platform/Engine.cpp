@@ -5,8 +5,11 @@
 
 namespace ca {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
+    audio.UseSettings(settings_.get());
+    haptics.UseSettings(settings_.get());
     scene_->MakeCurrent();
     routines.MakeCurrent();
     RegisterEngineClasses(classes);
@@ -88,12 +91,23 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
     routines.Clear();
     navigation.Clear();
     physics.Clear();
+    hitFlashes.Clear();
+    audio.SceneChanged();
     scene_.reset();
     scene_ = std::move(fresh);
     scene_->MakeCurrent();
     activeScene_ = std::string(name);
     scene_->SetGameTime(clock.GameTime());
     scene_->EndBuild();  // created hooks run once the whole scene is wired
+    if (scene_->Overflowed()) {
+        // Its created hooks cloned without end: what they made is no scene to play.
+        routines.Clear();
+        physics.Clear();
+        scene_ = std::make_unique<Scene>();
+        scene_->MakeCurrent();
+        return file + ": its objects, as they were created, made more than " +
+               std::to_string(Scene::kMaxObjects) + " objects (templates whose clones clone)";
+    }
     navigation.Bake(*scene_);
     return {};
 }
@@ -113,6 +127,7 @@ void Engine::Frame(double realDelta) {
     navigation.Update(*scene_, static_cast<float>(clock.GameDelta()));
     routines.ResumeDue();
     scene_->RunHook(kHookAfterFrame);
+    audio.Update(clock.RealDelta(), clock.TimeScale());
     if (onRender) onRender();
     scene_->EndFrame(clock.GameTime());
     input.EndFrame();

@@ -164,6 +164,18 @@ async function touchDrag(cdp, from, to, steps = 6) {
   }
 }
 
+// Makes the page believe it is hidden (or shown again), as a switch of tabs or apps does.
+function setPageHidden(p, hidden) {
+  return p.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (h ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function state() {
   return page.evaluate(() => window.crowdArena.state());
 }
@@ -400,15 +412,7 @@ describe("web page", { timeout: 240000 }, () => {
   });
 
   it("pauses while hidden and takes no big time step on return", async () => {
-    const setHidden = (hidden) =>
-      page.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", {
-          configurable: true,
-          get: () => (h ? "hidden" : "visible"),
-        });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(page, hidden);
     await setHidden(true);
     const hidden = await state();
     assert.equal(hidden.paused, true);
@@ -615,9 +619,147 @@ describe("web page", { timeout: 240000 }, () => {
     }
   });
 
-  // The service worker keeps the game: with the server gone and the browser offline, a
-  // reload still starts the game and draws the arena.
-  it("starts offline after the first visit", async () => {
+  // A phone held upright (360 x 640, 3 device pixels a CSS pixel, touch) and on its side.
+  // From the HUD's own layout of each frame: no text under 12 CSS px, no world label over
+  // another label, nothing under the fullscreen button; from the camera: upright, a
+  // stickman at least 24 CSS px tall, and either way the leader near the screen's middle.
+  it("reads on a phone: text sizes, labels apart, the button clear, the stickmen big", async () => {
+    const phones = [
+      { name: "portrait", width: 360, height: 640 },
+      { name: "landscape", width: 640, height: 360 },
+    ];
+    for (const phone of phones) {
+      const phoneContext = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height },
+        deviceScaleFactor: 3,
+        hasTouch: true,
+        isMobile: true,
+      });
+      const p = await phoneContext.newPage();
+      await p.goto(url);
+      await p.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 60000,
+      });
+      const button = await p.evaluate(() => {
+        const b = document.getElementById("fullscreen").getBoundingClientRect();
+        const c = document.getElementById("canvas").getBoundingClientRect();
+        return { left: b.left - c.left, top: b.top - c.top, right: b.right - c.left,
+          bottom: b.bottom - c.top, canvasHeight: c.height };
+      });
+      // Upright, the title bar holds the button, clear of the game altogether.
+      if (phone.name === "portrait") assert.ok(button.bottom <= 0, `button at ${button.top}`);
+      let samples = 0;
+      let smallest = Infinity;
+      let worldShown = 0;
+      let worldHidden = 0;
+      for (let i = 0; i < 12; ++i) {
+        await p.waitForTimeout(250);
+        const s = await p.evaluate(() => window.crowdArena.state());
+        const ratio = s.pixelRatio;
+        const [, height] = s.screen;
+        // The button's box in drawing-buffer pixels from the bottom left, as the HUD's.
+        const clear = [button.left * ratio, height - button.bottom * ratio,
+          button.right * ratio, height - button.top * ratio];
+        const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+        const shown = s.hud.labels.filter((l) => l.shown);
+        for (const l of s.hud.labels) (l.world ? (l.shown ? ++worldShown : ++worldHidden) : 0);
+        for (const l of shown) {
+          smallest = Math.min(smallest, l.px / ratio);
+          assert.ok(l.px / ratio >= 12, `${phone.name}: "${l.text}" is ${l.px / ratio} CSS px`);
+          assert.ok(!overlaps(l.box, clear), `${phone.name}: "${l.text}" under the button`);
+        }
+        for (const a of shown.filter((l) => l.world)) {
+          for (const b of shown) {
+            if (a === b || !overlaps(a.box, b.box)) continue;
+            // A world label's own letters and panel share one box; others must not meet it.
+            if (b.world && a.box.join() === b.box.join()) continue;
+            assert.fail(`${phone.name}: "${a.text}" covers "${b.text}"`);
+          }
+        }
+        if (s.framing) {
+          // Upright, the screen is narrow and the camera comes closer. On its side it keeps
+          // the framing of a 16:9 window, which the recorded matches were played with.
+          const tall = s.framing.height / ratio;
+          if (phone.name === "portrait")
+            assert.ok(tall >= 24, `${phone.name}: the leader stands ${tall.toFixed(1)} CSS px`);
+          const [x, y] = s.framing.player;
+          assert.ok(x > s.screen[0] * 0.25 && x < s.screen[0] * 0.75, `${phone.name}: x ${x}`);
+          assert.ok(y > height * 0.25 && y < height * 0.75, `${phone.name}: y ${y}`);
+        }
+        ++samples;
+      }
+      const s = await p.evaluate(() => window.crowdArena.state());
+      console.log(`  ${phone.name}: ${samples} frames, smallest text ${smallest.toFixed(1)} CSS px, ` +
+        `world labels shown ${worldShown}, hidden ${worldHidden}, leader ` +
+        `${(s.framing.height / s.pixelRatio).toFixed(0)} CSS px tall`);
+      await p.screenshot({ path: join(outDir, `phone-readable-${phone.name}.png`) });
+      await phoneContext.close();
+    }
+  });
+
+  // Sound and vibration on a fresh page of a returning player: the audio context starts
+  // suspended (browsers allow sound only after a tap or key press) and runs once tapped,
+  // goes quiet while the page is hidden and runs again on its return; a hit on the
+  // player's crowd asks the phone to vibrate.
+  it("starts its audio on the first tap, and vibrates when the player's crowd is hit", async () => {
+    const soundContext = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio,
+      hasTouch: true });
+    await soundContext.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, "vibrate", {
+        configurable: true,
+        value: (pattern) => { window.vibrations.push(pattern); return true; },
+      });
+    });
+    const p = await soundContext.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(String(e)));
+    const running = () => p.waitForFunction(() => document.body.dataset.state === "running",
+      null, { timeout: 60000 });
+    await p.goto(url);
+    await running();
+    for (const seen of ["LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral",
+      "Tutorial", "TutorialNew"])
+      await p.evaluate((k) => window.crowdArena.setSetting(k, 1), seen);
+    await p.goto(url + "?seed=2");
+    await running();
+    const audio = () => p.evaluate(() => window.crowdArena.state().audio);
+    const before = await audio();
+    assert.equal(before.output, "openal", "the page plays through OpenAL");
+    console.log(`  audio before a tap: ${before.state}`);
+    assert.notEqual(before.state, "none");
+
+    const box = await canvasBox(p);
+    await p.touchscreen.tap(box.left + box.width / 2, box.top + box.height * 0.7);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 10000 });
+    await p.waitForFunction(() => window.crowdArena.state().audio.music === "match", null,
+      { timeout: 10000 });
+
+    const setHidden = (hidden) => setPageHidden(p, hidden);
+    await setHidden(true);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "suspended", null,
+      { timeout: 5000 });
+    await setHidden(false);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 5000 });
+
+    await p.waitForFunction(() => window.crowdArena.state().haptics.requests > 0, null,
+      { timeout: 90000 });
+    const s = await p.evaluate(() => window.crowdArena.state());
+    const vibrations = await p.evaluate(() => window.vibrations);
+    console.log(`  vibrations ${JSON.stringify(vibrations)} by game second ` +
+      `${s.gameTime?.toFixed?.(1) ?? "?"}; sounds ${JSON.stringify(s.audio.sounds)}`);
+    assert.ok(vibrations.length >= 1, "navigator.vibrate was asked");
+    assert.ok([40, 300].includes(vibrations[0]), `a buzz of ${vibrations[0]} ms`);
+    assert.ok(s.audio.sounds.hit >= 1, "the hit was heard too");
+    assert.deepEqual(errors, []);
+    await soundContext.close();
+  });
+
+  // The page installs, and the service worker keeps the game: with the server gone and the
+  // browser offline, a reload still starts the game and draws the arena.
+  it("installs, and starts offline after the first visit", async () => {
     const own = await serve(pageDir, 0);
     const offline = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio });
     const p = await offline.newPage();
@@ -629,6 +771,13 @@ describe("web page", { timeout: 240000 }, () => {
         timeout: 60000,
       });
       assert.equal(await p.evaluate(() => window.crowdArena.offlineReady()), true);
+      // The browser's own verdict on installing the page to the home screen: nothing
+      // against it but the test's private browsing context.
+      const cdp = await offline.newCDPSession(p);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      await cdp.detach();
+      assert.deepEqual(
+        installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), []);
       own.server.closeAllConnections();
       await new Promise((done) => own.server.close(done));
       await offline.setOffline(true);
