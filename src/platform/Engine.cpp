@@ -5,7 +5,8 @@
 
 namespace ca {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
     scene_->MakeCurrent();
     routines.MakeCurrent();
