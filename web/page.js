@@ -160,7 +160,18 @@ function isFilled() {
   return page.body.classList.contains("filled");
 }
 
+// The button sits in the title bar while there is one (a phone held upright, a desktop
+// window) and over the game only when the game fills the screen; the game keeps its
+// labels from under it there.
+function placeButton() {
+  const header = document.querySelector("header");
+  const inBar = getComputedStyle(header).display !== "none" && !fullscreenElement();
+  const home = inBar ? header : page.stage;
+  if (page.button.parentElement !== home) home.insertBefore(page.button, inBar ? null : page.overlay);
+}
+
 function updateButton() {
+  placeButton();
   const on = fullscreenElement() !== null || isFilled();
   page.button.innerHTML = on ? icons.leave : icons.enter;
   page.button.setAttribute("aria-label", on ? "Leave fullscreen" : "Fullscreen");
@@ -196,6 +207,7 @@ async function toggleFullscreen() {
 }
 
 page.button.addEventListener("click", toggleFullscreen);
+window.addEventListener("resize", placeButton);
 document.addEventListener("fullscreenchange", updateButton);
 document.addEventListener("webkitfullscreenchange", updateButton);
 document.addEventListener("keydown", (e) => {

@@ -1,7 +1,10 @@
 #include "arena/FieldConstructions.h"
 
+#include <algorithm>
+
 #include "arena/ClosingRing.h"
 #include "platform/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
@@ -19,7 +22,24 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 }  // namespace
 
 void FieldConstructions::FirstUpdate() {
+    start_ = GetTransform().Position();
     ClosingRoutine();
+}
+
+// The field closes on every side alike, so each corner moves in as far as the walls do:
+// a wall draws each end back by the distance it has come, and the walls meet at the
+// corners instead of crossing there. Only the drawing changes; what the wall touches and
+// the game's state stay as they are.
+void FieldConstructions::DrawEndsBack() {
+    MeshRenderer* mesh = GetObject().GetRaw<MeshRenderer>();
+    if (!mesh) return;
+    Vec3 moved = GetTransform().Position() - start_;
+    float distance = glm::length(Vec2(moved.x, moved.z));
+    int along = mesh->size.x >= mesh->size.z ? 0 : 2;  // the wall's long side
+    float length = mesh->size[along];
+    Vec3 scale(1);
+    if (length > 0) scale[along] = std::max(0.0f, length - 2 * distance) / length;
+    mesh->drawScale = scale;
 }
 
 Routine FieldConstructions::ClosingRoutine() {
@@ -39,6 +59,7 @@ Routine FieldConstructions::ClosingRoutine() {
             float step = movementSpeed * float(Engine::Get().clock.GameDelta());
             Vec3 p = MoveTowards(GetTransform().Position(), target, step);
             GetTransform().SetPosition(p);
+            DrawEndsBack();
             remaining = Distance(p, target);
             co_await NextFrame();
         }

@@ -29,9 +29,11 @@ private:
     Routine HideWarningRoutine();
     void ShowWarning();
     Vec3 NextTarget() const;
+    void DrawEndsBack();
 
     Ref<Object> _warningGO;  // carries a UIText; may be shared by several walls
     int _warningsShown = 0;  // times this wall showed the warning and hid it again
+    Vec3 start_{0};          // where the wall stood before its first move
 };
 
 }  // namespace ca

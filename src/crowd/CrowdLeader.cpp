@@ -40,6 +40,7 @@ void CrowdLeader::AddMan(NeutralMan& man, Ref<Object> obj) {
 
 void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
     if (snakeLists.empty()) {
+        _currentColumn = 0;  // the first column, whatever the scene data said
         snakeLists.emplace_back();
         snakeLists[_currentColumn].push_back(obj);
         man.JoinCrowd(_crowdMaterial, ObjectRef());

@@ -8,6 +8,7 @@
 #include "combat/BulletPool.h"
 #include "combat/GameTags.h"
 #include "combat/WeaponController.h"
+#include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -196,7 +197,14 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
 
 void NeutralMan::TakeDamage() {
     HealthPoints -= 1;
+    if (HealthPoints > 0) FlashHit();  // one that falls flashes as it leaves
     CheckHealth();
+}
+
+// Seen, not played: the flash outlives the member, which usually leaves in the same frame.
+void NeutralMan::FlashHit() {
+    Engine& engine = Engine::Get();
+    engine.hitFlashes.Add(GetTransform().Position() + Vec3(0, 0.8f, 0), engine.clock.GameTime());
 }
 
 void NeutralMan::CheckHealth() {
@@ -237,6 +245,7 @@ void NeutralMan::RemoveFromCrowd() {
     // Two hits in one step must not make the crowd lose the same member twice.
     if (left_) return;
     left_ = true;
+    FlashHit();  // a member leaves only when it or its leader is hit
     if (NeutralMan* behind = TargetFollowing ? TargetFollowing->GetRaw<NeutralMan>() : nullptr)
         behind->JoinCrowd(_manMesh ? _manMesh->GetMaterial() : Ref<Material>(), _targetToFollow);
     if (CrowdLeader* leader = Leader.Get()) {
@@ -255,7 +264,7 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("IsParented", IsParented);
     v.Field("distance", distance);
     v.Field("TargetFollowing", TargetFollowing);
-    v.Field("ColumnNum", ColumnNum);
+    v.Field("ColumnNum", ColumnNum, IntRange{0, 2});
     // The one leader shows under the names of the two kinds it can be, as scene data and
     // dumps name them; a gone leader shows under neither.
     const bool player = InPlayersCrowd();

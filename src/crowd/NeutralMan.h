@@ -57,6 +57,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
+    void FlashHit();
     void TakeDamage();
     void CheckHealth();
     void SearchNearestEnemy();

@@ -113,7 +113,7 @@ void BotController::Fields(FieldVisitor& v) {
     v.Field("_poses", _poses);
     v.Field("ManGo", ManGo);
     v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn);
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
     v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("_rend", _rend);
     v.Field("_crowdMaterial", _crowdMaterial);

@@ -21,6 +21,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
+#include "platform/render/HitFlashes.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -51,6 +52,8 @@ public:
     PhysicsWorld physics;
     Navigation navigation;
     ClassRegistry classes;
+    // Where things were just hit: drawn for a moment, no part of the scene or its state.
+    HitFlashes hitFlashes;
     // The screen in pixels: the window's size, or a fixed virtual screen when headless.
     int screenWidth = 1280;
     int screenHeight = 720;

@@ -82,8 +82,12 @@ TEST(CampaignRun, TheArenaSummaryHasTheSameFields) {
     EXPECT_EQ(j["kills"], 0);
     EXPECT_EQ(j["coins"], 0);
     const std::string result = j["result"];
-    if (result == "win") EXPECT_EQ(j["placement"], 1);
-    if (result == "lose") EXPECT_GE(j["placement"].get<int>(), 2);
+    if (result == "win") {
+        EXPECT_EQ(j["placement"], 1);
+    }
+    if (result == "lose") {
+        EXPECT_GE(j["placement"].get<int>(), 2);
+    }
     EXPECT_GE(j["peak_crowd"].get<int>(), j["crowds"][0]["size"].get<int>());
 }
 

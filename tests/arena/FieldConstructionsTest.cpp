@@ -8,6 +8,8 @@
 #include "arena/FieldConstructions.h"
 #include "platform/Engine.h"
 #include "platform/data/StateDump.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
 
 namespace ca {
@@ -105,6 +107,40 @@ TEST_F(ClosingFieldTest, SevenOneUnitMovesTowardsTheCentreThenStays) {
     RunUntil(RestAfterMove(7) + 60);
     EXPECT_EQ(Pos("Far"), done) << "seven moves, then the wall stays";
     EXPECT_NEAR(done.x, 3, 0.011f);
+}
+
+// The arena's square of walls: as they close, each draws its ends back by as far as it
+// has come, so once closed the north wall's drawing ends at the east and west walls' outer
+// faces instead of crossing them; what it touches, and the game's state, stay as they were.
+TEST_F(ClosingFieldTest, ClosedWallsMeetAtTheCornersWithoutOvershooting) {
+    auto wall = [](const char* name, Vec3 p, Vec3 size) {
+        auto v = [](Vec3 a) {
+            return "[" + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
+                   std::to_string(a.z) + "]";
+        };
+        return std::string(R"({"name": ")") + name + R"(", "tag": "Wall", "position": )" + v(p) +
+               R"(, "behaviours": [{"class": "Collider", "shape": "box", "size": )" + v(size) +
+               R"(}, {"class": "MeshRenderer", "mesh": "box", "size": )" + v(size) +
+               R"(}, {"class": "FieldConstructions", "centerPoint": "c", "movementSpeed": 1,
+                   "_warningGO": "w"}]})";
+    };
+    Load(Vec3(0, 0.5f, 0), wall("N", Vec3(0, 0.5f, 15.25f), Vec3(31, 1, 0.5f)) + "," +
+                               wall("E", Vec3(15.25f, 0.5f, 0), Vec3(0.5f, 1, 31)));
+    std::string before = DumpJson(DumpState(e));
+    RunUntil(RestAfterMove(FieldConstructions::kMoves) + 1);
+    const MeshRenderer& north = *e.scene().Find("N")->GetRaw<MeshRenderer>();
+    const MeshRenderer& east = *e.scene().Find("E")->GetRaw<MeshRenderer>();
+    float northEnd = north.WorldBounds().max.x;
+    float eastOuterFace = east.WorldBounds().max.x;
+    EXPECT_NEAR(Pos("E").x, 8.25f, 0.011f);
+    EXPECT_NEAR(northEnd, eastOuterFace, 0.03f);
+    EXPECT_NEAR(east.WorldBounds().max.z, north.WorldBounds().max.z, 0.03f);
+    // Only the drawing: the wall's size and collider are the scene's, and no state field
+    // tells of the trimming.
+    EXPECT_EQ(north.size, Vec3(31, 1, 0.5f));
+    EXPECT_EQ(e.scene().Find("N")->GetRaw<Collider>()->size, Vec3(31, 1, 0.5f));
+    EXPECT_EQ(DumpJson(DumpState(e)).find("drawScale"), std::string::npos);
+    EXPECT_EQ(before.find("drawScale"), std::string::npos);
 }
 
 TEST_F(ClosingFieldTest, FirstWarningKeepsTheSceneTextLaterOnesAreEmpty) {

@@ -204,7 +204,9 @@ TEST_F(LevelPacing, TheTruceSparesBotsUntilItEndsAndFullCrowdsSpareEachOther) {
     bot->crowdLimit = bot->ManGo.size();
     EXPECT_FALSE(bot->FightsBots()) << "a full crowd has nothing to gain";
     bot->crowdLimit = limit;
-    if (bot->ManGo.size() < limit) EXPECT_TRUE(bot->FightsBots());
+    if (bot->ManGo.size() < limit) {
+        EXPECT_TRUE(bot->FightsBots());
+    }
 }
 
 TEST_F(LevelPacing, TheArenaHasNoneOfTheseRules) {

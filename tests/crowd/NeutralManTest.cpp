@@ -308,6 +308,18 @@ TEST(NeutralMan, HealthPointsCountHits) {
     Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     Man(member).TriggerEntered(CrowdWorld::Touch(bullet));
     EXPECT_EQ(player->left, 1) << "a third hit in the same step loses nothing more";
+    // Each of the two hits that counted flashes where the member stood, for a moment, the
+    // member gone or not.
+    int lit = 0;
+    const double now = w.engine.clock.GameTime();
+    w.engine.hitFlashes.ForEachLit(now, [&](const HitFlashes::Flash& f, float) {
+        ++lit;
+        EXPECT_NEAR(f.at.z, -1, 1e-4f);
+    });
+    EXPECT_EQ(lit, 2);
+    lit = 0;
+    w.engine.hitFlashes.ForEachLit(now + HitFlashes::kSeconds, [&](auto&, float) { ++lit; });
+    EXPECT_EQ(lit, 0) << "and is gone";
 }
 
 TEST(NeutralMan, ASecondBulletInTheStepOfTheKillPassesTheDeadMemberBy) {

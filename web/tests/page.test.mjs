@@ -615,9 +615,87 @@ describe("web page", { timeout: 240000 }, () => {
     }
   });
 
-  // The service worker keeps the game: with the server gone and the browser offline, a
-  // reload still starts the game and draws the arena.
-  it("starts offline after the first visit", async () => {
+  // A phone held upright (360 x 640, 3 device pixels a CSS pixel, touch) and on its side.
+  // From the HUD's own layout of each frame: no text under 12 CSS px, no world label over
+  // another label, nothing under the fullscreen button; from the camera: upright, a
+  // stickman at least 24 CSS px tall, and either way the leader near the screen's middle.
+  it("reads on a phone: text sizes, labels apart, the button clear, the stickmen big", async () => {
+    const phones = [
+      { name: "portrait", width: 360, height: 640 },
+      { name: "landscape", width: 640, height: 360 },
+    ];
+    for (const phone of phones) {
+      const phoneContext = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height },
+        deviceScaleFactor: 3,
+        hasTouch: true,
+        isMobile: true,
+      });
+      const p = await phoneContext.newPage();
+      await p.goto(url);
+      await p.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 60000,
+      });
+      const button = await p.evaluate(() => {
+        const b = document.getElementById("fullscreen").getBoundingClientRect();
+        const c = document.getElementById("canvas").getBoundingClientRect();
+        return { left: b.left - c.left, top: b.top - c.top, right: b.right - c.left,
+          bottom: b.bottom - c.top, canvasHeight: c.height };
+      });
+      // Upright, the title bar holds the button, clear of the game altogether.
+      if (phone.name === "portrait") assert.ok(button.bottom <= 0, `button at ${button.top}`);
+      let samples = 0;
+      let smallest = Infinity;
+      let worldShown = 0;
+      let worldHidden = 0;
+      for (let i = 0; i < 12; ++i) {
+        await p.waitForTimeout(250);
+        const s = await p.evaluate(() => window.crowdArena.state());
+        const ratio = s.pixelRatio;
+        const [, height] = s.screen;
+        // The button's box in drawing-buffer pixels from the bottom left, as the HUD's.
+        const clear = [button.left * ratio, height - button.bottom * ratio,
+          button.right * ratio, height - button.top * ratio];
+        const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+        const shown = s.hud.labels.filter((l) => l.shown);
+        for (const l of s.hud.labels) (l.world ? (l.shown ? ++worldShown : ++worldHidden) : 0);
+        for (const l of shown) {
+          smallest = Math.min(smallest, l.px / ratio);
+          assert.ok(l.px / ratio >= 12, `${phone.name}: "${l.text}" is ${l.px / ratio} CSS px`);
+          assert.ok(!overlaps(l.box, clear), `${phone.name}: "${l.text}" under the button`);
+        }
+        for (const a of shown.filter((l) => l.world)) {
+          for (const b of shown) {
+            if (a === b || !overlaps(a.box, b.box)) continue;
+            // A world label's own letters and panel share one box; others must not meet it.
+            if (b.world && a.box.join() === b.box.join()) continue;
+            assert.fail(`${phone.name}: "${a.text}" covers "${b.text}"`);
+          }
+        }
+        if (s.framing) {
+          // Upright, the screen is narrow and the camera comes closer. On its side it keeps
+          // the framing of a 16:9 window, which the recorded matches were played with.
+          const tall = s.framing.height / ratio;
+          if (phone.name === "portrait")
+            assert.ok(tall >= 24, `${phone.name}: the leader stands ${tall.toFixed(1)} CSS px`);
+          const [x, y] = s.framing.player;
+          assert.ok(x > s.screen[0] * 0.25 && x < s.screen[0] * 0.75, `${phone.name}: x ${x}`);
+          assert.ok(y > height * 0.25 && y < height * 0.75, `${phone.name}: y ${y}`);
+        }
+        ++samples;
+      }
+      const s = await p.evaluate(() => window.crowdArena.state());
+      console.log(`  ${phone.name}: ${samples} frames, smallest text ${smallest.toFixed(1)} CSS px, ` +
+        `world labels shown ${worldShown}, hidden ${worldHidden}, leader ` +
+        `${(s.framing.height / s.pixelRatio).toFixed(0)} CSS px tall`);
+      await p.screenshot({ path: join(outDir, `phone-readable-${phone.name}.png`) });
+      await phoneContext.close();
+    }
+  });
+
+  // The page installs, and the service worker keeps the game: with the server gone and the
+  // browser offline, a reload still starts the game and draws the arena.
+  it("installs, and starts offline after the first visit", async () => {
     const own = await serve(pageDir, 0);
     const offline = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio });
     const p = await offline.newPage();
@@ -629,6 +707,13 @@ describe("web page", { timeout: 240000 }, () => {
         timeout: 60000,
       });
       assert.equal(await p.evaluate(() => window.crowdArena.offlineReady()), true);
+      // The browser's own verdict on installing the page to the home screen: nothing
+      // against it but the test's private browsing context.
+      const cdp = await offline.newCDPSession(p);
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      await cdp.detach();
+      assert.deepEqual(
+        installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito"), []);
       own.server.closeAllConnections();
       await new Promise((done) => own.server.close(done));
       await offline.setOffline(true);

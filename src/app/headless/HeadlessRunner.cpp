@@ -32,7 +32,7 @@ bool GatherInput(const Engine& engine, const CommandLine& cl, uint64_t frames,
         input = MonkeyInput::Script(cl.seed, frames, engine.screenWidth, engine.screenHeight);
     } else if (!cl.inputFile.empty()) {
         std::string text;
-        if (!ReadTextFile(cl.inputFile, text, error)) return false;
+        if (!ReadTextFile(cl.inputFile, text, error, kMaxRunFileBytes)) return false;
         InputScript check;  // for its messages, which name the event
         if (!check.Parse(text, error) || !ParseJson(text, input, error)) {
             error = cl.inputFile + ": " + error;
@@ -107,7 +107,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     InvariantCheck check;
     StepHook hook{engine};
     if (cl.checkInvariants)
-        engine.onPhysicsStep = [&] { check.Run(engine.scene(), engine.clock.FrameCount()); };
+        engine.onPhysicsStep = [&] {
+            check.Run(engine.scene(), engine.clock.FrameCount(), &engine.physics);
+        };
 
     const bool replaying = !cl.replayFile.empty();
     const bool hashing = replaying || !cl.recordFile.empty();
@@ -123,6 +125,9 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        // Once more after the end of the frame, with its destroys done.
+        if (cl.checkInvariants)
+            check.RunAfterFrame(engine.scene(), engine.clock.FrameCount(), &engine.physics);
         match.Observe(engine);
         events.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;

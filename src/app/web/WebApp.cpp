@@ -14,6 +14,7 @@
 #include "campaign/LevelFlow.h"
 #include "campaign/StartRouter.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/LocalStorageSettings.h"
 #include "platform/ui/UIElement.h"
 
@@ -131,6 +132,19 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
             {"cpuMs", s.cpuSeconds * 1000}, {"background", Json::array({sky.x, sky.y, sky.z})}};
     });
     debug_.Add("uiScale", [] { return Json(UIElement::Scale()); });
+    // Where the camera frames the player's leader: its feet on the screen and how tall it
+    // stands there, drawing-buffer pixels.
+    debug_.Add("framing", [this] {
+        Ref<Object> player = engine_.scene().FindWithTag("Player");
+        Ref<Camera> camera = Camera::Main();
+        if (!player || !camera) return Json(nullptr);
+        const MeshRenderer* mesh = player->GetRaw<MeshRenderer>();
+        Vec3 feet = player->transform.Position();
+        float tall = mesh ? mesh->WorldBounds().Extents().y * 2 : 0;
+        Vec3 a = camera->WorldToScreenPoint(feet);
+        Vec3 b = camera->WorldToScreenPoint(feet + Vec3(0, tall, 0));
+        return Json{{"player", Json::array({a.x, a.y})}, {"height", glm::length(Vec2(b - a))}};
+    });
     // Every text of the last frame where it stood (drawing-buffer pixels, bottom left
     // origin), its size, and whether it was drawn; and the areas labels keep clear.
     debug_.Add("hud", [this] {

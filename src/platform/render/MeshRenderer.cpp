@@ -9,15 +9,15 @@ namespace ca {
 
 Vec3 MeshRenderer::MeshScale() const {
     // A stickman keeps its rig's proportions at any size: scaled by its height on every axis.
-    if (MeshKindOf(mesh) == MeshKind::kStickman) return Vec3(size.y);
-    return size;
+    if (MeshKindOf(mesh) == MeshKind::kStickman) return Vec3(size.y) * drawScale;
+    return size * drawScale;
 }
 
 Bounds MeshRenderer::LocalBounds() const {
     if (MeshKindOf(mesh) == MeshKind::kStickman)
         return Bounds{offset + StickmanRigMin() * MeshScale(),
                       offset + StickmanRigMax() * MeshScale()};
-    Vec3 h = glm::abs(size) * 0.5f;
+    Vec3 h = glm::abs(MeshScale()) * 0.5f;
     return Bounds{offset - h, offset + h};
 }
 

@@ -15,7 +15,10 @@ public:
     // object's Animator). Unit shapes fill the box `size`; the stickman is drawn at its rig
     // size (about 1.3 tall) times size.y on every axis, so it keeps its rig's proportions.
     std::string mesh = "box";
-    Vec3 size{1};    // the mesh's extents before the object's scale
+    Vec3 size{1};  // the mesh's extents before the object's scale
+    // Stretches the drawing only, not the size the game reads: a look, no part of the
+    // scene's data or the game's state (a closing wall draws its ends back with it).
+    Vec3 drawScale{1};
     Vec3 offset{0};  // the mesh's centre in the object's local space (stickman: its feet)
     Ref<Material> material;
     bool castShadow = true;  // a soft blob on the ground below it (never for planes, rings)

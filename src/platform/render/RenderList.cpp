@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -89,6 +90,15 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
             }
         }
     }
+    // A hit: a hot burst where the stickman stood, in a colour that shows on the pale
+    // floor and on any crowd, gone at once.
+    Engine::Get().hitFlashes.ForEachLit(gameTime, [&](const HitFlashes::Flash& f, float u) {
+        float fade = 1 - u;
+        blendedParticles.push_back({Vec4(f.at, 1.6f * (0.7f + 0.6f * u)),
+                                    Color(1.0f, 0.6f, 0.1f, fade), Vec4(3, 0, 0, 0)});
+        additiveParticles.push_back(
+            {Vec4(f.at, 0.7f * fade), Color(1, 1, 0.85f, fade), Vec4(0, 0, 0, 0)});
+    });
     return true;
 }
 
