@@ -31,6 +31,7 @@ inline void StartArena(Engine& e, uint64_t seed) {
     CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
+    cl.scene = "Arena";  // the build list starts at the campaign's router
     cl.dataDir = CA_DATA_DIR;
     if (std::string error = SetUpGame(e, cl); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());

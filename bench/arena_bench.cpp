@@ -215,6 +215,26 @@ void BM_FullArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullArenaFrame)->Unit(benchmark::kMicrosecond);
 
+// The mixer's cost in the full arena of 400 members, rendering every frame's sound as the
+// game does on a device (the goal: under 2 % of a 1/60 s frame), and the most voices it
+// held (at most Mixer::kMaxVoices however many members fire).
+void PrintAudio() {
+    FullArena a(1);
+    a.e.audio.SetOutput(std::make_unique<ca::DiscardOutput>());
+    const double before = a.e.audio.UpdateSeconds();
+    const uint64_t updates = a.e.audio.Updates();
+    const Figures f = Measure(a, 60);
+    const double us = 1e6 * (a.e.audio.UpdateSeconds() - before) /
+                      double(std::max<uint64_t>(1, a.e.audio.Updates() - updates));
+    uint64_t started = 0;
+    for (uint64_t n : a.e.audio.Counts()) started += n;
+    std::printf(
+        "audio_us_per_frame: %.1f (%.2f%% of a 1/60 s frame, %.1f%% of this frame's "
+        "%.0f us; peak_voices %d of %d, sounds_started %llu)\n",
+        us, us / (1e6 / 60) * 100, us / f.frameUs * 100, f.frameUs, a.e.audio.mixer().PeakVoices(),
+        ca::Mixer::kMaxVoices, static_cast<unsigned long long>(started));
+}
+
 }  // namespace
 
 // Whether a larger arena's window holds the same kind of scene as the 400 arena's: as dense,
@@ -283,6 +303,7 @@ int main(int argc, char** argv) {
     const double growth =
         std::max(f1600.StepNsPerStickman(), f10000.StepNsPerStickman()) / f400.StepNsPerStickman();
     const double allocs = std::max({f400.allocs, f1600.allocs, f10000.allocs});
+    PrintAudio();
     std::printf("frame_us: %.1f\n", f400.frameUs);
     std::printf("step_us: %.1f\n", f400.stepUs);
     std::printf("alloc_per_frame: %.2f\n", allocs);

@@ -19,6 +19,8 @@ const char* Usage() {
            "  --settings FILE       stored settings file (default: the user's data folder;\n"
            "                        headless runs without it start as a fresh install)\n"
            "  --dump FILE           headless: write the final state as JSON\n"
+           "  --audio-out FILE      headless: write the whole run's sound and music as a WAV\n"
+           "                        file (16-bit stereo, 44.1 kHz)\n"
            "  --data DIR            the game's data folder\n"
            "  --screenshot FILE     run headless up to --at, then save one frame as a PNG\n"
            "  --at SECONDS          the moment of the screenshot (default 0)\n"
@@ -109,6 +111,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(c.settingsFile)) return std::nullopt;
         } else if (a == "--dump") {
             if (!value(c.dumpFile)) return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(c.audioOutFile)) return std::nullopt;
         } else if (a == "--data") {
             if (!value(c.dataDir)) return std::nullopt;
         } else if (a == "--monkey") {

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string inputFile;
     std::string settingsFile;
     std::string dumpFile;
+    std::string audioOutFile;  // --audio-out FILE: the run's sound as a WAV file (headless)
     std::string dataDir;
     // --screenshot FILE --at SECONDS [--size WxH]: run headless up to that moment, then
     // render one frame offscreen into FILE.

@@ -23,6 +23,7 @@
 #include "leaders/BotHunt.h"
 #include "leaders/PlayerController.h"
 #include "match/CameraMove.h"
+#include "match/CrowdSounds.h"
 #include "match/EnableCameraDepthInForward.h"
 #include "match/GameManager.h"
 #include "match/Leaderboard.h"
@@ -48,6 +49,7 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<PosController>();
     classes.Add<SaveRotation>();
     classes.Add<Soul>();
+    classes.Add<CrowdSounds>();
     classes.Add<EnableCameraDepthInForward>();
     classes.Add<NeutralMan>();
     classes.Add<NeutralPool>();

@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include <filesystem>
+
 #include "app/GameClasses.h"
 #include "app/GameFiles.h"
 #include "campaign/CampaignScenes.h"
@@ -13,6 +15,10 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
     if (!files.error.empty()) return files.error;
     engine.dataDir = files.dataDir;
     if (std::string e = engine.LoadBuildList(); !e.empty()) return e;
+    // A data folder without a sound bank plays silent; a broken bank is an error.
+    const std::string sounds = engine.dataDir + "/sounds.json";
+    if (std::filesystem::exists(sounds))
+        if (std::string e = engine.audio.LoadBank(sounds); !e.empty()) return e;
     RegisterGameClasses(engine.classes);
     if (std::string e = CampaignScenes::Install(engine); !e.empty()) return e;
     engine.random.Seed(cl.seed);

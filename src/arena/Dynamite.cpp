@@ -1,6 +1,7 @@
 #include "arena/Dynamite.h"
 
 #include "arena/BlastLeader.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 
@@ -23,6 +24,7 @@ void Dynamite::Tutorial() {
 
 Routine Dynamite::FuseRoutine() {
     BlinkRoutine();
+    if (Ref<SoundSource> fuse = GetObject().Get<SoundSource>()) fuse->Play();  // set in data
     co_await RealSeconds(kFuseSeconds);
     // A second fuse (the tutorial's, then a touch) that burns down in the same frame as
     // the first finds the dynamite already gone: there is only ever one explosion.

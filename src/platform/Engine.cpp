@@ -8,6 +8,8 @@ namespace ca {
 Engine::Engine()
     : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
+    audio.UseSettings(settings_.get());
+    haptics.UseSettings(settings_.get());
     scene_->MakeCurrent();
     routines.MakeCurrent();
     RegisterEngineClasses(classes);
@@ -90,6 +92,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
     navigation.Clear();
     physics.Clear();
     hitFlashes.Clear();
+    audio.SceneChanged();
     scene_.reset();
     scene_ = std::move(fresh);
     scene_->MakeCurrent();
@@ -124,6 +127,7 @@ void Engine::Frame(double realDelta) {
     navigation.Update(*scene_, static_cast<float>(clock.GameDelta()));
     routines.ResumeDue();
     scene_->RunHook(kHookAfterFrame);
+    audio.Update(clock.RealDelta(), clock.TimeScale());
     if (onRender) onRender();
     scene_->EndFrame(clock.GameTime());
     input.EndFrame();

@@ -7,7 +7,8 @@
 //   3. first updates still due, then every frame hook, then navigation agents;
 //   4. timed routines that are due;
 //   5. after-frame hooks (camera, markers);
-//   6. render (a front end's callback; none headless);
+//   6. sound: the mixer renders what its output takes; then render (a front end's
+//      callback; none headless);
 //   7. end of frame: destroys that are due, then a scene load if one was asked for.
 #include <cassert>
 #include <functional>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/data/ClassRegistry.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -54,12 +57,18 @@ public:
     ClassRegistry classes;
     // Where things were just hit: drawn for a moment, no part of the scene or its state.
     HitFlashes hitFlashes;
+    Audio audio;
+    Haptics haptics;
     // The screen in pixels: the window's size, or a fixed virtual screen when headless.
     int screenWidth = 1280;
     int screenHeight = 720;
 
     Settings& settings() { return *settings_; }
-    void SetSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
+    void SetSettings(std::unique_ptr<Settings> s) {
+        settings_ = std::move(s);
+        audio.UseSettings(settings_.get());
+        haptics.UseSettings(settings_.get());
+    }
 
     // Scenes: the build list gives each scene name an index; data files live under
     // dataDir/scenes/NAME.json and dataDir/templates/NAME.json.

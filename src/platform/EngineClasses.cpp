@@ -1,5 +1,7 @@
 // The platform's own behaviour classes that scene data may attach.
 #include "platform/animation/Animator.h"
+#include "platform/audio/SceneMusic.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/navigation/NavAgent.h"
@@ -34,6 +36,8 @@ void RegisterEngineClasses(ClassRegistry& c) {
     c.Add<UIText>();
     c.Add<UIImage>();
     c.Add<UIButton>();
+    c.Add<SoundSource>();
+    c.Add<SceneMusic>();
 }
 
 }  // namespace ca

@@ -164,6 +164,18 @@ async function touchDrag(cdp, from, to, steps = 6) {
   }
 }
 
+// Makes the page believe it is hidden (or shown again), as a switch of tabs or apps does.
+function setPageHidden(p, hidden) {
+  return p.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true,
+      get: () => (h ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function state() {
   return page.evaluate(() => window.crowdArena.state());
 }
@@ -400,15 +412,7 @@ describe("web page", { timeout: 240000 }, () => {
   });
 
   it("pauses while hidden and takes no big time step on return", async () => {
-    const setHidden = (hidden) =>
-      page.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", {
-          configurable: true,
-          get: () => (h ? "hidden" : "visible"),
-        });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(page, hidden);
     await setHidden(true);
     const hidden = await state();
     assert.equal(hidden.paused, true);
@@ -691,6 +695,66 @@ describe("web page", { timeout: 240000 }, () => {
       await p.screenshot({ path: join(outDir, `phone-readable-${phone.name}.png`) });
       await phoneContext.close();
     }
+  });
+
+  // Sound and vibration on a fresh page of a returning player: the audio context starts
+  // suspended (browsers allow sound only after a tap or key press) and runs once tapped,
+  // goes quiet while the page is hidden and runs again on its return; a hit on the
+  // player's crowd asks the phone to vibrate.
+  it("starts its audio on the first tap, and vibrates when the player's crowd is hit", async () => {
+    const soundContext = await browser.newContext({ viewport, deviceScaleFactor: pixelRatio,
+      hasTouch: true });
+    await soundContext.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, "vibrate", {
+        configurable: true,
+        value: (pattern) => { window.vibrations.push(pattern); return true; },
+      });
+    });
+    const p = await soundContext.newPage();
+    const errors = [];
+    p.on("pageerror", (e) => errors.push(String(e)));
+    const running = () => p.waitForFunction(() => document.body.dataset.state === "running",
+      null, { timeout: 60000 });
+    await p.goto(url);
+    await running();
+    for (const seen of ["LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral",
+      "Tutorial", "TutorialNew"])
+      await p.evaluate((k) => window.crowdArena.setSetting(k, 1), seen);
+    await p.goto(url + "?seed=2");
+    await running();
+    const audio = () => p.evaluate(() => window.crowdArena.state().audio);
+    const before = await audio();
+    assert.equal(before.output, "openal", "the page plays through OpenAL");
+    console.log(`  audio before a tap: ${before.state}`);
+    assert.notEqual(before.state, "none");
+
+    const box = await canvasBox(p);
+    await p.touchscreen.tap(box.left + box.width / 2, box.top + box.height * 0.7);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 10000 });
+    await p.waitForFunction(() => window.crowdArena.state().audio.music === "match", null,
+      { timeout: 10000 });
+
+    const setHidden = (hidden) => setPageHidden(p, hidden);
+    await setHidden(true);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "suspended", null,
+      { timeout: 5000 });
+    await setHidden(false);
+    await p.waitForFunction(() => window.crowdArena.state().audio.state === "running", null,
+      { timeout: 5000 });
+
+    await p.waitForFunction(() => window.crowdArena.state().haptics.requests > 0, null,
+      { timeout: 90000 });
+    const s = await p.evaluate(() => window.crowdArena.state());
+    const vibrations = await p.evaluate(() => window.vibrations);
+    console.log(`  vibrations ${JSON.stringify(vibrations)} by game second ` +
+      `${s.gameTime?.toFixed?.(1) ?? "?"}; sounds ${JSON.stringify(s.audio.sounds)}`);
+    assert.ok(vibrations.length >= 1, "navigator.vibrate was asked");
+    assert.ok([40, 300].includes(vibrations[0]), `a buzz of ${vibrations[0]} ms`);
+    assert.ok(s.audio.sounds.hit >= 1, "the hit was heard too");
+    assert.deepEqual(errors, []);
+    await soundContext.close();
   });
 
   // The page installs, and the service worker keeps the game: with the server gone and the

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/openal/OpenAlOutput.h"
 #include "platform/render/gl/GLRenderer.h"
 #include "platform/ui/UIButton.h"
 
@@ -58,6 +59,7 @@ public:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         focused_ = false;
+                        engine_.audio.SetPaused(true);
                         in.ReleaseAll();
                         uiFingers_.clear();
                         mouseOnButton_ = false;
@@ -65,6 +67,7 @@ public:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         focused_ = true;
+                        engine_.audio.SetPaused(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         Refresh();
@@ -79,6 +82,7 @@ public:
                     !ev.key.repeat)
                     in.PressMenuKey();
                 if (ev.key.keysym.sym == SDLK_SPACE && !ev.key.repeat) in.PressSpace();
+                if (ev.key.keysym.sym == SDLK_m && !ev.key.repeat) ToggleMute();
                 break;
             // Touches arrive as fingers; SDL's mouse copies of them are skipped.
             case SDL_MOUSEBUTTONDOWN:
@@ -132,6 +136,16 @@ public:
     bool Focused() const { return focused_; }
 
 private:
+    // M mutes sound and music together, or brings both back; stored like the settings
+    // screen's switches.
+    void ToggleMute() {
+        Settings& s = engine_.settings();
+        const bool anyOn =
+            s.GetInt(Audio::kMuteSoundKey) == 0 || s.GetInt(Audio::kMuteMusicKey) == 0;
+        s.SetInt(Audio::kMuteSoundKey, anyOn ? 1 : 0);
+        s.SetInt(Audio::kMuteMusicKey, anyOn ? 1 : 0);
+    }
+
     bool OnButton(SDL_FingerID id) const {
         return std::find(uiFingers_.begin(), uiFingers_.end(), id) != uiFingers_.end();
     }
@@ -142,6 +156,38 @@ private:
     bool focused_ = true;
     bool mouseOnButton_ = false;
     std::vector<SDL_FingerID> uiFingers_;  // fingers that went down on a button
+};
+
+// Sound through OpenAL and vibration through SDL's haptic rumble, where this machine has
+// them; without a sound device or a rumble the game just plays silent and still.
+class DesktopDevices {
+public:
+    explicit DesktopDevices(Engine& e) : engine_(e) {
+        auto output = std::make_unique<OpenAlOutput>();
+        std::string error;
+        if (output->Open(error)) engine_.audio.SetOutput(std::move(output));
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+            haptic_ = SDL_HapticOpen(0);
+            if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+                SDL_HapticClose(haptic_);
+                haptic_ = nullptr;
+            }
+        }
+        if (haptic_)
+            engine_.haptics.device = [h = haptic_](int ms) {
+                SDL_HapticRumblePlay(h, 0.6f, Uint32(ms));
+            };
+    }
+    ~DesktopDevices() {
+        engine_.haptics.device = nullptr;
+        std::string ignored;
+        engine_.audio.CloseOutput(ignored);
+        if (haptic_) SDL_HapticClose(haptic_);
+    }
+
+private:
+    Engine& engine_;
+    SDL_Haptic* haptic_ = nullptr;
 };
 
 }  // namespace
@@ -194,6 +240,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             code = 1;
         } else {
             DesktopLoop loop(engine, window);
+            DesktopDevices devices(engine);
             loop.Refresh();
             engine.onRender = [&] {
                 renderer.Render(engine, engine.screenWidth, engine.screenHeight);

@@ -12,6 +12,7 @@
 #include "app/headless/MonkeyInput.h"
 #include "campaign/CampaignScenes.h"
 #include "campaign/LevelFlow.h"
+#include "platform/audio/WavFileOutput.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
@@ -103,6 +104,14 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         return kHeadlessRefusedFile;
     }
     const std::string startScene = engine.ActiveSceneName();
+    if (!cl.audioOutFile.empty()) {
+        auto wav = std::make_unique<WavFileOutput>();
+        if (!wav->Open(cl.audioOutFile, error)) {
+            err << error << "\n";
+            return kHeadlessRefusedFile;
+        }
+        engine.audio.SetOutput(std::move(wav));
+    }
 
     InvariantCheck check;
     StepHook hook{engine};
@@ -148,6 +157,10 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
             << replay.hashes.size() << "\n";
     }
 
+    if (!engine.audio.CloseOutput(error)) {
+        err << error << "\n";
+        return kHeadlessRefusedFile;
+    }
     Json dump = DumpState(engine);
     if (!cl.dumpFile.empty()) {
         std::ofstream file(cl.dumpFile, std::ios::binary | std::ios::trunc);
@@ -180,6 +193,11 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     match.AddTo(summary);
     AddCampaignTo(summary, engine, match);
     events.AddTo(summary);
+    Json sounds = Json::object();
+    const auto& kinds = engine.audio.Bank().Sounds();
+    for (size_t i = 0; i < kinds.size() && i < engine.audio.Counts().size(); ++i)
+        sounds[kinds[i].name] = engine.audio.Counts()[i];
+    summary["sounds"] = sounds;
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();
         summary["invariant_breaks"] = check.Breaks();

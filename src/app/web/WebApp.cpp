@@ -13,6 +13,7 @@
 #include "campaign/CampaignScenes.h"
 #include "campaign/LevelFlow.h"
 #include "campaign/StartRouter.h"
+#include "platform/audio/openal/OpenAlOutput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/LocalStorageSettings.h"
@@ -45,6 +46,13 @@ EM_JS(void, ca_canvas_box, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
+});
+// clang-format on
+
+// A buzz of `ms` milliseconds where the browser can (phones; not iPhone Safari).
+// clang-format off
+EM_JS(void, ca_page_vibrate, (int ms), {
+    if (typeof navigator.vibrate === "function") navigator.vibrate(ms);
 });
 // clang-format on
 
@@ -88,6 +96,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     if (std::string e = CampaignScenes::Install(engine_); !e.empty()) notes_.push_back(e);
 
     if (std::string e = engine_.LoadBuildList(); !e.empty()) notes_.push_back(e);
+    StartSound();
     LaunchOptions options = LaunchOptions::Parse(query, engine_.buildList);
     notes_.insert(notes_.end(), options.notes.begin(), options.notes.end());
     seed_ = options.seed ? *options.seed : static_cast<uint64_t>(ca_random_seed());
@@ -145,6 +154,25 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
         Vec3 b = camera->WorldToScreenPoint(feet + Vec3(0, tall, 0));
         return Json{{"player", Json::array({a.x, a.y})}, {"height", glm::length(Vec2(b - a))}};
     });
+    // The sound: the output and its device's state ("suspended" until the first tap or key
+    // press), the music playing, and the sounds played so far by kind.
+    debug_.Add("audio", [this] {
+        const Audio& audio = engine_.audio;
+        Json sounds = Json::object();
+        for (size_t i = 0; i < audio.Bank().Sounds().size() && i < audio.Counts().size(); ++i)
+            sounds[audio.Bank().Sounds()[i].name] = audio.Counts()[i];
+        const AudioOutput* out = audio.Output();
+        int music = audio.Music();
+        return Json{{"output", out ? out->Kind() : "none"},
+                    {"state", out ? out->State() : "none"},
+                    {"music", music >= 0 ? Json(audio.Bank().Music()[size_t(music)].name) : Json()},
+                    {"voices", audio.mixer().Voices()},
+                    {"sounds", sounds}};
+    });
+    debug_.Add("haptics", [this] {
+        return Json{{"requests", engine_.haptics.Requests()},
+                    {"lastMs", engine_.haptics.LastMilliseconds()}};
+    });
     // Every text of the last frame where it stood (drawing-buffer pixels, bottom left
     // origin), its size, and whether it was drawn; and the areas labels keep clear.
     debug_.Add("hud", [this] {
@@ -190,6 +218,21 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, this);
     return true;
+}
+
+// The sound bank and the page's audio (emscripten's OpenAL on Web Audio), and vibration.
+// Browsers start a page's audio suspended: the first tap or key press wakes it (Wake).
+void WebApp::StartSound() {
+    const std::string bank = engine_.dataDir + "/sounds.json";
+    if (std::string e = engine_.audio.LoadBank(bank); !e.empty()) notes_.push_back(e);
+    auto output = std::make_unique<OpenAlOutput>();
+    std::string error;
+    if (output->Open(error)) {
+        engine_.audio.SetOutput(std::move(output));
+    } else {
+        notes_.push_back("playing silent: " + error);
+    }
+    engine_.haptics.device = [](int ms) { ca_page_vibrate(ms); };
 }
 
 // The scene the address asks for, else the first of the build list. A scene that is
@@ -313,6 +356,8 @@ void WebApp::RenderFrame() {
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
     Input& input = app.engine_.input;
+    // Browsers let audio start at the end of a tap, not at its start.
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) app.engine_.audio.Wake();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -337,6 +382,7 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
                            static_cast<double>(e->clientY) - app.canvasTop_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            app.engine_.audio.Wake();
             if (e->button != 0) return EM_FALSE;
             app.pointers_.MouseDown(input, at);
             return EM_TRUE;
@@ -344,6 +390,7 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
             app.pointers_.MouseMove(input, at);
             return EM_FALSE;  // the page may still want its own hover effects
         case EMSCRIPTEN_EVENT_MOUSEUP:
+            app.engine_.audio.Wake();
             if (e->button != 0) return EM_FALSE;
             app.pointers_.MouseUp(input, at);
             return EM_FALSE;
@@ -356,6 +403,7 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 // the browser's (reload, zoom, ...).
 EM_BOOL WebApp::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     const std::string_view code = e->code;
+    static_cast<WebApp*>(self)->engine_.audio.Wake();  // any key wakes the page's audio
     Input& input = static_cast<WebApp*>(self)->engine_.input;
     if (code == "Escape" || code == "KeyP") {
         if (!e->repeat) input.PressMenuKey();
@@ -374,11 +422,13 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     auto& app = *static_cast<WebApp*>(self);
     if (e->hidden && !app.paused_) {
         app.paused_ = true;
+        app.engine_.audio.SetPaused(true);
         app.pointers_.ReleaseAll(app.engine_.input);
         emscripten_pause_main_loop();
     } else if (!e->hidden && app.paused_) {
         app.paused_ = false;
         app.lastTime_ = emscripten_get_now();
+        app.engine_.audio.SetPaused(false);
         emscripten_resume_main_loop();
     }
     return EM_FALSE;

@@ -43,6 +43,7 @@ private:
     void RenderFrame();
     void InitRenderer();
     void LoadFirstScene(const LaunchOptions& options);
+    void StartSound();
     Vec2 ToScreen(double cssX, double cssY) const;
 
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);

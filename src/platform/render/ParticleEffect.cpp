@@ -5,11 +5,14 @@
 namespace ca {
 
 void ParticleEffect::Created() {
+    if (!sound.empty()) sound_ = Engine::Get().audio.Find(sound);
     if (playOnCreate) Play();
 }
 
 void ParticleEffect::Play() {
-    startedAt_ = Engine::Get().clock.GameTime();
+    Engine& e = Engine::Get();
+    startedAt_ = e.clock.GameTime();
+    if (sound_ >= 0) e.audio.Play(sound_, GetTransform().Position());
 }
 
 bool ParticleEffect::IsPlaying() const {
@@ -21,6 +24,7 @@ void ParticleEffect::Fields(FieldVisitor& v) {
     v.Field("color", color);
     v.Field("duration", duration);
     v.Field("playOnCreate", playOnCreate);
+    v.Field("sound", sound);
 }
 
 }  // namespace ca

@@ -2,6 +2,8 @@
 // A particle effect that plays when asked, drawn around its object's world position at the
 // object's scale. Kinds: "flash" (muzzle flash, along the object's forward), "explosion",
 // "dust" and "smoke" (puffs), "soul" (a wisp rising), "burst" (bits in `color` flying out).
+// An effect may name a sound of the sound bank that plays from its position whenever it
+// plays (a muzzle flash's shot, an explosion's blast).
 #include <string>
 
 #include "platform/scene/Behaviour.h"
@@ -15,6 +17,7 @@ public:
     Color color{1, 1, 1, 1};  // tints the kind's own colours
     float duration = 0.5f;    // game seconds
     bool playOnCreate = false;
+    std::string sound;
 
     void Created() override;
     void Play();
@@ -25,6 +28,7 @@ public:
 
 private:
     double startedAt_ = -1;
+    int sound_ = -1;
 };
 
 }  // namespace ca

@@ -1,0 +1,31 @@
+#include "platform/audio/SoundSource.h"
+
+#include "platform/Engine.h"
+
+namespace ca {
+
+void SoundSource::Created() {
+    Audio& audio = Engine::Get().audio;
+    kind_ = audio.Find(sound);
+    if (playWhenShown) audio.WatchShown(Self<SoundSource>());
+    if (playOnCreate) Play();
+}
+
+void SoundSource::Play() {
+    Audio& audio = Engine::Get().audio;
+    if (interface) {
+        audio.PlayUi(kind_, volume);
+    } else {
+        audio.Play(kind_, GetTransform().Position(), volume);
+    }
+}
+
+void SoundSource::Fields(FieldVisitor& v) {
+    v.Field("sound", sound);
+    v.Field("volume", volume);
+    v.Field("playOnCreate", playOnCreate);
+    v.Field("playWhenShown", playWhenShown);
+    v.Field("interface", interface);
+}
+
+}  // namespace ca
