@@ -273,6 +273,7 @@ Json CampaignScenes::LevelScene(const LevelSpec& l, const Campaign& campaign) {
                 {"crowdLimit", l.crowdLimit},
                 {"botCrowdLimit", std::min(l.crowdLimit, l.botCrowdLimit)},
                 {"truce", l.truce},
+                {"ceasefire", l.ceasefire},
                 {"reward", l.reward},
                 {"_cardBots", "cardBots"},
                 {"_settings", "settings"},
