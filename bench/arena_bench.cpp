@@ -106,8 +106,10 @@ struct Figures {
     double warmUpSeconds = 0;
     int crowds = 0;
     int crowdsAlive = 0;
-    double densest = 0;  // a crowd's most members in one square metre, the mean over crowds
-    int densestAny = 0;  // the most members of a crowd in one square metre anywhere
+    double densest = 0;       // a crowd's most members in one square metre, the mean over crowds
+    int densestAny = 0;       // the most members of a crowd in one square metre anywhere
+    size_t objects = 0;       // in the scene at the end
+    bool overflowed = false;  // the scene refused clones past its most objects: not the scene
 
     double BulletsPerStickman() const {
         return double(bullets) / double(std::max<size_t>(1, stickmen));
@@ -176,6 +178,8 @@ Figures Measure(FullArena& a, int frames) {
     f.touching = a.e.physics.Touching().size();
     f.warmUpSeconds = warmUp;
     f.crowds = a.Crowds();
+    f.objects = a.e.scene().ObjectCount();
+    f.overflowed = a.e.scene().Overflowed();
     for (auto& l : a.leaders) f.crowdsAlive += l && !l->isDead ? 1 : 0;
     Density(a, f);
     return f;
@@ -185,6 +189,13 @@ Figures Measure(FullArena& a, int frames) {
 // trade members hit by hit drift apart, and within seconds one dies, so a window starts
 // when the warm-up ends, with every crowd at full strength and firing.
 Figures MeasureFresh(int quads, int arenas, int frames) {
+    // First one arena of the size that is not measured: the process's memory pools (blocks
+    // for objects, routine frames) fill as a game process's do in its first match of that
+    // size, and are reused by every match after it.
+    {
+        FullArena warmUp(quads);
+        Measure(warmUp, frames);
+    }
     Figures sum;
     for (int k = 0; k < arenas; ++k) {
         FullArena a(quads);
@@ -197,6 +208,8 @@ Figures MeasureFresh(int quads, int arenas, int frames) {
         sum.touching += f.touching;
         sum.warmUpSeconds += f.warmUpSeconds / arenas;
         sum.crowds = f.crowds;
+        sum.objects = f.objects;
+        sum.overflowed = sum.overflowed || f.overflowed;
         sum.crowdsAlive = k == 0 ? f.crowdsAlive : std::min(sum.crowdsAlive, f.crowdsAlive);
         sum.densest += f.densest / arenas;
         sum.densestAny = std::max(sum.densestAny, f.densestAny);
@@ -238,10 +251,11 @@ void PrintAudio() {
 }  // namespace
 
 // Whether a larger arena's window holds the same kind of scene as the 400 arena's: as dense,
-// as much fire per stickman and as many of its crowds alive, each within 1.5x either way.
+// as much fire per stickman and as many of its crowds alive, each within 1.5x either way, and
+// neither scene cut short by the limit on objects.
 bool LikeForLike(const Figures& small, const Figures& large) {
     auto near = [](double a, double b) { return a > 0 && b > 0 && std::max(a / b, b / a) <= 1.5; };
-    return near(small.densest, large.densest) &&
+    return !small.overflowed && !large.overflowed && near(small.densest, large.densest) &&
            near(small.BulletsPerStickman(), large.BulletsPerStickman()) &&
            near(small.AliveShare(), large.AliveShare());
 }
@@ -279,14 +293,8 @@ int main(int argc, char** argv) {
         std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
     }
 
-    // Measured in turn, each on fresh arenas, after one arena that is not measured: the
-    // process's memory pools (blocks for objects, routine frames) fill as a game process's
-    // do in its first match, and are reused by every match after it. The largest comes
-    // last, so that the process's peak memory is its.
-    {
-        FullArena warmUp(1);
-        Measure(warmUp, 60);
-    }
+    // Measured in turn, each on fresh arenas; the largest comes last, so that the process's
+    // peak memory is its.
     Figures f400 = MeasureFresh(1, 5, 60);
     Figures f1600 = MeasureFresh(4, 3, 60);
     Figures f10000 = MeasureFresh(25, 1, 60);
@@ -296,10 +304,12 @@ int main(int argc, char** argv) {
             "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.2f, "
             "bullets_in_flight %d, bullets_per_stickman %.2f, touching_pairs %zu, "
             "step_ns_per_stickman %.1f, warm_up_s %.1f, crowds %d, crowds_alive %d, "
-            "densest_m2 %.1f, densest_m2_max %d, like_for_like %s\n",
+            "densest_m2 %.1f, densest_m2_max %d, objects %zu%s, like_for_like %s\n",
             f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->BulletsPerStickman(),
             f->touching, f->StepNsPerStickman(), f->warmUpSeconds, f->crowds, f->crowdsAlive,
-            f->densest, f->densestAny, LikeForLike(f400, *f) ? "yes" : "no");
+            f->densest, f->densestAny, f->objects,
+            f->overflowed ? " (the scene overflowed: clones past its limit came out bare)" : "",
+            LikeForLike(f400, *f) ? "yes" : "no");
     const double growth =
         std::max(f1600.StepNsPerStickman(), f10000.StepNsPerStickman()) / f400.StepNsPerStickman();
     const double allocs = std::max({f400.allocs, f1600.allocs, f10000.allocs});

@@ -4,9 +4,10 @@
 // crowd at the same density. Also the whole scene-level physics step and the heap
 // allocations it makes in steady state (the goal is none).
 //
-// Headline figures, last: `ratio` is Bullet's time per step over ours at 1000 spheres (goal
-// at least 10); `growth` is our time per sphere at 100,000 over that at 1000 (goal at most
-// 1.3, i.e. linear).
+// Headline figures, last: `ratio` is Bullet's time per step over ours at 1000 spheres;
+// `ratio_broadphase` the same with Bullet's broad phase alone followed by our exact test and
+// begin tracking, which is what our pass does (goal at least 10 for both); `growth` is our
+// time per sphere at 100,000 over that at 1000 (goal at most 1.3, i.e. linear).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -136,6 +137,34 @@ public:
             objects_[i]->getWorldTransform().setOrigin(btVector3(at[i].x, at[i].y, at[i].z));
         world_.performDiscreteCollisionDetection();
     }
+    // Bullet's broad phase alone, then the pass's own exact test and begin tracking on the
+    // pairs it keeps: what our pass does, with the dbvt in place of our grid.
+    void RunBroadPhase(const std::vector<ca::Vec3>& at) {
+        for (size_t i = 0; i < at.size(); ++i)
+            objects_[i]->getWorldTransform().setOrigin(btVector3(at[i].x, at[i].y, at[i].z));
+        world_.updateAabbs();
+        world_.computeOverlappingPairs();
+        btBroadphasePairArray& found =
+            broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+        pairs.clear();
+        for (int k = 0; k < found.size(); ++k) {
+            const auto* a =
+                static_cast<const btCollisionObject*>(found[k].m_pProxy0->m_clientObject);
+            const auto* b =
+                static_cast<const btCollisionObject*>(found[k].m_pProxy1->m_clientObject);
+            const int x = a->getUserIndex(), y = b->getUserIndex();
+            if (!ca::Shape::Sphere(at[x], kRadius).Touches(ca::Shape::Sphere(at[y], kRadius)))
+                continue;
+            pairs.emplace_back(std::min(x, y), std::max(x, y));
+        }
+        tracker_.BeginStep();
+        began = 0;
+        for (auto [x, y] : pairs)
+            if (tracker_.Touch(uint64_t(x) << 32 | uint64_t(y)).begins) ++began;
+    }
+    Pairs pairs;  // of RunBroadPhase
+    int began = 0;
+
     // The pairs whose contact manifold holds a penetrating point.
     Pairs Touching() {
         Pairs out;
@@ -158,6 +187,7 @@ private:
     btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
     btSphereShape shape_{kRadius};
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    ca::PairTracker tracker_;
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -271,6 +301,9 @@ int main(int argc, char** argv) {
     Walk walk(1000, 2024);
     Ours ours;
     Bullet bullet(walk.positions);
+    // A world of its own for the broad phase alone: one that has just been moved to the same
+    // places would find nothing left to do.
+    Bullet broad(walk.positions);
     long pairs = 0, began = 0;
     int disagreements = 0;
     for (int s = 0; s < 200; ++s) {
@@ -278,6 +311,8 @@ int main(int argc, char** argv) {
         ours.Run(walk.positions);
         bullet.Run(walk.positions);
         disagreements += Disagreements(ours.pairs, bullet.Touching(), walk.positions);
+        broad.RunBroadPhase(walk.positions);
+        disagreements += Disagreements(ours.pairs, broad.pairs, walk.positions);
         pairs += static_cast<long>(ours.pairs.size());
         began += ours.began;
     }
@@ -286,7 +321,7 @@ int main(int argc, char** argv) {
     std::printf("pair_disagreements: %d\n", disagreements);
 
     // Bullet and ours take turns on the same steps, so both meet the same machine.
-    std::vector<double> bulletTimes, oursTimes;
+    std::vector<double> bulletTimes, broadTimes, oursTimes;
     for (int s = 0; s < 1000; ++s) {
         walk.Step();
         auto t0 = Clock::now();
@@ -294,12 +329,17 @@ int main(int argc, char** argv) {
         auto t1 = Clock::now();
         ours.Run(walk.positions);
         auto t2 = Clock::now();
+        broad.RunBroadPhase(walk.positions);
+        auto t3 = Clock::now();
         bulletTimes.push_back(Seconds(t0, t1));
         oursTimes.push_back(Seconds(t1, t2));
+        broadTimes.push_back(Seconds(t2, t3));
     }
     double bulletStep = Median(bulletTimes), oursStep = Median(oursTimes);
+    double broadStep = Median(broadTimes);
     std::printf("bullet_us_per_step_1000: %.1f\n", bulletStep * 1e6);
     std::printf("ours_us_per_step_1000: %.1f\n", oursStep * 1e6);
+    std::printf("bullet_broadphase_us_per_step_1000: %.1f\n", broadStep * 1e6);
 
     // The cost per sphere by crowd size, in rounds that take turns; each size keeps its
     // best round, which is the one least disturbed by the rest of the machine.
@@ -348,6 +388,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(HeapAllocations() - before) / worldSteps);
 
     std::printf("ratio: %.1f\n", bulletStep / oursStep);
+    std::printf("ratio_broadphase: %.1f\n", broadStep / oursStep);
     std::printf("growth: %.2f\n", perSphere[2] / perSphere[0]);
     return 0;
 }

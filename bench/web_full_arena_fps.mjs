@@ -55,7 +55,8 @@ try {
   if (shot > 0 && process.argv[shot + 1]) await page.screenshot({ path: process.argv[shot + 1] });
   console.log(
     `web_full_arena: ${r.width}x${r.height} pixels, ${r.stickmen} stickmen, ` +
-      `${r.drawCalls} draw calls, ${r.instances} instances, mean ${r.meanFps.toFixed(1)} fps`,
+      `${r.drawCalls} draw calls, ${r.instances} instances, ${r.uiQuads} HUD quads, ` +
+      `mean ${r.meanFps.toFixed(1)} fps`,
   );
   console.log(`web_full_arena_fps: ${r.medianFps.toFixed(1)}`);
 } finally {

@@ -17,10 +17,10 @@
 
 // clang-format off
 EM_JS(void, ca_publish_fps, (double medianMs, double meanMs, int drawCalls, double instances,
-                             double stickmen, int width, int height), {
+                             int uiQuads, double stickmen, int width, int height), {
     window.arenaFps = {
         medianFps: 1000 / medianMs, meanFps: 1000 / meanMs, drawCalls: drawCalls,
-        instances: instances, stickmen: stickmen, width: width, height: height
+        instances: instances, uiQuads: uiQuads, stickmen: stickmen, width: width, height: height
     };
 });
 EM_JS(void, ca_publish_failure, (const char* why), {
@@ -50,7 +50,7 @@ void Publish() {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const ca::RenderStats& s = run->renderer.Stats();
-    ca_publish_fps(median, sum / double(ms.size()), s.drawCalls, double(s.instances),
+    ca_publish_fps(median, sum / double(ms.size()), s.drawCalls, double(s.instances), s.uiQuads,
                    double(run->arena->Stickmen()), run->width, run->height);
 }
 

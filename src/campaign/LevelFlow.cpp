@@ -75,6 +75,7 @@ void LevelFlow::Play() {
     _startTime = GetEngine().clock.GameTime();
     GetObject().GetScene().ForEach<CrowdLeader>([&](CrowdLeader& l) {
         if (truce > 0) l.truceUntil = _startTime + truce;
+        if (ceasefire > 0) l.ceasefireUntil = _startTime + ceasefire;
         l.fullSparesBots = true;
     });
     Show(_card, false);
@@ -257,6 +258,7 @@ void LevelFlow::Fields(FieldVisitor& v) {
     v.Field("crowdLimit", crowdLimit);
     v.Field("botCrowdLimit", botCrowdLimit);
     v.Field("truce", truce);
+    v.Field("ceasefire", ceasefire);
     v.Field("reward", reward);
     v.Field("_card", _card);
     v.Field("_cardTitle", _cardTitle);

@@ -12,8 +12,7 @@ namespace ca {
 std::string Audio::LoadBank(const std::string& path) {
     std::string error = bank_.Load(path);
     if (!error.empty()) return error;
-    mixer_.Stop(false);
-    mixer_.SetMusic(-1);
+    mixer_.Reset();  // its voices and loops were the old bank's
     counts_.assign(bank_.Sounds().size(), 0);
     if (output_) bank_.Render();
     return {};

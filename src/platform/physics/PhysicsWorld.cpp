@@ -27,12 +27,15 @@ bool Finite(const Shape& s) {
 // Whether a shape may enter the grid: its box finite and so near that widths, sums and
 // squares of its coordinates stay finite too. A shape placed or sized beyond that (by
 // hostile data, or a parent's scale) takes part in nothing, and the log names it once.
+// Asked of every collider in every step, so of the box already made, in two vector tests
+// (a NaN fails them as it fails the comparisons).
+bool Placeable(const Aabb& box) {
+    const Float4 far = Splat(1e18f);
+    return All(Within(Float4{box.lo.x, box.lo.y, box.lo.z, box.hi.x}, far) &
+               Within(Float4{box.hi.y, box.hi.z, 0, 0}, far));
+}
 bool Placeable(const Shape& s) {
-    constexpr float kFar = 1e18f;
-    const Aabb box = s.Bounds();
-    for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(box.lo[i]) <= kFar && std::fabs(box.hi[i]) <= kFar)) return false;
-    return true;
+    return Placeable(s.Bounds());
 }
 
 void ReportLeftOut(const Collider& c, bool& reported) {
@@ -365,16 +368,18 @@ void PhysicsWorld::Refresh() {
             // A trigger keeps nothing of where it stood: its shape is only read while live,
             // and is made in place (a shape is plain data) rather than made and copied.
             new (&near.shape) Shape(c->WorldShape(b.object->transform));
-            if (!Finite(near.shape) || !Placeable(near.shape)) {
+            const Aabb box = near.shape.Bounds();
+            if (!Finite(near.shape) || !Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
             }
             p.moving = false;
-            boxes[n] = near.shape.Bounds();
+            boxes[n] = box;
         } else {
             const Shape s = c->WorldShape(b.object->transform);
-            if (!Finite(s) || !Placeable(s)) {
+            Aabb box = s.Bounds();
+            if (!Finite(s) || !Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
@@ -385,7 +390,6 @@ void PhysicsWorld::Refresh() {
             p.previous = wasSolid ? p.shape : s;
             p.shape = s;
             near.shape = s;
-            Aabb box = s.Bounds();
             boxes[n] = box.Grown(0.5f * kContactSkin);
             // Bodies are pushed by solids alone, so only solids go in the bodies' grid.
             // Moving solids are entered with the whole box they swept, so a body finds a

@@ -152,7 +152,20 @@ MeshData BuildMesh(MeshKind kind, MeshDetail detail) {
             b.Quad(-z * 0.5f, y, x);
             break;
         case MeshKind::kSphere:
-            b.Sphere(Vec3(0), 0.5f, low ? 8 : 16, low ? 6 : 10);
+            if (low) {
+                // A disc that the renderer turns to face the camera: a small ball on the
+                // screen (a bullet) looks the same at a tenth of the triangles.
+                const int n = 8;
+                const uint16_t centre = b.Vertex(Vec3(0), -z);
+                for (int j = 0; j < n; ++j) {
+                    const float t = 2 * kPi * float(j) / float(n);
+                    b.Vertex(Vec3(0.5f * std::cos(t), 0.5f * std::sin(t), 0), -z);
+                }
+                for (int j = 0; j < n; ++j)
+                    b.Tri(centre, uint16_t(centre + 1 + (j + 1) % n), uint16_t(centre + 1 + j));
+            } else {
+                b.Sphere(Vec3(0), 0.5f, 16, 10);
+            }
             break;
         case MeshKind::kCapsule:
             b.Capsule(Vec3(0), -0.5f, 0.5f, 0.5f, 0.25f, low ? 8 : 16, low ? 2 : 4);

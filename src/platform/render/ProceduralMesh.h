@@ -43,7 +43,9 @@ struct MeshData {
 };
 
 // Two levels of detail: full for things that stand large on the screen, low for the many
-// that are small (a crowd seen from the game's camera), at a third of the triangles.
+// that are small (a crowd seen from the game's camera), at a third of the triangles. The
+// low sphere is a flat disc in the xy plane facing -z, which the renderer turns to face
+// the camera (RenderList marks it so): a ball on the screen in 8 triangles.
 enum class MeshDetail : uint8_t { kFull = 0, kLow = 1 };
 constexpr int kMeshDetails = 2;
 

@@ -135,7 +135,8 @@ void RenderList::AddRenderer(const MeshRenderer& r) {
         stickmen[int(detail)].push_back(s);
         return;
     }
-    Vec4 params(m && m->unlit ? 1.0f : 0.0f, m ? m->grid : 0.0f, 0, 0);
+    const bool facesCamera = kind == MeshKind::kSphere && detail == MeshDetail::kLow;
+    Vec4 params(m && m->unlit ? 1.0f : 0.0f, m ? m->grid : 0.0f, facesCamera ? 1.0f : 0.0f, 0);
     auto& list = color.w < 0.999f ? seeThrough : solid;
     list[Slot(kind, detail)].push_back({model, color, params});
 }

@@ -20,7 +20,7 @@ class ParticleEffect;
 struct MeshInstance {
     Mat4 model;
     Color color;
-    Vec4 params;  // x: 1 unlit, y: grid spacing (0 none), z, w: unused
+    Vec4 params;  // x: 1 unlit, y: grid spacing (0 none), z: 1 faces the camera, w: unused
 };
 
 struct StickmanInstance {
@@ -69,7 +69,7 @@ public:
     size_t SeeThroughCount(MeshKind k) const;
     size_t StickmanCount() const { return stickmen[0].size() + stickmen[1].size(); }
     // Below this height on the screen a thing is drawn with the low-detail mesh.
-    float lowDetailPixels = 48;
+    float lowDetailPixels = 160;
 
 private:
     void AddRenderer(const MeshRenderer& r);

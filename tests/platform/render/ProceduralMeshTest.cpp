@@ -19,8 +19,10 @@ TEST(ProceduralMesh, NamesMapToKindsAndUnknownIsABox) {
 TEST(ProceduralMesh, UnitShapesFillTheUnitBoxAndFaceOutwards) {
     for (int k = 0; k < kMeshKinds * kMeshDetails; ++k) {
         auto kind = static_cast<MeshKind>(k / kMeshDetails);
+        auto detail = static_cast<MeshDetail>(k % kMeshDetails);
         if (kind == MeshKind::kStickman) continue;
-        MeshData m = BuildMesh(kind, static_cast<MeshDetail>(k % kMeshDetails));
+        if (kind == MeshKind::kSphere && detail == MeshDetail::kLow) continue;  // a disc: below
+        MeshData m = BuildMesh(kind, detail);
         ASSERT_FALSE(m.indices.empty()) << k;
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Vec3 lo(1e9f), hi(-1e9f);
@@ -44,6 +46,25 @@ TEST(ProceduralMesh, UnitShapesFillTheUnitBoxAndFaceOutwards) {
             if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++wrong;
         }
         EXPECT_EQ(wrong, 0) << "kind " << k;
+    }
+}
+
+// The low sphere is a disc of diameter 1 in the xy plane, facing -z (towards the camera once
+// the renderer turns it), wound to face that way.
+TEST(ProceduralMesh, LowSphereIsADiscFacingMinusZ) {
+    MeshData m = BuildMesh(MeshKind::kSphere, MeshDetail::kLow);
+    ASSERT_FALSE(m.indices.empty());
+    float widest = 0;
+    for (const MeshVertex& v : m.vertices) {
+        EXPECT_EQ(v.position.z, 0);
+        EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+        widest = std::max(widest, glm::length(v.position));
+    }
+    EXPECT_NEAR(widest, 0.5f, 1e-6f);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                   c = m.vertices[m.indices[i + 2]].position;
+        EXPECT_LT(glm::cross(b - a, c - a).z, 0) << i;
     }
 }
 

@@ -108,6 +108,8 @@ TEST_F(RenderListFixture, ASteadyFrameKeepsItsStorage) {
 }
 
 TEST_F(RenderListFixture, SmallOnTheScreenMeansLowDetail) {
+    // The cases stand either side of 48 pixels; the default threshold is tuned by benchmark.
+    list.lowDetailPixels = 48;
     Add("sphere", Vec3(0, 1, 0), blue);  // 1 unit, 30 units away
     Add("sphere", Vec3(0, 1, 0), blue)->transform.SetLocalScale(Vec3(4));
     Ref<Object> near = Add("stickman", Vec3(0), blue);

@@ -205,6 +205,13 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     Mat4 vp = list_.projection * list_.view;
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, &vp[0][0]);
     glUniform3fv(glGetUniformLocation(p, "uCameraPosition"), 1, &list_.cameraPosition[0]);
+    // The camera's axes in the world: the rows of the view matrix's rotation.
+    const Mat4& v = list_.view;
+    const Vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]),
+        forward(v[0][2], v[1][2], v[2][2]);
+    glUniform3fv(glGetUniformLocation(p, "uCameraRight"), 1, &right[0]);
+    glUniform3fv(glGetUniformLocation(p, "uCameraUp"), 1, &up[0]);
+    glUniform3fv(glGetUniformLocation(p, "uCameraForward"), 1, &forward[0]);
     glUniform3fv(glGetUniformLocation(p, "uLightDirection"), 1, &kLightDirection[0]);
     glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &kLightColor[0]);
     glUniform3fv(glGetUniformLocation(p, "uSkyColor"), 1, &kSkyColor[0]);

@@ -52,8 +52,9 @@ public:
     // Instances drawn by one call: the batch meshes hold their shape this many times over
     // (see GLShaders.cpp). SwiftShader, the browser's software GPU, pays a set-up for each
     // instance of an instanced draw; copies of one mesh cost it only their triangles. On the
-    // full arena (bench/web_full_arena_fps.mjs) this took 7.5 to 10 fps.
-    static constexpr int kInstancesPerDraw = 256;
+    // full arena (bench/web_full_arena_fps.mjs) this took 7.5 to 10 fps; 16, 64 and 256 a
+    // draw gave 12.5, 13.9 and 13.3 fps (within this host's noise of each other).
+    static constexpr int kInstancesPerDraw = 64;
 
 private:
     // Particles, few at a time, stay instanced: a quad's corners and a buffer of instances.

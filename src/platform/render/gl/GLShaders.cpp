@@ -29,6 +29,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 )" CA_INSTANCE_FETCH(6) R"(
 uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraForward;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -37,11 +40,21 @@ void main() {
     vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
     vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
-    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                  dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+    vec4 world;
+    if (aParams.z > 0.5) {
+        // A disc turned to face the camera, as wide as the ball it stands for.
+        float r = sqrt(max(max(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz)),
+                           dot(aModel2.xyz, aModel2.xyz)));
+        world = vec4(aModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * r,
+                     1.0);
+        vNormal = -uCameraForward;
+    } else {
+        world = model * vec4(aPosition, 1.0);
+        // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
+        vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                      dot(aModel2.xyz, aModel2.xyz));
+        vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+    }
     vWorld = world.xyz;
     vColor = aColor;
     vParams = aParams.xy;
