@@ -134,7 +134,7 @@ void CrowdLeader::OrientCountLabel() {
 
 bool CrowdLeader::ApplyRangeRule(float distance, float range) {
     // A campaign level's opening ceasefire: every enemy is out of range until it ends.
-    if (ceasefireUntil > 0 && Engine::Get().clock.GameTime() < ceasefireUntil) range = -1;
+    if (ceasefireUntil > 0 && GetEngine().clock.GameTime() < ceasefireUntil) range = -1;
     if (distance <= range && !Shooted) {
         Shoot();
         Shooted = true;

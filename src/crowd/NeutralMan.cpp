@@ -141,7 +141,7 @@ void NeutralMan::TakeDamage() {
 
 // Seen, not played: the flash outlives the member, which usually leaves in the same frame.
 void NeutralMan::FlashHit() {
-    Engine& engine = Engine::Get();
+    Engine& engine = GetEngine();
     engine.hitFlashes.Add(GetTransform().Position() + Vec3(0, 0.8f, 0), engine.clock.GameTime());
 }
 

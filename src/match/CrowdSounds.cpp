@@ -8,7 +8,7 @@
 namespace ca {
 
 void CrowdSounds::FirstUpdate() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     recruit_ = e.audio.Find("recruit");
     pickup_ = e.audio.Find("pickup");
     hit_ = e.audio.Find("hit");
@@ -23,13 +23,13 @@ void CrowdSounds::Frame() {
     if (!manager_) return;
     Ref<Object> win = manager_->WinPanel();
     const bool shown = win && win->Active();
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     if (shown && !winShown_) e.haptics.Vibrate(Haptics::kLong, e.clock.RealTime());
     winShown_ = shown;
 }
 
 void CrowdSounds::PlayAt(int sound, const CrowdLeader& leader, Vec3 at) {
-    Engine::Get().audio.Play(sound, at, leader.IsPlayer() ? 1.0f : kBotVolume);
+    GetEngine().audio.Play(sound, at, leader.IsPlayer() ? 1.0f : kBotVolume);
 }
 
 void CrowdSounds::Recruited(CrowdLeader& leader, Ref<Object> recruit) {
@@ -44,7 +44,7 @@ void CrowdSounds::WeaponTaken(CrowdLeader& leader, int) {
 void CrowdSounds::Hit(CrowdLeader& leader) {
     PlayAt(hit_, leader, leader.GetTransform().Position());
     if (!leader.IsPlayer()) return;
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.haptics.Vibrate(Haptics::kShort, e.clock.RealTime());
 }
 
@@ -59,7 +59,7 @@ void CrowdSounds::LeaderHit(CrowdLeader& leader, Ref<CrowdLeader>) {
 void CrowdSounds::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
     PlayAt(death_, leader, leader.GetTransform().Position());
     if (!leader.IsPlayer()) return;
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.haptics.Vibrate(Haptics::kLong, e.clock.RealTime());
 }
 

@@ -38,7 +38,7 @@ Ref<UIButton> UIButton::At(Vec2 pixel) {
 bool UIButton::TapAt(Vec2 pixel) {
     Ref<UIButton> b = At(pixel);
     if (!b) return false;
-    Engine::Get().audio.PlayButton();
+    b->GetEngine().audio.PlayButton();
     b->Press();
     return true;
 }
