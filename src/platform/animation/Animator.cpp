@@ -183,7 +183,7 @@ void Animator::Frame() {
 void Animator::Fields(FieldVisitor& v) {
     v.Field("speed", speed);
     v.Field("blendTime", blendTime);
-    v.Field("armPoses", armPoses);
+    armPoses.Visit(v, "armPoses");
     v.Field(kRunningName, params_[kRunning]);
     const int arms = std::min(kArmPoses, static_cast<int>(armPoses.size()));
     for (int i = 0; i < arms; ++i) v.Field(armPoses[i].c_str(), params_[kArm0 + i]);

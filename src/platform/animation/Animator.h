@@ -3,10 +3,9 @@
 // clip they select, plays it and blends into a newly selected clip over a short time. The
 // engine names two parameters itself ("IsRunning", "Dead"); the arm poses are named by the
 // scene data (`armPoses`), so what holds a stickman's arms up is the game's business.
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/animation/PoseNames.h"
 #include "platform/animation/StickmanClips.h"
 #include "platform/scene/Behaviour.h"
 
@@ -20,7 +19,7 @@ public:
     // The names of the arm pose parameters, in the order of the arm clips they select: one
     // hand aiming, both hands aiming, a tube on the shoulder (AnimClip::AimOneHand...).
     // Further names are ignored.
-    std::vector<std::string> armPoses;
+    PoseNames armPoses;
 
     // Unknown names are ignored on set and read false.
     void SetBool(std::string_view name, bool value);

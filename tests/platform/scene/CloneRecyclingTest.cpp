@@ -37,13 +37,13 @@ struct Keeper : BehaviourOf<Keeper> {
     }
 };
 
-// A stickman-like template: renderer, animator, trigger, the keeper, and a child with a
-// renderer and a collider of its own.
+// A stickman-like template: renderer, animator with its arm poses' names, trigger, the
+// keeper, and a child with a renderer and a collider of its own.
 Ref<Object> MakeTemplate(Scene& s) {
     Ref<Object> root = s.CreateTemplate("Walker");
     Ref<Object> part = s.CreateTemplate("Part", root);
     root->Add<MeshRenderer>().mesh = "stickman";
-    root->Add<Animator>();
+    root->Add<Animator>().armPoses = {"Pistol", "Ak", "Rocket"};
     auto& trigger = root->Add<Collider>();
     trigger.isTrigger = true;
     auto& keeper = root->Add<Keeper>();
