@@ -33,8 +33,8 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
     if (cl.level > 0) {
         const size_t levels = CampaignScenes::Data().levels.size();
         if (static_cast<size_t>(cl.level) > levels)
-            return "no campaign level " + std::to_string(cl.level) + ": the campaign has levels 1 to " +
-                   std::to_string(levels);
+            return "no campaign level " + std::to_string(cl.level) +
+                   ": the campaign has levels 1 to " + std::to_string(levels);
         name = Campaign::SceneName(cl.level);
     }
     // The game starts where the scene at build index 0 would send the player: the tutorial

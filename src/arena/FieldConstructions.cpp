@@ -56,7 +56,7 @@ Routine FieldConstructions::ClosingRoutine() {
         float remaining = Distance(GetTransform().Position(), target);
         while (remaining > kArrived) {
             // Game time: a paused match (time scale 0) holds the wall where it is.
-            float step = movementSpeed * float(Engine::Get().clock.GameDelta());
+            float step = movementSpeed * float(GetEngine().clock.GameDelta());
             Vec3 p = MoveTowards(GetTransform().Position(), target, step);
             GetTransform().SetPosition(p);
             DrawEndsBack();

@@ -33,7 +33,7 @@ void Spawner::FirstUpdate() {
 void Spawner::PlaceLeaders() {
     const int n = static_cast<int>(_posesToSpawn.size());
     if (n == 0) return;  // nowhere to put anyone: the leaders stay where the scene has them
-    const int i = Engine::Get().random.Range(0, n);
+    const int i = GetEngine().random.Range(0, n);
     if (_player && _posesToSpawn[i])
         _player->transform.SetPosition(_posesToSpawn[i]->transform.Position());
     _usedPoses.push_back(_posesToSpawn[i]);
@@ -47,8 +47,8 @@ bool Spawner::PlaceOnFreePose(Ref<Object> leader) {
     for (const Ref<Object>& pose : _posesToSpawn) anyFree = anyFree || !Contains(_usedPoses, pose);
     if (!anyFree) return false;
     const int n = static_cast<int>(_posesToSpawn.size());
-    int j = Engine::Get().random.Range(0, n);
-    while (Contains(_usedPoses, _posesToSpawn[j])) j = Engine::Get().random.Range(0, n);
+    int j = GetEngine().random.Range(0, n);
+    while (Contains(_usedPoses, _posesToSpawn[j])) j = GetEngine().random.Range(0, n);
     if (leader && _posesToSpawn[j])
         leader->transform.SetPosition(_posesToSpawn[j]->transform.Position());
     _usedPoses.push_back(_posesToSpawn[j]);
@@ -65,12 +65,13 @@ void Spawner::SpawnWeapons() {
     for (const Ref<Object>& pose : _posesToSpawn)
         if (pose) place(0, pose->transform.Position() + Vec3(0, kPickupHeight, 0));
     for (int type = 1; type < static_cast<int>(_scattered.size()); ++type)
-        for (int k = 0; k < _scattered[type]; ++k) place(type, RandomGridPoint(kPickupHeight));
+        for (int k = 0; k < std::min(_scattered[type], kMostScattered); ++k)
+            place(type, RandomGridPoint(kPickupHeight));
     WeaponLabelRoutine();
 }
 
 Vec3 Spawner::RandomGridPoint(float y) {
-    Random& random = Engine::Get().random;
+    Random& random = GetEngine().random;
     const float x = random.Range(-GridX, GridX);
     const float z = random.Range(-GridZ, GridZ);
     return Vec3(x, y, z);
@@ -78,7 +79,7 @@ Vec3 Spawner::RandomGridPoint(float y) {
 
 void Spawner::SpawnNeutral() {
     const Vec3 at = RandomGridPoint(0);
-    const int yaw = Engine::Get().random.Range(0, 360);
+    const int yaw = GetEngine().random.Range(0, 360);
     Ref<Object> man = GetObject().GetScene().Clone(
         _neutralTemplate, at, FromEuler(Vec3(0, static_cast<float>(yaw), 0)), ObjectRef());
     if (man) AddFreeStickman(man);

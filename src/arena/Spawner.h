@@ -23,6 +23,7 @@ public:
     static constexpr float kSmallestGrid = 3;      // the grid stops shrinking at this size
     static constexpr int kStartNeutralCount = 20;  // free stickmen to fill up to at first
     static constexpr float kPickupHeight = 0.2f;   // pickups float this far above the floor
+    static constexpr int kMostScattered = 1000;    // pickups of one type, whatever the data says
 
     Ref<Object> _neutralTemplate;  // the free stickman
     // Half the width and depth of the square round the world origin where new stickmen

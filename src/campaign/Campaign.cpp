@@ -110,7 +110,7 @@ std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     r.NoOthers({"title",     "floor",       "grid",     "spawns",    "innerWalls", "barrels",
                 "dynamite",  "bots",        "botSpeed", "weapons",   "crowdLimit", "ring",
                 "wallPause", "suddenDeath", "bleed",    "huntReach", "huntMargin", "botCrowdLimit",
-                "truce",     "reward",      "unlocks"});
+                "truce",     "ceasefire",   "reward",   "unlocks"});
     r.String("title", l.title);
     r.Number("floor", l.floor, 12, kMaxFloor, true);
     const float half = l.floor / 2;
@@ -157,6 +157,7 @@ std::string ReadLevel(const Json& j, const std::string& path, LevelSpec& l) {
     r.Whole("huntMargin", l.huntMargin, 0, 100);
     r.Whole("botCrowdLimit", l.botCrowdLimit, 1, 100);
     r.Number("truce", l.truce, 0, 590);
+    r.Number("ceasefire", l.ceasefire, 0, 590);
     r.Whole("reward", l.reward, 0, 1000);
     r.String("unlocks", l.unlocks);
     return error;

@@ -37,9 +37,12 @@ struct LevelSpec {
     // A bot with no free stickman this near goes for the weakest other leader.
     float huntReach = 6;
     int huntMargin = 5;  // ...when its crowd is at least this many larger
+    // The bots' crowd limit, when lower than `crowdLimit`.
     int botCrowdLimit = 100;
-    float truce = 0;      // game seconds from the start in which bots fight only the player  // the
-                          // bots' crowd limit, when lower than `crowdLimit`
+    // Game seconds from the start in which bots fight only the player, and in which no
+    // crowd fires at all.
+    float truce = 0;
+    float ceasefire = 0;
     int reward = 20;      // coins for a win; lower places earn a share
     std::string unlocks;  // the crowd colour a win makes available, or empty
 };

@@ -174,9 +174,10 @@ Json CampaignScenes::LevelScene(const LevelSpec& l, const Campaign& campaign) {
     objects.push_back(
         {{"name", "Main Camera"},
          {"tag", "MainCamera"},
-         {"position", Vec(-12, 14, -23)},
+         // Behind and above the player's leader, which the camera keeps at this offset.
+         {"position", Vec(l.spawns[0].x, 14, l.spawns[0].y - 11)},
          {"rotation", Vec(50, 0, 0)},
-         {"behaviours", Json::array({{{"class", "Camera"}, {"fieldOfView", 60}},
+         {"behaviours", Json::array({{{"class", "Camera"}, {"fieldOfView", 60}, {"portraitFieldOfView", 54}},
                                      {{"class", "CameraMove"}, {"_target", "player"}}})}});
     objects.push_back({{"id", "joystick"},
                        {"name", "Joystick"},
@@ -272,6 +273,7 @@ Json CampaignScenes::LevelScene(const LevelSpec& l, const Campaign& campaign) {
                 {"crowdLimit", l.crowdLimit},
                 {"botCrowdLimit", std::min(l.crowdLimit, l.botCrowdLimit)},
                 {"truce", l.truce},
+                {"ceasefire", l.ceasefire},
                 {"reward", l.reward},
                 {"_cardBots", "cardBots"},
                 {"_settings", "settings"},

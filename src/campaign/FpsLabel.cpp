@@ -10,7 +10,7 @@
 namespace ca {
 
 void FpsLabel::Frame() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     Ref<UIText> label = GetObject().Get<UIText>();
     if (!label) return;
     if (e.settings().GetInt(SettingsPanel::kShowFps) == 0) {

@@ -12,7 +12,7 @@ namespace ca {
 
 void HomeScreen::Refresh() {
     const Campaign& c = CampaignScenes::Data();
-    Progress p(Engine::Get().settings(), c);
+    Progress p(GetEngine().settings(), c);
     if (_level)
         _level->SetText("Level " + std::to_string(p.CurrentLevel()) + " of " +
                         std::to_string(c.levels.size()));
@@ -44,7 +44,7 @@ void HomeScreen::Refresh() {
 }
 
 bool HomeScreen::Action(std::string_view name) {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     const Campaign& c = CampaignScenes::Data();
     if (name == "Play") {
         e.LoadScene(Campaign::SceneName(Progress::CurrentLevel(e.settings(), c)));

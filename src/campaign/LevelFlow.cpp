@@ -45,7 +45,7 @@ void LevelFlow::Created() {
 
     // The crowd colour the player wears, on its stickmen and its leaderboard row.
     const Campaign& campaign = CampaignScenes::Data();
-    Progress progress(Engine::Get().settings(), campaign);
+    Progress progress(GetEngine().settings(), campaign);
     if (!campaign.colours.empty()) {
         const Color c = campaign.colours[progress.Wearing()].colour;
         if (_playerMaterial) _playerMaterial->color = c;
@@ -54,7 +54,7 @@ void LevelFlow::Created() {
     }
 
     // The card holds the match until the player taps it.
-    Engine::Get().clock.SetTimeScale(0);
+    GetEngine().clock.SetTimeScale(0);
     SetText(_cardTitle, "Level " + std::to_string(level));
     std::string subtitle;
     if (const LevelSpec* spec = campaign.Level(level)) subtitle = spec->title;
@@ -72,22 +72,23 @@ void LevelFlow::Created() {
 void LevelFlow::Play() {
     if (_stage != kCard) return;
     _stage = kPlaying;
-    _startTime = Engine::Get().clock.GameTime();
+    _startTime = GetEngine().clock.GameTime();
     GetObject().GetScene().ForEach<CrowdLeader>([&](CrowdLeader& l) {
         if (truce > 0) l.truceUntil = _startTime + truce;
+        if (ceasefire > 0) l.ceasefireUntil = _startTime + ceasefire;
         l.fullSparesBots = true;
     });
     Show(_card, false);
     Show(_cardBots, false);
     Show(_pauseButton, true);
-    Engine::Get().clock.SetTimeScale(1);
+    GetEngine().clock.SetTimeScale(1);
 }
 
 void LevelFlow::Pause() {
     // Not once the match is being settled: its panels run on a clock of their own.
     if (_stage != kPlaying || _playerDiedAt >= 0 || _lastBotDiedAt >= 0) return;
     _stage = kPaused;
-    Engine::Get().clock.SetTimeScale(0);
+    GetEngine().clock.SetTimeScale(0);
     Show(_pauseMenu, true);
 }
 
@@ -96,11 +97,11 @@ void LevelFlow::Resume() {
     _stage = kPlaying;
     Show(_pauseMenu, false);
     Show(_settings, false);
-    Engine::Get().clock.SetTimeScale(1);
+    GetEngine().clock.SetTimeScale(1);
 }
 
 void LevelFlow::Restart() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.LoadScene(e.ActiveSceneName());
 }
 
@@ -109,19 +110,19 @@ void LevelFlow::OpenSettings() {
 }
 
 void LevelFlow::Home() {
-    Engine::Get().LoadScene("Home");
+    GetEngine().LoadScene("Home");
 }
 
 void LevelFlow::Next() {
     const Campaign& c = CampaignScenes::Data();
     if (_won && c.Level(level + 1))
-        Engine::Get().LoadScene(Campaign::SceneName(level + 1));
+        GetEngine().LoadScene(Campaign::SceneName(level + 1));
     else
         Home();
 }
 
 void LevelFlow::Frame() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     if (e.input.MenuKeyPressed()) {
         if (Shown(_settings))
             Show(_settings, false);
@@ -135,7 +136,7 @@ void LevelFlow::Frame() {
 }
 
 void LevelFlow::Watch() {
-    const double now = Engine::Get().clock.GameTime();
+    const double now = GetEngine().clock.GameTime();
     const int botsAlive = _roster ? static_cast<int>(_roster->Bots().size()) : 0;
     if (_player) _peak = std::max(_peak, static_cast<int>(_player->ManGo.size()));
     if (_playerDiedAt < 0 && (!_player || _player->isDead)) {
@@ -157,12 +158,11 @@ void LevelFlow::End(bool won) {
     _won = won;
     _placement = won ? 1 : std::max(1, _placeAtDeath);
     _endTime = won ? _lastBotDiedAt : _playerDiedAt;
-    _endedAtReal = Engine::Get().clock.RealTime();
+    _endedAtReal = GetEngine().clock.RealTime();
     _coins = CoinsFor(_placement, _leaders, _kills, reward);
     Show(_pauseButton, false);
     Show(_pauseMenu, false);
-    Progress(Engine::Get().settings(), CampaignScenes::Data())
-        .RecordMatch(level, _placement, _coins);
+    Progress(GetEngine().settings(), CampaignScenes::Data()).RecordMatch(level, _placement, _coins);
 }
 
 void LevelFlow::ShowResults() {
@@ -189,7 +189,7 @@ void LevelFlow::FillResults() {
     std::string secs = std::to_string(seconds % 60);
     SetText(_resultTime,
             "Time  " + std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs);
-    const int purse = Progress(Engine::Get().settings(), c).Coins();
+    const int purse = Progress(GetEngine().settings(), c).Coins();
     SetText(_resultCoins,
             "+" + std::to_string(_coins) + " coins   (" + std::to_string(purse) + ")");
     Show(_nextButton, _won && !last);
@@ -208,7 +208,7 @@ void LevelFlow::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader> killer) {
 
 double LevelFlow::TimeSurvived() const {
     if (_stage == kCard) return 0;
-    const double end = _endTime >= 0 ? _endTime : Engine::Get().clock.GameTime();
+    const double end = _endTime >= 0 ? _endTime : GetEngine().clock.GameTime();
     return std::max(0.0, end - _startTime);
 }
 
@@ -258,6 +258,7 @@ void LevelFlow::Fields(FieldVisitor& v) {
     v.Field("crowdLimit", crowdLimit);
     v.Field("botCrowdLimit", botCrowdLimit);
     v.Field("truce", truce);
+    v.Field("ceasefire", ceasefire);
     v.Field("reward", reward);
     v.Field("_card", _card);
     v.Field("_cardTitle", _cardTitle);

@@ -33,6 +33,7 @@ public:
     int crowdLimit = 100;     // given to the player's leader when the scene is made
     int botCrowdLimit = 100;  // and to the bots
     float truce = 0;          // game seconds from the tap in which bots spare each other
+    float ceasefire = 0;      // game seconds from the tap in which no crowd fires
     int reward = 20;          // coins for a win
 
     void Created() override;

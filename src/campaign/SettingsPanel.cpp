@@ -6,13 +6,13 @@
 namespace ca {
 
 void SettingsPanel::Toggle(const char* key) {
-    Settings& s = Engine::Get().settings();
+    Settings& s = GetEngine().settings();
     s.SetInt(key, s.GetInt(key) != 0 ? 0 : 1);
     Refresh();
 }
 
 void SettingsPanel::Refresh() {
-    const Settings& s = Engine::Get().settings();
+    const Settings& s = GetEngine().settings();
     auto line = [&](const Ref<UIText>& label, const char* what, bool on) {
         if (label) label->SetText(std::string(what) + (on ? ": ON" : ": OFF"));
     };

@@ -7,7 +7,7 @@
 namespace ca {
 
 void StartRouter::FirstUpdate() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.LoadScene(FirstScene(e.settings(), CampaignScenes::Data()));
 }
 

@@ -12,7 +12,7 @@ void Bullet::StartLifetime() {
     const Object& o = GetObject();
     _lifetimeRunning = o.Active();
     _lifetimeActivation = o.ActiveEpoch();
-    _lifetimeEnd = Engine::Get().clock.GameTime() + kLifetime;
+    _lifetimeEnd = GetEngine().clock.GameTime() + kLifetime;
     if (_lifetimeRunning && _poolEndsLifetimes)
         if (BulletPool* pool = bulletPool.Get()) pool->WatchLifetime(poolIndex, _lifetimeEnd);
 }
@@ -44,7 +44,7 @@ void Bullet::PhysicsStep() {
 void Bullet::Frame() {
     // Checked after the frame's physics steps and before its timed routines, where a timed
     // routine waiting out the lifetime would end too, so the weapons' next shots can reuse it.
-    EndLifetimeIfDue(Engine::Get().clock.GameTime());
+    EndLifetimeIfDue(GetEngine().clock.GameTime());
 }
 
 void Bullet::EndLifetimeIfDue(double gameTime) {

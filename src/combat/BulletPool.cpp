@@ -80,7 +80,7 @@ void BulletPool::WatchLifetime(int index, double end) {
 }
 
 void BulletPool::Frame() {
-    const double now = Engine::Get().clock.GameTime();
+    const double now = GetEngine().clock.GameTime();
     while (_firstLifetime < _lifetimes.size()) {
         const Lifetime l = _lifetimes[_firstLifetime];
         if (now < l.end - 1e-9) break;

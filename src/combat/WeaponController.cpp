@@ -170,7 +170,7 @@ void WeaponController::Fields(FieldVisitor& v) {
     v.Field("ParentObj", ParentObj);
     v.Field("_target", _target);
     v.Field("_fallbackTarget", _fallbackTarget);
-    v.Field("Type", Type, IntRange{0, 4});
+    v.Field("Type", Type, IntRange{0, 1000});
     v.Field("_isEquipped", _isEquipped);
     v.Field("_fireParticle", _fireParticle);
     v.Field("_bulletPool", _bulletPool);
@@ -178,12 +178,12 @@ void WeaponController::Fields(FieldVisitor& v) {
     v.Field("canvasGO", canvasGO);
     v.Field("pose", pose);
     v.Field("equipPosition", equipPosition);
-    v.Field("equipScale", equipScale);
+    v.Field("equipScale", equipScale, FloatRange{0, 100});
     v.Field("holdPosition", holdPosition);
-    v.Field("holdScale", holdScale);
+    v.Field("holdScale", holdScale, FloatRange{0, 100});
     v.Field("holdEuler", holdEuler);
     v.Field("restEuler", restEuler);
-    v.Field("shotInterval", shotInterval);
+    v.Field("shotInterval", shotInterval, FloatRange{0.05f, 1000});
     v.Field("bulletTemplate", bulletTemplate);
 }
 

@@ -133,6 +133,8 @@ void CrowdLeader::OrientCountLabel() {
 }
 
 bool CrowdLeader::ApplyRangeRule(float distance, float range) {
+    // A campaign level's opening ceasefire: every enemy is out of range until it ends.
+    if (ceasefireUntil > 0 && Engine::Get().clock.GameTime() < ceasefireUntil) range = -1;
     if (distance <= range && !Shooted) {
         Shoot();
         Shooted = true;
@@ -147,7 +149,7 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
 }
 
 bool CrowdLeader::InTruce() const {
-    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+    return !IsPlayer() && truceUntil > 0 && GetEngine().clock.GameTime() < truceUntil;
 }
 
 bool CrowdLeader::FightsBots() const {
@@ -219,7 +221,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
             TurnAway(other);
         } else if (!isDead) {
             // Also for members of a crowd: the routine then only finds it taken.
-            if (!recruitAsks_.AskedBefore(other.id, Engine::Get().clock.FrameCount()))
+            if (!recruitAsks_.AskedBefore(other.id, GetEngine().clock.FrameCount()))
                 RecruitRoutine(contact);
         }
     }

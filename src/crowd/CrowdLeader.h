@@ -66,6 +66,8 @@ public:
     // to gain from a fight.
     double truceUntil = 0;
     bool fullSparesBots = false;
+    // And until `ceasefireUntil` no crowd opens fire at all: the opening is for gathering.
+    double ceasefireUntil = 0;
     bool InTruce() const;
     // Whether this crowd may take bots for enemies now.
     bool FightsBots() const;

@@ -22,52 +22,6 @@ namespace {
 
 constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
 
-// The moves of the members stepped so far in the current run of the physics-step walk,
-// made four at a time: a member's turn is a chain of square roots and divisions, and four
-// chains side by side take hardly longer than one. Each member is still turned and then
-// placed, as its own step would; what a later step of the run reads of a waiting member
-// (where it went, for the one following it) is read from its move, and everything else runs
-// after the run's end, when every move is made. The transforms are those of objects stepped
-// within the run, alive until it ends.
-struct Moves {
-    Transform* transforms[4];
-    Vec3 forward[4];   // the turn: what it looks along
-    Vec3 position[4];  // then where it goes
-    int count = 0;
-};
-Moves g_moves;
-
-void MakeMoves() {
-    Moves& moves = g_moves;
-    if (moves.count == 0) return;
-    Quat rotations[4];
-    if (moves.count == 1) {
-        rotations[0] = LookRotation(moves.forward[0]);
-    } else {
-        for (int i = moves.count; i < 4; ++i) moves.forward[i] = moves.forward[0];
-        LookRotation4(moves.forward, rotations);
-    }
-    Transform::SetPoses(moves.transforms, rotations, moves.position, moves.count);
-    moves.count = 0;
-}
-
-void AddMove(Transform& t, Vec3 forward, Vec3 position) {
-    if (g_moves.count == 4) MakeMoves();
-    g_moves.transforms[g_moves.count] = &t;
-    g_moves.forward[g_moves.count] = forward;
-    g_moves.position[g_moves.count] = position;
-    ++g_moves.count;
-}
-
-// Where a waiting member goes, or null for a transform with no move waiting. Its move leaves
-// it unparented and moved, and Position() of such a transform is its position plus zero: what
-// a step reads of it, made or not.
-const Vec3* WaitingPosition(const Transform& t) {
-    for (int i = 0; i < g_moves.count; ++i)
-        if (g_moves.transforms[i] == &t) return &g_moves.position[i];
-    return nullptr;
-}
-
 }  // namespace
 
 void NeutralMan::FirstUpdate() {
@@ -87,25 +41,16 @@ bool NeutralMan::BotIsDead() const {
 
 void NeutralMan::PhysicsStep() {
     if (!IsParented) return;  // a free stickman neither moves nor searches
-    Object& self = GetObject();
-    Transform& t = self.transform;
-    const bool inRun = self.GetScene().InStepRun(*this);
+    Transform& t = GetTransform();
     if (const Object* followed = _targetToFollow.Get()) {
-        const Vec3* waiting = WaitingPosition(followed->transform);
-        Vec3 target = waiting ? *waiting + Vec3(0.0f) : followed->transform.Position();
+        Vec3 target = followed->transform.Position();
         Vec3 here = t.Position();
         Vec3 delta = target - here;
         float length = glm::length(delta);
         Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
         Vec3 goal = target - direction * distance;
-        Vec3 position = here + (goal - here) * kFollowShare;
-        if (length > 1e-6f && inRun && !t.ParentObject()) {
-            AddMove(t, delta, position);
-        } else {
-            if (t.ParentObject()) MakeMoves();  // its parent may be among them
-            if (length > 1e-6f) t.SetRotation(LookRotation(delta));
-            t.SetPosition(position);
-        }
+        if (length > 1e-6f) t.SetRotation(LookRotation(delta));
+        t.SetPosition(here + (goal - here) * kFollowShare);
     } else if (!InPlayersCrowd() && BotIsDead() && !left_) {
         // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
         left_ = true;
@@ -113,9 +58,6 @@ void NeutralMan::PhysicsStep() {
     }
     if (!CanSearch) return;
 
-    // The search reads where other members went, and a switch of fire fires at once from
-    // weapons that move with their members.
-    MakeMoves();
     SearchNearestEnemy();
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
@@ -141,10 +83,6 @@ void NeutralMan::SearchNearestEnemy() {
     }
     if (!InPlayersCrowd())
         CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
-}
-
-void NeutralMan::PhysicsStepsDone() {
-    MakeMoves();
 }
 
 Routine NeutralMan::FireSwitchCooldown() {

@@ -44,7 +44,6 @@ public:
 
     void FirstUpdate() override;
     void PhysicsStep() override;
-    void PhysicsStepsDone() override;
     void TriggerEntered(const Contact& contact) override;
 
     // Poses the animator and places the held weapon in the hand by the weapon's type.

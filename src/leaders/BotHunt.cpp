@@ -14,7 +14,7 @@ namespace ca {
 void BotHunt::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _roster = scene.FindFirst<Roster>();
-    if (Ref<Object> player = scene.FindWithTag("Player")) _player = player->Get<CrowdLeader>();
+    _player = CrowdLeader::FindPlayer(scene);
 }
 
 Ref<CrowdLeader> BotHunt::Quarry(const CrowdLeader& bot) const {

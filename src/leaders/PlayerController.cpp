@@ -31,7 +31,7 @@ void PlayerController::FirstUpdate() {
     _countHolder = _stickmanCount ? _stickmanCount->GetTransform().Parent() : Ref<Object>();
     // Every match starts on a fresh heading; the tutorial keeps the one it was placed with.
     if (!IsTutorial) {
-        int yaw = Engine::Get().random.Range(0, 360);
+        int yaw = GetEngine().random.Range(0, 360);
         GetTransform().SetEuler(Vec3(0, static_cast<float>(yaw), 0));
     }
 }
@@ -56,7 +56,7 @@ void PlayerController::Steer(float h, float v) {
 }
 
 void PlayerController::Frame() {
-    if (Engine::Get().input.SpacePressed()) StartNeutralSpawn();
+    if (GetEngine().input.SpacePressed()) StartNeutralSpawn();
 }
 
 void PlayerController::FindNearestEnemy() {
@@ -69,7 +69,7 @@ void PlayerController::FindNearestEnemy() {
 }
 
 size_t PlayerController::MemberToLose() {
-    return static_cast<size_t>(Engine::Get().random.Range(0, static_cast<int>(ManGo.size())));
+    return static_cast<size_t>(GetEngine().random.Range(0, static_cast<int>(ManGo.size())));
 }
 
 void PlayerController::ShowGain() {
@@ -106,7 +106,7 @@ Routine PlayerController::ShootingLoop() {
     MemberSnapshot snapshot;
     if (!enemy->ManGo.empty()) {
         // The leader aims at a random member of the enemy crowd, falling back to the target.
-        int i = Engine::Get().random.Range(0, static_cast<int>(enemy->ManGo.size()));
+        int i = GetEngine().random.Range(0, static_cast<int>(enemy->ManGo.size()));
         Weapon->StartShooting(enemy->ManGo[i], target);
         snapshot = SnapshotOf(ManGo);
         for (const Ref<Object>& entry : snapshot) {

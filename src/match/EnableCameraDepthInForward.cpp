@@ -5,7 +5,7 @@
 namespace ca {
 
 void EnableCameraDepthInForward::EnableDepthTexture() {
-    Ref<Camera> camera = Camera::Main();
+    Ref<Camera> camera = Camera::Main(GetObject().GetScene());
     if (camera && camera->depthTextureMode == int(DepthTextureMode::kNone))
         camera->depthTextureMode = int(DepthTextureMode::kDepth);
 }

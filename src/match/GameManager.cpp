@@ -16,7 +16,7 @@ void Show(const Ref<Object>& o, bool shown) {
 }  // namespace
 
 void GameManager::FirstUpdate() {
-    if (!IsTutorial) Engine::Get().clock.SetTimeScale(1);
+    if (!IsTutorial) GetEngine().clock.SetTimeScale(1);
     _roster = GetObject().GetScene().FindFirst<Roster>();
     if (_roster) _roster->Subscribe(Self<GameManager>());
 }
@@ -32,7 +32,7 @@ void GameManager::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
 }
 
 void GameManager::Lose() {
-    Engine::Get().clock.SetTimeScale(0);
+    GetEngine().clock.SetTimeScale(0);
     LoseRoutine();
 }
 
@@ -54,12 +54,12 @@ Routine GameManager::WinRoutine() {
     // Game seconds: if the player dies meanwhile, time stops and the win never comes.
     co_await Seconds(kWinPanelDelay);
     Show(_winPanel, true);
-    Engine::Get().clock.SetTimeScale(0);
+    GetEngine().clock.SetTimeScale(0);
 }
 
 void GameManager::ShowKill() {
     // The first kill ever points the player at the leaderboard instead of the notice.
-    if (Engine::Get().settings().GetInt(kHintSeenKey) != 0) {
+    if (GetEngine().settings().GetInt(kHintSeenKey) != 0) {
         Show(_kill, true);
     } else {
         Show(leaderboardTutor, true);
@@ -74,13 +74,13 @@ Routine GameManager::KillNoticeRoutine() {
     // The hint counts as seen only if it was still on screen for its whole second.
     if (leaderboardTutor && leaderboardTutor->Active()) {
         leaderboardTutor->SetActive(false);
-        Engine::Get().settings().SetInt(kHintSeenKey, 1);
+        GetEngine().settings().SetInt(kHintSeenKey, 1);
     }
     Show(_kill, false);
 }
 
 void GameManager::RetryLevel() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.LoadScene(e.ActiveSceneName());
 }
 

@@ -19,7 +19,7 @@ class UIText;
 class Leaderboard : public BehaviourOf<Leaderboard> {
 public:
     static constexpr const char* kClass = "Leaderboard";
-    static constexpr int kRows = 4;  // the board has at least this many rows
+    static constexpr int kRows = 4;      // the board has at least this many rows
     static constexpr int kRemoved = -1;  // the count of a row that has left the board
     // Game seconds from a kill to the tidy-up: a dead bot's object goes 2 s after its
     // death, so by then it is gone.

@@ -39,7 +39,7 @@ Quat Marker::EdgeRotation(int plane) {
 void Marker::FirstUpdate() {
     if (Ref<CrowdLeader> player = CrowdLeader::FindPlayer(GetObject().GetScene()))
         _playerTransform = player.ObjectRef();
-    _camera = Camera::Main();
+    _camera = Camera::Main(GetObject().GetScene());
     if (Ref<Roster> roster = GetObject().GetScene().FindFirst<Roster>())
         roster->Subscribe(Self<Marker>());
 }

@@ -6,7 +6,7 @@
 namespace ca {
 
 Engine::Engine()
-    : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+    : scene_(std::make_unique<Scene>(this)), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
     audio.UseSettings(settings_.get());
     haptics.UseSettings(settings_.get());
@@ -79,7 +79,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
                                   std::string_view name) {
     // The new scene is built beside the running one, so a broken file leaves it as it was.
     SceneLoader loader(classes, dataDir);
-    auto fresh = std::make_unique<Scene>();
+    auto fresh = std::make_unique<Scene>(this);
     fresh->MakeCurrent();
     fresh->BeginBuild();
     std::string error = loader.LoadText(text, file, *fresh);
@@ -103,7 +103,7 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
         // Its created hooks cloned without end: what they made is no scene to play.
         routines.Clear();
         physics.Clear();
-        scene_ = std::make_unique<Scene>();
+        scene_ = std::make_unique<Scene>(this);
         scene_->MakeCurrent();
         return file + ": its objects, as they were created, made more than " +
                std::to_string(Scene::kMaxObjects) + " objects (templates whose clones clone)";

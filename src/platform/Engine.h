@@ -39,8 +39,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine; the game reaches every facility through it, from nearly every
-    // hook, so the look-up is inline.
+    // The running engine, for the front ends and the few static entry points they call
+    // (UIButton::At, UIElement::Scale). Behaviours reach their own engine through their
+    // scene, as GetEngine(): each scene is handed the engine that runs it.
     static Engine& Get() {
         assert(running_ && "no engine is running");
         return *running_;

@@ -11,7 +11,7 @@ namespace ca {
 
 void CheckBarrellTutor::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
-    if (Engine::Get().settings().GetInt("TutBarrell") == 1) scene.Destroy(ObjectRef());
+    if (GetEngine().settings().GetInt("TutBarrell") == 1) scene.Destroy(ObjectRef());
     Transform& t = GetTransform();
     _hintParent = t.Parent();
     t.SetParent({}, true);
@@ -22,7 +22,7 @@ void CheckBarrellTutor::TriggerEntered(const Contact& contact) {
     if (!other || other->tag != tags::kPlayer) return;
     Ref<PlayerController> player = other->Get<PlayerController>();
     if (!player || !player->IsTutorial || _shown) return;
-    if (Engine::Get().settings().GetInt("TutBarrell") == 1) return;
+    if (GetEngine().settings().GetInt("TutBarrell") == 1) return;
     // The barrel, and its hint with it, may already have gone up.
     if (!_hintParent || _hintParent->transform.ChildCount() == 0) return;
     Transform& parent = _hintParent->transform;
@@ -35,7 +35,7 @@ Routine CheckBarrellTutor::BarrelHintRoutine() {
     _shown = true;
     co_await RealSeconds(kHintTime);
     if (_hint) _hint->SetActive(false);
-    Engine::Get().settings().SetInt("TutBarrell", 1);
+    GetEngine().settings().SetInt("TutBarrell", 1);
     if (auto hints = GetObject().GetScene().FindFirst<CheckTutorial>())
         hints->CheckTutorialComplete();
 }

@@ -17,7 +17,7 @@ void CheckTutorial::Created() {
         Transform* t = man ? &man->transform : nullptr;
         _hints.push_back(t && t->ChildCount() > 0 ? t->Child(t->ChildCount() - 1) : Ref<Object>());
     }
-    if (Engine::Get().settings().GetInt("TutorialNew") != 0) {
+    if (GetEngine().settings().GetInt("TutorialNew") != 0) {
         RemoveNeutralHints();
         return;
     }
@@ -34,7 +34,7 @@ void CheckTutorial::StickmanTouched(CrowdLeader& leader, Ref<Object>) {
 }
 
 void CheckTutorial::EnterTutorialMode() {
-    Engine& engine = Engine::Get();
+    Engine& engine = GetEngine();
     Scene& scene = GetObject().GetScene();
     if (auto player = scene.FindFirst<PlayerController>()) player->IsTutorial = true;
     if (spawn) spawn->IsTutorial = true;
@@ -55,7 +55,7 @@ Routine CheckTutorial::StartPanelRoutine() {
 }
 
 void CheckTutorial::CloseStartPanel() {
-    Engine& engine = Engine::Get();
+    Engine& engine = GetEngine();
     engine.clock.SetTimeScale(1);
     engine.settings().SetInt("StartTut", 1);
     if (startTutorPanel) startTutorPanel->SetActive(false);
@@ -71,7 +71,7 @@ void CheckTutorial::RemoveNeutralHints() {
 }
 
 void CheckTutorial::MarkNeutralTutorial() {
-    Settings& settings = Engine::Get().settings();
+    Settings& settings = GetEngine().settings();
     if (settings.GetInt("TutNeutral") != 0) return;
     settings.SetInt("TutNeutral", 1);
     RemoveNeutralHints();
@@ -79,7 +79,7 @@ void CheckTutorial::MarkNeutralTutorial() {
 }
 
 void CheckTutorial::CheckTutorialComplete() {
-    Settings& settings = Engine::Get().settings();
+    Settings& settings = GetEngine().settings();
     if (settings.GetInt("TutNeutral") == 1 && settings.GetInt("TutBarrell") == 1)
         settings.SetInt("TutorialNew", 1);
 }

@@ -15,8 +15,8 @@ void Show(const Ref<Object>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void Freeze() {
-    Engine::Get().clock.SetTimeScale(0);
+void Freeze(Engine& world) {
+    world.clock.SetTimeScale(0);
 }
 
 }  // namespace
@@ -47,13 +47,13 @@ void Tutorial::LeaderDied(CrowdLeader& leader, Ref<CrowdLeader>) {
 }
 
 void Tutorial::ShowFirstCondition() {
-    Freeze();
+    Freeze(GetEngine());
     Show(_panelFirstCondition, true);
     Show(_arrowFirst, true);
 }
 
 void Tutorial::Frame() {
-    Engine& engine = Engine::Get();
+    Engine& engine = GetEngine();
     if (!engine.input.PointerPressed() || _finalStage) return;
     // Whatever froze the game, the lose sequence included, a tap lets it run again.
     engine.clock.SetTimeScale(1);
@@ -63,13 +63,13 @@ void Tutorial::Frame() {
 }
 
 void Tutorial::ShowSecondCondition() {
-    Freeze();
+    Freeze(GetEngine());
     Show(_panelSecondCondition, true);
     Show(_arrowSecond, true);
 }
 
 void Tutorial::ShowThirdCondition() {
-    Freeze();
+    Freeze(GetEngine());
     Show(_panelThirdCondition, true);
     Show(_arrowThird, true);
     // During the fight the player's stickman contacts are not hints, and barrel hint
@@ -78,7 +78,7 @@ void Tutorial::ShowThirdCondition() {
 }
 
 void Tutorial::ShowFourthCondition() {
-    Freeze();
+    Freeze(GetEngine());
     Show(_panelForthCondition, true);
     for (const Ref<Object>& arrow : _obstacleArrows) Show(arrow, true);
     _finalStage = true;
@@ -115,13 +115,13 @@ Routine Tutorial::FinishDelayRoutine() {
 
 void Tutorial::ShowFinish() {
     if (!_canFinish) return;
-    Freeze();
+    Freeze(GetEngine());
     Show(_panelForthCondition, false);
     Show(_finish, true);
 }
 
 void Tutorial::FinishTutorial() {
-    Engine& engine = Engine::Get();
+    Engine& engine = GetEngine();
     engine.settings().SetInt("Tutorial", 1);
     engine.LoadScene(0);
 }

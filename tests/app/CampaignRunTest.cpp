@@ -1,11 +1,17 @@
 // Campaign levels through the command line and the headless runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/headless/HeadlessRunner.h"
+#include "campaign/LevelFlow.h"
+#include "campaign/Progress.h"
+#include "crowd/CrowdLeader.h"
+#include "crowd/Roster.h"
 #include "platform/Engine.h"
 #include "platform/data/Json.h"
 
@@ -89,6 +95,44 @@ TEST(CampaignRun, TheArenaSummaryHasTheSameFields) {
         EXPECT_GE(j["placement"].get<int>(), 2);
     }
     EXPECT_GE(j["peak_crowd"].get<int>(), j["crowds"][0]["size"].get<int>());
+}
+
+TEST(CampaignRun, ProgressInTheSettingsFileOutlivesARestart) {
+    const std::string path =
+        std::string(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp") +
+        "/campaign_progress.txt";
+    std::remove(path.c_str());
+    auto start = [&](Engine& e) {
+        CommandLine cl;
+        cl.headless = true;
+        cl.dataDir = CA_DATA_DIR;
+        cl.settingsFile = path;
+        EXPECT_EQ(SetUpGame(e, cl), "");
+        return e.ActiveSceneName();
+    };
+    {
+        Engine first;
+        EXPECT_EQ(start(first), "Tutorial") << "a fresh install starts in the tutorial";
+        first.settings().SetInt("Tutorial", 1);  // as its finish stores it
+    }
+    {
+        Engine second;
+        EXPECT_EQ(start(second), "Level1");
+        second.Frame(1.0 / 60.0);
+        Ref<LevelFlow> flow = second.scene().FindFirst<LevelFlow>();
+        ASSERT_TRUE(flow);
+        flow->Play();
+        Ref<Roster> roster = second.scene().FindFirst<Roster>();
+        Ref<CrowdLeader> bot = roster->Bots()[0]->Get<CrowdLeader>();
+        while (!bot->isDead) bot->TakeHit();
+        for (int i = 0; i < 60 * 5 && flow->GetStage() != LevelFlow::kResults; ++i)
+            second.Frame(1.0 / 60.0);
+        ASSERT_TRUE(flow->Won());
+    }
+    Engine third;
+    EXPECT_EQ(start(third), "Level2") << "the level reached, read back from the file";
+    EXPECT_EQ(third.settings().GetInt(Progress::BestKey(1)), 1);
+    EXPECT_GT(third.settings().GetInt(Progress::kCoins), 0);
 }
 
 }  // namespace

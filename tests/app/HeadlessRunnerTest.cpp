@@ -124,7 +124,8 @@ TEST(HeadlessRunner, UnknownSceneIsRefused) {
     cl.scene = "Nowhere";
     // The message names what was asked for and every scene that exists.
     std::string error = SetUpGame(e, cl);
-    EXPECT_EQ(error.rfind("no scene named 'Nowhere'; the scenes are Start, Arena, Tutorial, Home", 0), 0u)
+    EXPECT_EQ(
+        error.rfind("no scene named 'Nowhere'; the scenes are Start, Arena, Tutorial, Home", 0), 0u)
         << error;
     for (const std::string& name : e.buildList) EXPECT_NE(error.find(name), std::string::npos);
 }

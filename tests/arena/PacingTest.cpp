@@ -13,6 +13,7 @@
 #include "arena/ClosingRing.h"
 #include "arena/FieldConstructions.h"
 #include "arena/SuddenDeath.h"
+#include "campaign/CampaignScenes.h"
 #include "campaign/LevelFlow.h"
 #include "crowd/Roster.h"
 #include "leaders/BotController.h"
@@ -188,8 +189,9 @@ TEST_F(LevelPacing, ABotHuntsTheWeakestOnlyWithNoStickmanNearAndALeadOverIt) {
 }
 
 TEST_F(LevelPacing, TheTruceSparesBotsUntilItEndsAndFullCrowdsSpareEachOther) {
-    Start(3);
-    ASSERT_GT(flow->truce, 0);
+    // A short truce, so that it runs out before anyone falls.
+    Start(3, [&] { e.scene().FindFirst<LevelFlow>()->truce = 2; });
+    ASSERT_GT(CampaignScenes::Data().Level(3)->truce, 0) << "level 3 has a truce of its own";
     Ref<BotController> bot = e.scene().FindFirst<Roster>()->Bots()[0]->Get<BotController>();
     Ref<PlayerController> player = e.scene().FindFirst<PlayerController>();
     EXPECT_TRUE(bot->InTruce());

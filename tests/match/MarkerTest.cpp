@@ -97,7 +97,7 @@ TEST_F(MarkerTest, OutOfViewTheIconSettlesOnTheEdgeWithTheArrowThroughIt) {
 
 TEST_F(MarkerTest, InViewTheArrowHidesAndTheIconGlidesToTheBot) {
     Load(Vec3(0, 0, 10), Vec3(2, 1, 15));
-    Vec2 bot = Vec2(Camera::Main()->WorldToScreenPoint(Vec3(2, 1, 15)));
+    Vec2 bot = Vec2(Camera::Main(e.scene())->WorldToScreenPoint(Vec3(2, 1, 15)));
     ASSERT_EQ(IconPixels(), Vec2(0));
     Frames(1);
     ExpectNear(IconPixels(), bot * 0.5f, 1e-3f, "half the gap in the first frame");

@@ -54,14 +54,15 @@ async function tapUnits(dx, dy) {
   await page.touchscreen.tap(box.x + box.width / 2 + dx * unit, box.y + box.height / 2 - dy * unit);
 }
 
-// The pause button stands in the top right corner: 100 units square, 20 in from both edges.
+// The pause button stands in the top right corner, under the page's fullscreen button: 100
+// units square, 20 in from the edge and 140 down from the top.
 async function tapPauseButton() {
   const box = await page.evaluate(() => {
     const r = document.querySelector("canvas").getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });
   const unit = Math.min(box.width, box.height) / 720;
-  await page.touchscreen.tap(box.x + box.width - 70 * unit, box.y + 70 * unit);
+  await page.touchscreen.tap(box.x + box.width - 70 * unit, box.y + 190 * unit);
 }
 
 describe("campaign by touch on a 360 px phone", { timeout: 240000 }, () => {

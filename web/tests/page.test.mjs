@@ -721,7 +721,7 @@ describe("web page", { timeout: 240000 }, () => {
     for (const seen of ["LeaderboardTutorial", "StartTut", "TutBarrell", "TutNeutral",
       "Tutorial", "TutorialNew"])
       await p.evaluate((k) => window.crowdArena.setSetting(k, 1), seen);
-    await p.goto(url + "?seed=2");
+    await p.goto(url + "?scene=Arena&seed=2");
     await running();
     const audio = () => p.evaluate(() => window.crowdArena.state().audio);
     const before = await audio();

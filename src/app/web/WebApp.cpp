@@ -132,7 +132,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     debug_.Add("render", [this] {
         const RenderStats& s = renderer_.Stats();
         Color sky{0.55f, 0.78f, 0.95f, 1};
-        if (Ref<Camera> camera = Camera::Main()) sky = camera->background;
+        if (Ref<Camera> camera = Camera::Main(engine_.scene())) sky = camera->background;
         return Json{
             {"ready", rendererReady_},      {"error", renderError_},
             {"contextLost", contextLost_},  {"antialias", antialias_},
@@ -145,7 +145,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     // stands there, drawing-buffer pixels.
     debug_.Add("framing", [this] {
         Ref<Object> player = engine_.scene().FindWithTag("Player");
-        Ref<Camera> camera = Camera::Main();
+        Ref<Camera> camera = Camera::Main(engine_.scene());
         if (!player || !camera) return Json(nullptr);
         const MeshRenderer* mesh = player->GetRaw<MeshRenderer>();
         Vec3 feet = player->transform.Position();
@@ -342,7 +342,7 @@ void WebApp::RenderFrame() {
         return;
     }
     Color sky{0.55f, 0.78f, 0.95f, 1};
-    if (Ref<Camera> camera = Camera::Main()) sky = camera->background;
+    if (Ref<Camera> camera = Camera::Main(engine_.scene())) sky = camera->background;
     glViewport(0, 0, engine_.screenWidth, engine_.screenHeight);
     glClearColor(sky.x, sky.y, sky.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

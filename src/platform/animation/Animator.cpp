@@ -177,7 +177,7 @@ void Animator::Created() {
 }
 
 void Animator::Frame() {
-    Advance(static_cast<float>(Engine::Get().clock.GameDelta()));
+    Advance(static_cast<float>(GetEngine().clock.GameDelta()));
 }
 
 void Animator::Fields(FieldVisitor& v) {

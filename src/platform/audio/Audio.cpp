@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Settings.h"
@@ -11,8 +12,7 @@ namespace ca {
 std::string Audio::LoadBank(const std::string& path) {
     std::string error = bank_.Load(path);
     if (!error.empty()) return error;
-    mixer_.Stop(false);
-    mixer_.SetMusic(-1);
+    mixer_.Reset();  // its voices and loops were the old bank's
     counts_.assign(bank_.Sounds().size(), 0);
     if (output_) bank_.Render();
     return {};
@@ -80,7 +80,7 @@ void Audio::SceneChanged() {
 
 // The listener stands where the main camera looks at the ground, facing as it faces.
 void Audio::Listen() {
-    Ref<Camera> camera = Camera::Main();
+    Ref<Camera> camera = Camera::Main(Engine::Get().scene());
     if (!camera) return;
     const Transform& t = camera->GetTransform();
     Vec3 p = t.Position(), f = t.Forward();

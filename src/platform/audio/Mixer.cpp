@@ -66,6 +66,12 @@ void Mixer::Stop(bool matchOnly) {
                   [&](const Voice& v) { return !matchOnly || !sounds[size_t(v.kind)].menu; });
 }
 
+void Mixer::Reset() {
+    voices_.clear();
+    lastStart_.clear();
+    music_[0] = music_[1] = MusicSlot{};
+}
+
 void Mixer::SetMusic(int loop) {
     if (loop < 0 || size_t(loop) >= bank_.Music().size()) loop = -1;
     if (loop == music_[0].loop) return;

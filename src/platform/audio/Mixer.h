@@ -25,6 +25,8 @@ public:
     bool Start(int kind, float gain, float pan);
     // Stops the playing sounds: every one, or only those of the match.
     void Stop(bool matchOnly);
+    // Forgets every sound, loop and gap: the bank has been replaced.
+    void Reset();
     // Crossfades to loop `loop` of the bank (-1: silence), from its start.
     void SetMusic(int loop);
     int Music() const { return music_[0].loop; }

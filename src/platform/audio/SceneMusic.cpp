@@ -5,13 +5,13 @@
 namespace ca {
 
 void SceneMusic::Created() {
-    Audio& audio = Engine::Get().audio;
+    Audio& audio = GetEngine().audio;
     track_ = audio.FindMusic(track);
     frozen_ = frozenTrack.empty() ? track_ : audio.FindMusic(frozenTrack);
 }
 
 void SceneMusic::Frame() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     e.audio.SetMusic(e.clock.TimeScale() > 0 ? track_ : frozen_);
 }
 

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/audio/Synth.h"
 
 namespace ca {
 
 namespace {
+
+// A number as messages show it ("0.5", "44100"); printf's, as the engine's streams of
+// numbers would cost the page's download their whole formatting library.
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
 
 // Reads one bank file; every error names the JSON path it was found at.
 class BankReader {
@@ -18,9 +26,7 @@ public:
     bool Number(const Json& j, const std::string& path, float lo, float hi, float& out) {
         float v;
         if (!ReadFloat(j, v) || v < lo || v > hi) {
-            std::ostringstream m;
-            m << path << ": expected a number from " << lo << " to " << hi;
-            return Fail(m.str());
+            return Fail(path + ": expected a number from " + Num(lo) + " to " + Num(hi));
         }
         out = v;
         return true;
@@ -86,9 +92,7 @@ public:
             }
         }
         if (p.End() > SoundBank::kMaxSoundSeconds) {
-            std::ostringstream m;
-            m << path << ": the layer ends after " << SoundBank::kMaxSoundSeconds << " s";
-            return Fail(m.str());
+            return Fail(path + ": the layer ends after " + Num(SoundBank::kMaxSoundSeconds) + " s");
         }
         return true;
     }
@@ -148,10 +152,8 @@ public:
         }
         const double seconds = m.steps * 15.0 / m.bpm;  // a step is a sixteenth
         if (seconds > SoundBank::kMaxLoopSeconds) {
-            std::ostringstream e;
-            e << path << ": the loop lasts " << seconds << " s, more than "
-              << SoundBank::kMaxLoopSeconds;
-            return Fail(e.str());
+            return Fail(path + ": the loop lasts " + Num(seconds) + " s, more than " +
+                        Num(SoundBank::kMaxLoopSeconds));
         }
         m.frames = int(std::lround(seconds * SoundBank::kSampleRate));
         const Json* tracks = j.contains("tracks") ? &j["tracks"] : nullptr;
@@ -172,9 +174,13 @@ public:
             if (t.contains("pan") && !Number(t["pan"], at + ".pan", -1, 1, track.pan)) return false;
             if (!t.contains("notes") || !t["notes"].is_string())
                 return Fail(at + ".notes: expected a string of notes, one a sixteenth");
-            std::istringstream notes(t["notes"].get<std::string>());
+            const std::string notes = t["notes"].get<std::string>();
             const float own = track.patch.frequency;
-            for (std::string token; notes >> token;) {
+            for (size_t pos = notes.find_first_not_of(' '); pos != std::string::npos;
+                 pos = notes.find_first_not_of(' ', pos)) {
+                const size_t end = std::min(notes.find(' ', pos), notes.size());
+                const std::string token = notes.substr(pos, end - pos);
+                pos = end;
                 float f = token == "."   ? 0
                           : token == "x" ? own
                                          : Synth::NoteFrequency(token.c_str());
@@ -183,11 +189,9 @@ public:
                                 "' is no note (\".\", \"x\", \"C3\", \"F#2\")");
                 track.pitch.push_back(f / own);
             }
-            if (int(track.pitch.size()) != m.steps) {
-                std::ostringstream e;
-                e << at << ".notes: " << track.pitch.size() << " steps, the loop has " << m.steps;
-                return Fail(e.str());
-            }
+            if (int(track.pitch.size()) != m.steps)
+                return Fail(at + ".notes: " + std::to_string(track.pitch.size()) +
+                            " steps, the loop has " + std::to_string(m.steps));
             m.tracks.push_back(std::move(track));
         }
         return true;

@@ -5,14 +5,14 @@
 namespace ca {
 
 void SoundSource::Created() {
-    Audio& audio = Engine::Get().audio;
+    Audio& audio = GetEngine().audio;
     kind_ = audio.Find(sound);
     if (playWhenShown) audio.WatchShown(Self<SoundSource>());
     if (playOnCreate) Play();
 }
 
 void SoundSource::Play() {
-    Audio& audio = Engine::Get().audio;
+    Audio& audio = GetEngine().audio;
     if (interface) {
         audio.PlayUi(kind_, volume);
     } else {

@@ -31,19 +31,19 @@ Vec2 FloatingJoystick::KnobFor(const Input& input) const {
 
 Vec2 FloatingJoystick::Axes() const {
     if (!GetObject().Active()) return Vec2(0);
-    return AxesFor(Engine::Get().input);
+    return AxesFor(GetEngine().input);
 }
 
 bool FloatingJoystick::Visible() const {
-    return GetObject().Active() && Engine::Get().input.PointerHeld();
+    return GetObject().Active() && GetEngine().input.PointerHeld();
 }
 
 Vec2 FloatingJoystick::Centre() const {
-    return Engine::Get().input.PointerDownPosition();
+    return GetEngine().input.PointerDownPosition();
 }
 
 Vec2 FloatingJoystick::KnobPosition() const {
-    return KnobFor(Engine::Get().input);
+    return KnobFor(GetEngine().input);
 }
 
 }  // namespace ca

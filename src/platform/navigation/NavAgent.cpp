@@ -20,7 +20,7 @@ NavAgent::~NavAgent() {
 }
 
 void NavAgent::Created() {
-    Engine::Get().navigation.Add(*this);
+    GetEngine().navigation.Add(*this);
 }
 
 void NavAgent::SetDestination(Vec3 target) {

@@ -24,7 +24,7 @@ Collider::~Collider() {
 }
 
 void Collider::Created() {
-    Engine::Get().physics.Add(*this);
+    GetEngine().physics.Add(*this);
 }
 
 void Collider::Fields(FieldVisitor& v) {

@@ -9,7 +9,7 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::Created() {
-    Engine::Get().physics.Add(*this);
+    GetEngine().physics.Add(*this);
 }
 
 }  // namespace ca

@@ -18,10 +18,10 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
     return enter > 0;
 }
 
-Ref<Camera> Camera::Main() {
-    Ref<Object> o = Engine::Get().scene().FindWithTag("MainCamera");
+Ref<Camera> Camera::Main(const Scene& scene) {
+    Ref<Object> o = scene.FindWithTag(Tag("MainCamera"));
     if (o) return o->Get<Camera>();
-    return Engine::Get().scene().FindFirst<Camera>();
+    return scene.FindFirst<Camera>();
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -31,13 +31,13 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 float Camera::FieldOfView() const {
-    const Engine& e = Engine::Get();
+    const Engine& e = GetEngine();
     return portraitFieldOfView > 0 && e.screenWidth < e.screenHeight ? portraitFieldOfView
                                                                      : fieldOfView;
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    const Engine& e = Engine::Get();
+    const Engine& e = GetEngine();
     float aspect = float(e.screenWidth) / float(std::max(1, e.screenHeight));
     // glm::perspectiveLH_NO, with the game's own tangent: markers and taps read this
     // projection, so it must come out the same on every platform.
@@ -52,7 +52,7 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const Engine& e = Engine::Get();
+    const Engine& e = GetEngine();
     Vec4 view = ViewMatrix() * Vec4(world, 1);
     Vec4 clip = ProjectionMatrix() * view;
     float w = std::abs(clip.w) < 1e-7f ? 1e-7f : clip.w;

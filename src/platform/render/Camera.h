@@ -23,6 +23,8 @@ struct Plane {
 
 enum class DepthTextureMode { kNone = 0, kDepth = 1 };
 
+class Scene;
+
 class Camera : public BehaviourOf<Camera> {
 public:
     static constexpr const char* kClass = "Camera";
@@ -36,7 +38,7 @@ public:
     Color background{0.55f, 0.78f, 0.95f, 1};
     int depthTextureMode = 0;  // DepthTextureMode
 
-    static Ref<Camera> Main();
+    static Ref<Camera> Main(const Scene& scene);
 
     // The vertical field of view for the running screen's shape, degrees.
     float FieldOfView() const;

@@ -5,18 +5,18 @@
 namespace ca {
 
 void ParticleEffect::Created() {
-    if (!sound.empty()) sound_ = Engine::Get().audio.Find(sound);
+    if (!sound.empty()) sound_ = GetEngine().audio.Find(sound);
     if (playOnCreate) Play();
 }
 
 void ParticleEffect::Play() {
-    Engine& e = Engine::Get();
+    Engine& e = GetEngine();
     startedAt_ = e.clock.GameTime();
     if (sound_ >= 0) e.audio.Play(sound_, GetTransform().Position());
 }
 
 bool ParticleEffect::IsPlaying() const {
-    return startedAt_ >= 0 && Engine::Get().clock.GameTime() < startedAt_ + duration;
+    return startedAt_ >= 0 && GetEngine().clock.GameTime() < startedAt_ + duration;
 }
 
 void ParticleEffect::Fields(FieldVisitor& v) {

@@ -14,14 +14,15 @@
 
 namespace ca {
 
+class Engine;
 class Object;
 class Transform;
 class Collider;
 
 // What a trigger or collision handler is told about the other side.
 struct Contact {
-    Ref<Collider> other;        // the other collider
-    Ref<Object> otherObject;    // its object
+    Ref<Collider> other;      // the other collider
+    Ref<Object> otherObject;  // its object
 };
 
 // Names a behaviour class without RTTI: each class has one key, and its address is what
@@ -40,7 +41,6 @@ enum Hook : uint8_t {
     kHookPhysicsStep = 8,
     kHookTriggerEntered = 16,
     kHookCollisionEntered = 32,
-    kHookPhysicsStepsDone = 64,
     kHookCreated = 128,
 };
 
@@ -67,12 +67,6 @@ public:
     virtual void PhysicsStep() {}
     virtual void TriggerEntered(const Contact&) {}
     virtual void CollisionEntered(const Contact&) {}
-    // For a class whose objects' physics steps gain from being finished together: the
-    // physics-step walk calls it on the last behaviour of every run of consecutive steps of
-    // the class, before any other behaviour's hook runs. A step the walk makes in such a run
-    // (Scene::InStepRun) may leave work for it; called in any other way, a step finishes its
-    // own work.
-    virtual void PhysicsStepsDone() {}
 
     virtual void Fields(FieldVisitor&) {}
     // A named action that a UI control in scene data may invoke ("RetryLevel").
@@ -108,6 +102,9 @@ public:
     // resolved in place, at nearly every hook.
     inline Object& GetObject() const;
     inline Transform& GetTransform() const;
+    // The engine whose facilities serve this behaviour's scene (clock, input, physics,
+    // navigation, random, settings, screen), as its scene was handed it.
+    inline Engine& GetEngine() const;
     Ref<Object> ObjectRef() const { return Ref<Object>(object_, RefBase::kNoSlot); }
     RefBase Handle() const { return RefBase{object_, slot_}; }
     template <class T>
@@ -131,10 +128,6 @@ private:
     // Started and on an active object: its hooks are called. Kept here so that the scene's
     // walks read nothing of the object.
     bool runs_ : 1 = false;
-    // A number of its own for each class with a PhysicsStepsDone hook, 0 for the others; set
-    // at the start. The physics-step walk tells where a run of one class ends by it, without
-    // a virtual call at every step.
-    uint8_t stepsClass_ = 0;
 };
 
 // Gives a behaviour class its name, copy, hook mask and class test. The class declares
@@ -164,7 +157,6 @@ public:
             (std::is_same_v<decltype(&T::PhysicsStep), B> ? 0 : kHookPhysicsStep) |
             (std::is_same_v<decltype(&T::TriggerEntered), C> ? 0 : kHookTriggerEntered) |
             (std::is_same_v<decltype(&T::CollisionEntered), C> ? 0 : kHookCollisionEntered) |
-            (std::is_same_v<decltype(&T::PhysicsStepsDone), B> ? 0 : kHookPhysicsStepsDone) |
             (std::is_same_v<decltype(&T::Created), B> ? 0 : kHookCreated);
         return hooks;
     }

@@ -36,20 +36,6 @@ private:
     const std::vector<std::pair<ObjectId, ObjectId>>& map_;
 };
 
-// The number of the class named `name` among those with a PhysicsStepsDone hook, from 1.
-// Names are told apart by address, as ClassName() gives them. The last number is shared by
-// any classes past the others, whose runs are then told apart by name.
-constexpr uint8_t kSharedStepsClass = 255;
-uint8_t StepsClass(const char* name) {
-    static const char* names[kSharedStepsClass - 1];
-    static uint8_t count = 0;
-    for (uint8_t i = 0; i < count; ++i)
-        if (names[i] == name) return uint8_t(i + 1);
-    if (count == kSharedStepsClass - 1) return kSharedStepsClass;
-    names[count++] = name;
-    return count;
-}
-
 // a == b, with the first letters compared inline.
 bool SameText(const std::string& a, std::string_view b) {
     return a.size() == b.size() &&
@@ -72,7 +58,7 @@ size_t LowerBound(const std::vector<T>& v, uint64_t k, Key key) {
 }
 }  // namespace
 
-Scene::Scene() {
+Scene::Scene(Engine* world) : world_(world) {
     // Slot 0 is never used, so a zeroed id can never resolve.
     slots_.emplace_back();
     generations_.push_back(0);
@@ -375,7 +361,6 @@ void Scene::RunFirstUpdates() {
         const uint8_t hooks = b->Hooks();
         b->started_ = true;
         b->runs_ = true;
-        b->stepsClass_ = (hooks & kHookPhysicsStepsDone) ? StepsClass(b->ClassName()) : 0;
         if (hooks & kHookFirstUpdate) b->FirstUpdate();
     }
     // What the pass took of the new behaviours' list goes; the rest keeps its order.
@@ -421,32 +406,10 @@ void Scene::RunHook(Hook hook) {
         case kHookAfterFrame:
             walk(afterFrameHooks_.entries, [](Behaviour& b) { b.AfterFrame(); });
             break;
-        case kHookPhysicsStep: {
-            // A run of steps of a class that finishes them together ends where a behaviour of
-            // another class comes, and with the walk.
-            Behaviour* last = nullptr;  // the run's latest, while a run is open
-            uint8_t runClass = 0;
-            const char* runName = nullptr;
-            auto step = [&](Behaviour& b) {
-                if (last && (b.stepsClass_ != runClass ||
-                             (runClass == kSharedStepsClass && b.ClassName() != runName))) {
-                    last->PhysicsStepsDone();
-                    last = nullptr;
-                }
-                if (!b.stepsClass_) {
-                    b.PhysicsStep();
-                    return;
-                }
-                if (!last) runClass = b.stepsClass_, runName = b.ClassName();
-                last = &b;
-                inStepRun_ = &b;
-                b.PhysicsStep();
-                inStepRun_ = nullptr;
-            };
-            walk(physicsStepHooks_.entries, step, true);
-            if (last) last->PhysicsStepsDone();
+        case kHookPhysicsStep:
+            walk(
+                physicsStepHooks_.entries, [](Behaviour& b) { b.PhysicsStep(); }, true);
             break;
-        }
         default:
             break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: slot storage for every object, their behaviours in creation order, cloning,
 // deferred destruction and lookups. One scene runs at a time; handles resolve against it.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,9 +12,17 @@
 
 namespace ca {
 
+class Engine;
+
 class Scene {
 public:
-    Scene();
+    // `world` is the engine whose facilities (clock, input, physics, navigation, random,
+    // settings, screen) serve this scene's behaviours; they reach it as GetEngine().
+    explicit Scene(Engine* world = nullptr);
+    Engine& GetEngine() const {
+        assert(world_ && "a scene made outside an engine has no world");
+        return *world_;
+    }
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -81,9 +90,6 @@ public:
     // `b`'s frame hook is not called again: a behaviour left with nothing to do in its
     // frames stops being visited by the walk.
     void StopFrames(Behaviour& b);
-    // The physics-step walk is stepping `b` in a run of its class, and will call
-    // PhysicsStepsDone when the run ends, before any other hook: b's step may leave work.
-    bool InStepRun(const Behaviour& b) const { return inStepRun_ == &b; }
     void EndFrame(double gameTime);  // destroys that are due
     void Clear();                    // destroys everything at once, templates included
 
@@ -189,11 +195,16 @@ private:
     std::vector<PendingDestroy> dueScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;
     std::vector<Behaviour*> cloneAdded_;
-    const Behaviour* inStepRun_ = nullptr;  // what the physics-step walk is stepping in a run
     bool compacting_ = false;
     int building_ = 0;
     bool overflowed_ = false;
     double gameTime_ = 0;
+    Engine* world_ = nullptr;
 };
+
+// Defined here, where the scene is: a behaviour's world is its scene's.
+inline Engine& Behaviour::GetEngine() const {
+    return GetObject().GetScene().GetEngine();
+}
 
 }  // namespace ca

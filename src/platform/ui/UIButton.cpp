@@ -11,7 +11,7 @@ bool UIButton::Press() {
 }
 
 Ref<UIButton> UIButton::At(Vec2 pixel) {
-    const Scene& scene = Engine::Get().scene();
+    const Scene& scene = Engine::Get().scene();  // asked by the front end, outside any scene hook
     Ref<UIButton> best;
     bool bestWorld = true;
     float bestDepth = 0;

@@ -40,7 +40,7 @@ bool UIRect::Contains(Vec2 pixel) const {
 }
 
 float UIElement::Scale() {
-    const Engine& e = Engine::Get();
+    const Engine& e = Engine::Get();  // static: the draw list and front ends ask it too
     return float(std::max(1, std::min(e.screenWidth, e.screenHeight))) / 720.0f;
 }
 
@@ -50,7 +50,7 @@ const UIElement* UIElement::Placing(const Object& o) {
 }
 
 UIRect UIElement::Layout() const {
-    const Engine& engine = Engine::Get();
+    const Engine& engine = GetEngine();
     const Object& o = GetObject();
     const Transform& t = o.transform;
     float s = Scale();
@@ -58,7 +58,7 @@ UIRect UIElement::Layout() const {
     UIRect r;
     r.pivot = pivot;
     if (worldSpace) {
-        Ref<Camera> cam = Camera::Main();
+        Ref<Camera> cam = Camera::Main(GetObject().GetScene());
         Vec3 p = cam ? cam->WorldToScreenPoint(t.Position()) : Vec3(0, 0, -1);
         r.world = true;
         r.depth = p.z;

@@ -49,7 +49,7 @@ TEST(SoundBank, ABrokenBankNamesWhereAndKeepsTheBankHeld) {
         {R"({"music": {"m": {"steps": 4, "tracks": [{"patch": {}, "notes": "x . ."}]}}})",
          "$.music.m.tracks[0].notes: 3 steps, the loop has 4"},
         {R"({"music": {"m": {"steps": 2, "tracks": [{"patch": {}, "notes": "x Q9"}]}}})",
-         "'Q9' is no note"},
+         "$.music.m.tracks[0].notes: 'Q9' is no note"},
         {R"({"music": {"m": {"bpm": 30, "steps": 512, "tracks": []}}})", "more than 40"},
         {R"({"music": {"m": {"steps": 2}}})", "$.music.m.tracks: expected a list"},
     };

@@ -84,6 +84,15 @@ TEST_F(SoundSourceTest, EffectsButtonsAndMusicSoundFromTheirData) {
     e.clock.SetTimeScale(0);
     e.Frame(1.0 / 60);
     EXPECT_EQ(e.audio.Music(), e.audio.FindMusic("calm"));
+
+    // Another bank, read while the music crossfades: nothing of the old one plays on.
+    const std::string empty = ::testing::TempDir() + "/sound_source_test_empty.json";
+    std::ofstream(empty) << "{}";
+    e.audio.SetOutput(std::make_unique<DiscardOutput>());
+    ASSERT_EQ(e.audio.LoadBank(empty), "");
+    EXPECT_EQ(e.audio.Music(), -1);
+    EXPECT_EQ(e.audio.mixer().Voices(), 0);
+    e.Frame(1.0 / 60);
 }
 
 }  // namespace

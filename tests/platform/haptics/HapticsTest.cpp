@@ -23,7 +23,7 @@ TEST(Haptics, BuzzesAreRateLimitedAndALongerOneCutsIn) {
         {0.40, 40, false},   // a hit under the death
         {0.30, 300, false},  // hardly longer than what runs: no
         {0.80, 40, true},
-        {0.90, 300, true},   // a death just after a hit's buzz: the gap is for hits
+        {0.90, 300, true},  // a death just after a hit's buzz: the gap is for hits
     };
     Haptics h;
     std::vector<int> device;

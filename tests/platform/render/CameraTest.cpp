@@ -20,7 +20,7 @@ struct CameraFixture : ::testing::Test {
 TEST_F(CameraFixture, MainIsTheTaggedCamera) {
     Ref<Object> other = e.scene().Create("other");
     other->Add<Camera>();
-    EXPECT_EQ(Camera::Main().Get(), cam);
+    EXPECT_EQ(Camera::Main(e.scene()).Get(), cam);
 }
 
 TEST_F(CameraFixture, ProjectsWithBottomLeftOriginAndSignedDepth) {

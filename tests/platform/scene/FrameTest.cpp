@@ -67,73 +67,6 @@ TEST(Frame, InactiveObjectsGetNoHooksAndStartWhenActivated) {
     EXPECT_EQ(g_log.front(), "c.first");
 }
 
-// Two classes that finish their runs of physics steps together, and one that does not.
-template <char kName>
-struct Gatherer : BehaviourOf<Gatherer<kName>> {
-    static constexpr const char kClassName[] = {kName, 0};
-    static constexpr const char* kClass = kClassName;
-    std::string id;
-    Behaviour* alsoStep = nullptr;  // stepped from within this one's step
-    void PhysicsStep() override {
-        g_log.push_back(id + (this->GetObject().GetScene().InStepRun(*this) ? "" : ".alone"));
-        if (alsoStep) alsoStep->PhysicsStep();
-    }
-    void PhysicsStepsDone() override { g_log.push_back(id + ".done"); }
-};
-
-TEST(Frame, RunsOfStepsEndWhereAnotherClassComesAndWithTheWalk) {
-    struct Case {
-        const char* order;  // a and b finish runs, r does not, x is an a that sleeps
-        std::vector<std::string> log;
-    } cases[] = {
-        {"aaa", {"a0", "a1", "a2", "a2.done"}},
-        {"aara", {"a0", "a1", "a1.done", "r2.physics", "a3", "a3.done"}},
-        {"abba", {"a0", "a0.done", "b1", "b2", "b2.done", "a3", "a3.done"}},
-        {"axa", {"a0", "a2", "a2.done"}},
-        {"rar", {"r0.physics", "a1", "a1.done", "r2.physics"}},
-    };
-    for (const Case& c : cases) {
-        Engine e;
-        std::vector<Ref<Object>> sleepers;
-        for (const char* k = c.order; *k; ++k) {
-            Ref<Object> o = e.scene().Create("o");
-            std::string id = std::string(1, *k == 'x' ? 'a' : *k) + std::to_string(k - c.order);
-            if (*k == 'r') o->Add<Recorder>().id = id;
-            if (*k == 'a' || *k == 'x') o->Add<Gatherer<'a'>>().id = id;
-            if (*k == 'b') o->Add<Gatherer<'b'>>().id = id;
-            if (*k == 'x') sleepers.push_back(o);
-        }
-        e.Frame(0.01);  // first updates, no step
-        for (Ref<Object>& o : sleepers) o->SetActive(false);
-        g_log.clear();
-        e.Frame(0.02);
-        std::erase_if(g_log, [](const std::string& s) {
-            return s.ends_with(".frame") || s.ends_with(".after");
-        });
-        EXPECT_EQ(g_log, c.log) << c.order;
-    }
-    // Made in any other way, from outside the walk or from within another step, a step is
-    // told it is alone.
-    Engine e;
-    auto& a = e.scene().Create("a")->Add<Gatherer<'a'>>();
-    a.id = "a";
-    auto& b = e.scene().Create("b")->Add<Gatherer<'b'>>();
-    b.id = "b";
-    a.alsoStep = &b;
-    b.alsoStep = &a;
-    e.Frame(0.01);
-    g_log.clear();
-    a.alsoStep = nullptr;
-    a.PhysicsStep();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.alone"}));
-    a.alsoStep = &b;
-    b.alsoStep = nullptr;
-    g_log.clear();
-    e.Frame(0.02);
-    std::erase_if(g_log, [](const std::string& s) { return s.ends_with(".frame"); });
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b.alone", "a.done", "b", "b.done"}));
-}
-
 // Its first update wakes one object and puts another to sleep.
 struct Waker : BehaviourOf<Waker> {
     static constexpr const char* kClass = "Waker";
@@ -385,9 +318,9 @@ TEST(Routines, ResumeInTheOrderTheyWaitAndKeepTheirPlace) {
     e.Frame(0.02);
     e.Frame(0.02);
     const std::vector<std::string> expected = {
-        "a", "s", "b",                             // frame 1: t not due
-        "a", "s'", "s again", "t", "b", "late",    // frame 2
-        "a", "s'", "b",                            // frame 3
+        "a", "s",  "b",                          // frame 1: t not due
+        "a", "s'", "s again", "t", "b", "late",  // frame 2
+        "a", "s'", "b",                          // frame 3
     };
     EXPECT_EQ(g_log, expected);
     EXPECT_EQ(e.routines.Waiting(), 0u);

@@ -289,7 +289,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
     stats_ = RenderStats{};
     if (!ready_) return;
     const Scene& scene = engine.scene();
-    Ref<Camera> camera = Camera::Main();
+    Ref<Camera> camera = Camera::Main(scene);
     list_.Build(scene, camera.Get(), engine.clock.GameTime(), width, height);
     ui_.Build(scene, font_.Loaded() ? &font_ : nullptr);
     stats_.instances = list_.InstanceCount();
