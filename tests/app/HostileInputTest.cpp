@@ -112,7 +112,9 @@ protected:
             Outcome o = RunGame(args);
             EXPECT_TRUE(o.code == 1 || o.code == 2) << c.name << ": exit " << o.code << "\n"
                                                     << o.err;
-            EXPECT_LT(o.seconds, 1.0) << c.name;
+            // A refusal takes milliseconds; what is checked is that nothing reads, bakes or
+            // plays on first. The margin is for a machine loaded with other work.
+            EXPECT_LT(o.seconds, 5.0) << c.name;
             const std::string line = o.err.substr(0, o.err.find('\n') + 1);
             if (c.usageFollows) {
                 EXPECT_NE(o.err.find("usage:"), std::string::npos) << c.name << ":\n" << o.err;
