@@ -195,7 +195,7 @@ TEST_F(HostileInputTest, TemplateLoopsAreRefusedWithTheirChain) {
     ExpectRefused({
         {"a pool of pools",
          {"--scene-file", Write("pp.json", SceneWith(R"({"template": "PoolOfPools"})"))},
-         {"pp.json: its objects, as they were created, made more than 100000 objects"}},
+         {"pp.json: its objects, as they were created, made more than 250000 objects"}},
         {"a chain of forty",
          {"--scene-file", Write("c.json", SceneWith(R"({"template": "Chain0"})"))},
          {"c.json: $.objects[0].template",

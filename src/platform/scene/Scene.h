@@ -38,10 +38,11 @@ public:
 
     // Deep copy of `source` and everything below it, with every handle that pointed inside
     // the copied tree remapped to the copy; handles to outside stay as they are.
-    // The most objects a scene holds. Only data whose clones make clones (a pool of pools)
-    // gets there: past it a clone is a bare object of the source's name and tag, with no
+    // The most objects a scene holds: room for the arena benchmark's 10,000 armed stickmen
+    // (several objects each, with their bullets), well short of what a pool of pools would
+    // make. Only data whose clones make clones gets there: past it a clone is a bare object of the source's name and tag, with no
     // behaviours or children, so that the hook that asked goes on, and Overflowed() is set.
-    static constexpr size_t kMaxObjects = 100000;
+    static constexpr size_t kMaxObjects = 250000;
     bool Overflowed() const { return overflowed_; }
     Ref<Object> Clone(Ref<Object> source, Vec3 position, Quat rotation, Ref<Object> parent = {});
     // The same, as a child of `parent`, keeping the source's local position and rotation.
