@@ -1,6 +1,7 @@
-// Fuzzes the scene and template loader: any input must load or give one message naming
-// the file, and a scene that loads must survive its created hooks, a few frames and a
-// state dump.
+// Fuzzes the scene and template loader with the game's classes and the engine's: any input
+// must load or give one message naming the file, and a scene that loads must survive its
+// created hooks, a few frames and a state dump. scripts/fuzz seeds it with every shipped
+// scene and template besides the corpus in fuzz/corpus/scene_loader.
 //
 // An input is scene text, optionally followed by a line "---" and the text of a template
 // named "Fuzz", which the scene (or the fixed templates) may instance or refer to.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/data/StateDump.h"
 #include "platform/physics/Collider.h"
@@ -66,8 +68,8 @@ struct Probe : BehaviourOf<Probe> {
 
 // Clones, reparents, deactivates and destroys through its handles, the way game code does
 // once a scene runs, so that handles left dangling by the data show up.
-struct Spawner : BehaviourOf<Spawner> {
-    static constexpr const char* kClass = "Spawner";
+struct FuzzSpawner : BehaviourOf<FuzzSpawner> {
+    static constexpr const char* kClass = "FuzzSpawner";
     Ref<Object> prefab;
     Ref<Object> parent;
     Ref<Object> victim;
@@ -108,7 +110,7 @@ struct Spawner : BehaviourOf<Spawner> {
 
 std::string g_dataDir;
 
-// The fixed templates: the game's own from data/, and a pair that refer to each other.
+// The fixed templates: the game's own from data/, and a pair of which one refers to the other.
 void WriteDataDir() {
     namespace fs = std::filesystem;
     std::string base = fs::temp_directory_path().string() + "/ca-scene-fuzz-XXXXXX";
@@ -127,8 +129,8 @@ void WriteDataDir() {
                {"class": "Collider", "isTrigger": true}],
               "children": [{"id": "kid", "name": "Kid", "behaviours": [{"class": "Probe"}]}]})";
     std::ofstream(g_dataDir + "/templates/Other.json")
-        << R"({"name": "Other", "behaviours": [{"class": "Probe", "other": "@Tiny"},
-               {"class": "Spawner", "prefab": "@Tiny", "copies": 1}]})";
+        << R"({"name": "Other", "behaviours": [{"class": "Probe"},
+               {"class": "FuzzSpawner", "copies": 1}]})";
 }
 
 void RemoveDataDir() {
@@ -163,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ca::Engine engine;
     engine.dataDir = ca::g_dataDir;
     engine.classes.Add<ca::Probe>();
-    engine.classes.Add<ca::Spawner>();
+    engine.classes.Add<ca::FuzzSpawner>();
+    ca::RegisterGameClasses(engine.classes);
     std::string error = engine.LoadSceneText(std::string(scene), "fuzz.json", "Fuzz");
     // Set CA_FUZZ_VERBOSE=1 to see what each input loads to, when checking the seeds.
     if (std::getenv("CA_FUZZ_VERBOSE"))

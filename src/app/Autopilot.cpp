@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "arena/Spawner.h"
+#include "campaign/LevelFlow.h"
 #include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "leaders/BotController.h"
@@ -65,6 +66,17 @@ Vec2 Autopilot::Heading(Vec3 from, const Vec3* goal, const std::vector<Box>& wal
 void Autopilot::Steer(Engine& engine) {
     Scene& scene = engine.scene();
     if (&scene != scene_) FindWalls(scene);
+    // A campaign level: tap through its card, and from its results go on (or again).
+    if (Ref<LevelFlow> flow = scene.FindFirst<LevelFlow>()) {
+        if (flow->GetStage() == LevelFlow::kCard) flow->Play();
+        if (flow->GetStage() == LevelFlow::kResults) {
+            if (flow->Won())
+                flow->Next();
+            else
+                flow->Restart();
+            return;
+        }
+    }
     Ref<PlayerController> player = scene.FindFirst<PlayerController>();
     if (!player || player->isDead) return;
     const Vec3 from = player->GetTransform().Position();

@@ -5,7 +5,8 @@
 // leaders whose crowds are no smaller than its own once they come near their range (it
 // leaves the stickmen in their reach alone), so that a match lasts long enough to be worth
 // watching. It reads the game state only and
-// draws no random numbers, so a seed still gives one match.
+// draws no random numbers, so a seed still gives one match. On a campaign level it also taps
+// through the level card and, from the results, goes on to the next level or plays again.
 #include <vector>
 
 #include "platform/Engine.h"

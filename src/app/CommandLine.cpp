@@ -10,6 +10,8 @@ const char* Usage() {
            "  --headless            run without a window, as fast as the CPU allows\n"
            "  --scene NAME          start in the scene NAME of the build list (default: index 0)\n"
            "  --scene-file PATH     start in the scene file PATH\n"
+           "  --level N             start in campaign level N (from 1)\n"
+           "  --until-results       headless: stop once the match's results screen is up\n"
            "  --seed N              seed of the game's random source (default 1)\n"
            "  --frames N            headless: run N frames of 1/60 s\n"
            "  --seconds S           headless: run S seconds (60 frames a second)\n"
@@ -89,6 +91,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             c.autopilot = true;
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--level") {
+            uint64_t n;
+            if (!value(v)) return std::nullopt;
+            if (!ToU64(v, n) || n < 1 || n > 99) {
+                error = "--level takes a level number from 1";
+                return std::nullopt;
+            }
+            c.level = static_cast<int>(n);
+        } else if (a == "--until-results") {
+            c.untilResults = true;
         } else if (a == "--scene-file") {
             if (!value(c.sceneFile)) return std::nullopt;
         } else if (a == "--input") {
@@ -150,8 +162,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (!c.scene.empty() && !c.sceneFile.empty()) {
-        error = "--scene and --scene-file exclude each other";
+    if ((!c.scene.empty()) + (!c.sceneFile.empty()) + (c.level > 0) > 1) {
+        error = "--scene, --scene-file and --level exclude each other";
         return std::nullopt;
     }
     if (atGiven && c.screenshotFile.empty()) {
@@ -168,7 +180,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!c.replayFile.empty() &&
         (c.monkey || c.autopilot || seedGiven || c.frames || c.seconds || !c.inputFile.empty() ||
-         !c.scene.empty() || !c.sceneFile.empty())) {
+         !c.scene.empty() || !c.sceneFile.empty() || c.level > 0)) {
         error = "--replay plays the recording's own scene, seed, frames and input";
         return std::nullopt;
     }

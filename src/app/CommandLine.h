@@ -17,6 +17,8 @@ struct CommandLine {
     bool headless = false;
     std::string scene;      // a name from the build list
     std::string sceneFile;  // or a file path
+    int level = 0;          // or a campaign level (--level N, from 1)
+    bool untilResults = false;  // headless: stop once the match's results screen is up
     uint64_t seed = 1;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;

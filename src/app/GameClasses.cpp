@@ -1,11 +1,17 @@
 #include "app/GameClasses.h"
 
 #include "arena/Barell.h"
+#include "arena/ClosingRing.h"
 #include "arena/Dynamite.h"
 #include "arena/DynamiteExplosion.h"
 #include "arena/FieldConstructions.h"
 #include "arena/Spawner.h"
 #include "arena/WallDestroy.h"
+#include "campaign/FpsLabel.h"
+#include "campaign/HomeScreen.h"
+#include "campaign/LevelFlow.h"
+#include "campaign/SettingsPanel.h"
+#include "campaign/StartRouter.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "combat/GameTags.h"
@@ -13,6 +19,7 @@
 #include "crowd/NeutralMan.h"
 #include "crowd/NeutralPool.h"
 #include "leaders/BotController.h"
+#include "leaders/BotHunt.h"
 #include "leaders/PlayerController.h"
 #include "match/CameraMove.h"
 #include "match/EnableCameraDepthInForward.h"
@@ -21,6 +28,7 @@
 #include "match/Marker.h"
 #include "match/PosController.h"
 #include "match/SaveRotation.h"
+#include "arena/SuddenDeath.h"
 #include "match/Soul.h"
 #include "tutorial/CheckBarrellTutor.h"
 #include "tutorial/CheckTutorial.h"
@@ -56,6 +64,15 @@ void RegisterGameClasses(ClassRegistry& classes) {
     classes.Add<Dynamite>();
     classes.Add<DynamiteExplosion>();
     classes.Add<WallDestroy>();
+    // The campaign around the match, and the pacing rules only its levels switch on.
+    classes.Add<ClosingRing>();
+    classes.Add<SuddenDeath>();
+    classes.Add<BotHunt>();
+    classes.Add<LevelFlow>();
+    classes.Add<SettingsPanel>();
+    classes.Add<FpsLabel>();
+    classes.Add<StartRouter>();
+    classes.Add<HomeScreen>();
 }
 
 }  // namespace ca

@@ -1,5 +1,6 @@
 #include "app/MatchObserver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "leaders/PlayerController.h"
@@ -27,6 +28,7 @@ void MatchObserver::Observe(Engine& engine) {
     for (Leader& l : leaders_) {
         const CrowdLeader* leader = l.leader.Get();
         l.size = leader ? leader->ManGo.size() : 0;
+        l.peak = std::max(l.peak, l.size);
         // A bot's object goes two seconds after its death; gone counts as dead.
         const bool dead = !leader || leader->isDead;
         if (dead && !l.dead) {
@@ -48,6 +50,28 @@ std::string MatchObserver::Result() const {
         }
     }
     return anyPlayer && anyBot && !botsAlive ? "win" : "running";
+}
+
+int MatchObserver::Placement() const {
+    const std::string result = Result();
+    if (result == "win") return 1;
+    if (result != "lose") return 0;
+    // Deaths are in order: every bot not dead by the player's death outlived the player.
+    int bots = 0, botsBefore = 0;
+    for (const Leader& l : leaders_) bots += l.isPlayer ? 0 : 1;
+    for (const Death& d : deaths_) {
+        bool player = false;
+        for (const Leader& l : leaders_) player = player || (l.isPlayer && l.name == d.name);
+        if (player) break;
+        ++botsBefore;
+    }
+    return 1 + bots - botsBefore;
+}
+
+size_t MatchObserver::PlayerPeak() const {
+    for (const Leader& l : leaders_)
+        if (l.isPlayer) return l.peak;
+    return 0;
 }
 
 void MatchObserver::AddTo(Json& summary) const {

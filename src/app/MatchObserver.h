@@ -18,6 +18,11 @@ public:
     // "lose" once the player's leader has died; "win" once every bot leader has died and
     // the player's leader lives; "running" otherwise.
     std::string Result() const;
+    // The player's place: 1 for a win, 1 + the bots still alive when the player's leader
+    // died, 0 while the match runs.
+    int Placement() const;
+    // The largest the player's crowd has been.
+    size_t PlayerPeak() const;
     // Adds "result", "crowds" ([{"name", "size"}] in scene order) and "deaths"
     // ([{"name", "second"}] in order of death) to the summary.
     void AddTo(Json& summary) const;
@@ -28,6 +33,7 @@ public:
         bool isPlayer = false;
         bool dead = false;
         size_t size = 0;  // crowd size at the last observation
+        size_t peak = 0;  // the largest it has been
     };
     struct Death {
         std::string name;

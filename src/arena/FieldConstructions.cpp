@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/ClosingRing.h"
 #include "platform/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
@@ -43,8 +44,13 @@ void FieldConstructions::DrawEndsBack() {
 
 Routine FieldConstructions::ClosingRoutine() {
     int moves = 0;
+    // A campaign wall closes to its ring instead of seven times.
+    const Ref<ClosingRing> ring = GetObject().Get<ClosingRing>();
     while (true) {
-        co_await Seconds(kPauseSeconds);
+        if (ring && !(centerPoint && ring->MayStep(GetTransform().Position(),
+                                                   centerPoint->transform.Position(), kStepLength)))
+            co_return;
+        co_await Seconds(ring ? double(ring->pause) : kPauseSeconds);
         ShowWarning();
         Vec3 target = NextTarget();
         float remaining = Distance(GetTransform().Position(), target);
@@ -57,7 +63,7 @@ Routine FieldConstructions::ClosingRoutine() {
             remaining = Distance(p, target);
             co_await NextFrame();
         }
-        if (++moves >= kMoves) co_return;
+        if (++moves >= kMoves && !ring) co_return;
     }
 }
 

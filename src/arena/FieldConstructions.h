@@ -1,6 +1,7 @@
 #pragma once
 // A wall piece of the closing arena: every 10 game seconds it steps one unit towards its
-// centre point, seven times, and shows the shared warning as each step begins.
+// centre point, seven times, and shows the shared warning as each step begins. A campaign
+// wall's ClosingRing sets its own pause and how far in it goes.
 #include "platform/scene/Behaviour.h"
 #include "platform/time/Routine.h"
 

@@ -27,6 +27,12 @@ public:
     void ReturnBullet(Ref<Object> bullet);
     // Every bullet ever made, in order of creation.
     const std::vector<Ref<Object>>& Bullets() const { return _bullets; }
+    // Whether GetBullet() may still find bullet `i` idle (the invariant check holds every
+    // idle bullet to it).
+    bool MayFindIdle(size_t i) const {
+        return i >= _firstMaybeIdle && i / 64 < _maybeIdle.size() &&
+               (_maybeIdle[i / 64] >> (i % 64) & 1);
+    }
 
     // Each team's members stand on a physics layer of the team's own, which the team's
     // bullets ignore: a bullet flying out through its own crowd harms no one there, and

@@ -40,6 +40,7 @@ void CrowdLeader::AddMan(NeutralMan& man, Ref<Object> obj) {
 
 void CrowdLeader::PlaceRecruit(NeutralMan& man, Ref<Object> obj) {
     if (snakeLists.empty()) {
+        _currentColumn = 0;  // the first column, whatever the scene data said
         snakeLists.emplace_back();
         snakeLists[_currentColumn].push_back(obj);
         man.JoinCrowd(_crowdMaterial, ObjectRef());
@@ -143,6 +144,15 @@ bool CrowdLeader::ApplyRangeRule(float distance, float range) {
         return true;
     }
     return false;
+}
+
+bool CrowdLeader::InTruce() const {
+    return !IsPlayer() && truceUntil > 0 && Engine::Get().clock.GameTime() < truceUntil;
+}
+
+bool CrowdLeader::FightsBots() const {
+    if (IsPlayer()) return true;
+    return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
 }
 
 void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,

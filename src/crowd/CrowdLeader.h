@@ -60,6 +60,15 @@ public:
     // No recruit starts once ManGo holds this many (the test is made at the contact). Only
     // the arena benchmark lifts it, to measure crowds of thousands; it is no scene value.
     size_t crowdLimit = 100;
+    // A campaign level's rules among bots, set when its match starts (no scene values
+    // either): until `truceUntil` (game time) a bot's crowd takes no other bot for an enemy,
+    // and with `fullSparesBots` neither does a bot whose crowd is full, which has nothing
+    // to gain from a fight.
+    double truceUntil = 0;
+    bool fullSparesBots = false;
+    bool InTruce() const;
+    // Whether this crowd may take bots for enemies now.
+    bool FightsBots() const;
     Ref<Roster> _spawner;     // the scene's roster, found before the first update
     bool IsTutorial = false;  // hint mode (the player) or the tutorial level's bot
 

@@ -132,7 +132,7 @@ void NeutralMan::SearchNearestEnemy() {
     _nearestEnemy = {};
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    if (_spawner) {
+    if (_spawner && (!Leader || Leader->FightsBots())) {
         Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
         for (const Ref<Object>& bot : _spawner->Bots()) {
             if (own && bot == own) continue;
@@ -264,7 +264,7 @@ void NeutralMan::Fields(FieldVisitor& v) {
     v.Field("IsParented", IsParented);
     v.Field("distance", distance);
     v.Field("TargetFollowing", TargetFollowing);
-    v.Field("ColumnNum", ColumnNum);
+    v.Field("ColumnNum", ColumnNum, IntRange{0, 2});
     // The one leader shows under the names of the two kinds it can be, as scene data and
     // dumps name them; a gone leader shows under neither.
     const bool player = InPlayersCrowd();

@@ -73,7 +73,7 @@ void BotController::FindNearestEnemy() {
     float best = std::numeric_limits<float>::infinity();
     const Vec3 from = GetTransform().Position();
     const Ref<Object> self = ObjectRef();
-    if (_spawner)
+    if (_spawner && FightsBots())
         for (const Ref<Object>& bot : _spawner->Bots())
             if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
     ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
@@ -113,7 +113,7 @@ void BotController::Fields(FieldVisitor& v) {
     v.Field("_poses", _poses);
     v.Field("ManGo", ManGo);
     v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn);
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
     v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("_rend", _rend);
     v.Field("_crowdMaterial", _crowdMaterial);

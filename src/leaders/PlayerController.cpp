@@ -153,7 +153,7 @@ void PlayerController::Fields(FieldVisitor& v) {
     v.Field("IsTutorial", IsTutorial);
     v.Field("_nearestEnemy", _nearestEnemy);
     v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn);
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
     v.Field("LastMan", LastMan);
     v.Field("CentralMan", CentralMan);
     v.Field("neutralToSpawn", neutralToSpawn);

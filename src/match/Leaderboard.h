@@ -1,10 +1,10 @@
 #pragma once
-// The live ranking of the four leaders of an arena match by crowd size. Row 0 is the
-// player's leader, rows 1 to 3 the bots of `_bots`; every frame each row moves to the slot
+// The live ranking of the leaders of an arena match by crowd size. Row 0 is the player's
+// leader, rows 1 and on the bots of `_bots` (four rows at least, more for a scene that gives
+// more rows); every frame each row moves to the slot
 // of its rank (slot k is where row k stands in the scene) and shows its count. After a
 // kill the match manager asks it to tidy up: a little later the rows of bots whose objects
 // are gone leave the board, and so does one rank-number panel.
-#include <array>
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
@@ -19,8 +19,7 @@ class UIText;
 class Leaderboard : public BehaviourOf<Leaderboard> {
 public:
     static constexpr const char* kClass = "Leaderboard";
-    static constexpr int kRows = 4;
-    static constexpr int kBots = kRows - 1;
+    static constexpr int kRows = 4;  // the board has at least this many rows
     static constexpr int kRemoved = -1;  // the count of a row that has left the board
     // Game seconds from a kill to the tidy-up: a dead bot's object goes 2 s after its
     // death, so by then it is gone.
@@ -48,14 +47,16 @@ private:
     void RefreshCountTexts();
     Routine RowRemovalRoutine();
 
-    std::vector<Ref<Object>> _bots;  // the bot leaders of rows 1 to 3
+    int Rows() const { return static_cast<int>(TopIcons.size()); }
 
-    // Found before the first update.
-    std::array<Ref<UIText>, kRows> _countTexts;
-    std::array<Vec3, kRows> _slotPositions{};
-    std::array<Ref<UIElement>, kRows> _rowRects;
+    std::vector<Ref<Object>> _bots;  // the bot leaders of rows 1 and on
+
+    // Found before the first update, one entry per row.
+    std::vector<Ref<UIText>> _countTexts;
+    std::vector<Vec3> _slotPositions;
+    std::vector<Ref<UIElement>> _rowRects;
     Ref<CrowdLeader> _player;
-    std::array<int, kRows> _ranking{0, 1, 2, 3};  // row index by rank
+    std::vector<int> _ranking;  // row index by rank
 };
 
 }  // namespace ca

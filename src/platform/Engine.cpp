@@ -38,13 +38,17 @@ std::string Engine::LoadBuildList() {
     return {};
 }
 
-bool Engine::LoadScene(std::string_view name) {
+bool Engine::KnowsScene(std::string_view name) const {
+    if (sceneMaker_ && sceneMaker_->Makes(name)) return true;
     for (auto& n : buildList)
-        if (n == name) {
-            pendingLoad_ = n;
-            return true;
-        }
+        if (n == name) return true;
     return false;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    if (!KnowsScene(name)) return false;
+    pendingLoad_ = std::string(name);
+    return true;
 }
 
 bool Engine::LoadScene(int buildIndex) {
@@ -54,6 +58,11 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 std::string Engine::LoadSceneNow(std::string_view name) {
+    if (sceneMaker_ && sceneMaker_->Makes(name)) {
+        std::string text, file;
+        if (std::string e = sceneMaker_->Make(name, text, file); !e.empty()) return e;
+        return LoadSceneText(text, file, name);
+    }
     return LoadSceneFile(dataDir + "/scenes/" + std::string(name) + ".json", name);
 }
 

@@ -79,6 +79,20 @@ public:
                               std::string_view name);
     const std::string& ActiveSceneName() const { return activeScene_; }
 
+    // Scenes a game makes from its own data rather than reading one file each (a campaign's
+    // levels). Asked first at every load by name; names it does not make are read from
+    // dataDir/scenes as usual.
+    class SceneMaker {
+    public:
+        virtual ~SceneMaker() = default;
+        virtual bool Makes(std::string_view name) const = 0;
+        // The scene's text and the name it gives in messages; returns a message on failure.
+        virtual std::string Make(std::string_view name, std::string& text, std::string& file) = 0;
+    };
+    void SetSceneMaker(std::unique_ptr<SceneMaker> maker) { sceneMaker_ = std::move(maker); }
+    // Whether a load by this name can be asked for: the build list's and the maker's.
+    bool KnowsScene(std::string_view name) const;
+
     // Runs one frame of `realDelta` seconds of real time.
     void Frame(double realDelta);
     std::function<void()> onRender;
@@ -92,6 +106,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingLoad_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<SceneMaker> sceneMaker_;
 };
 
 }  // namespace ca

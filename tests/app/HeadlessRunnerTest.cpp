@@ -91,6 +91,7 @@ Json RunOnce(uint64_t seed) {
     CommandLine cl;
     cl.headless = true;
     cl.seed = seed;
+    cl.scene = "Arena";
     // A fresh install's arena waits 180 frames behind its start panel, then plays 2 s.
     cl.frames = 300;
     EXPECT_EQ(SetUpGame(e, cl), "");
@@ -123,7 +124,7 @@ TEST(HeadlessRunner, UnknownSceneIsRefused) {
     cl.scene = "Nowhere";
     // The message names what was asked for and every scene that exists.
     std::string error = SetUpGame(e, cl);
-    EXPECT_EQ(error.rfind("no scene named 'Nowhere'; the scenes are Arena, Tutorial", 0), 0u)
+    EXPECT_EQ(error.rfind("no scene named 'Nowhere'; the scenes are Start, Arena, Tutorial, Home", 0), 0u)
         << error;
     for (const std::string& name : e.buildList) EXPECT_NE(error.find(name), std::string::npos);
 }

@@ -175,60 +175,69 @@ TEST_F(HostileInputTest, TemplateLoopsAreRefusedWithTheirChain) {
 }
 
 TEST_F(HostileInputTest, NumbersBeyondWhatTheGameCanUseAreRefused) {
-    ExpectRefused({
-        {"far position",
-         {"--scene-file",
-          Write("p.json", SceneWith(R"({"template": "Barrel", "position": [3e38, 0, 0]})"))},
-         {"p.json: $.objects[0].position", "within"}},
-        {"huge scale times a far child",
-         {"--scene-file", Write("s.json", SceneWith(R"({"scale": [1e6, 1, 1], "children": [
+    ExpectRefused(
+        {
+            {"far position",
+             {"--scene-file",
+              Write("p.json", SceneWith(R"({"template": "Barrel", "position": [3e38, 0, 0]})"))},
+             {"p.json: $.objects[0].position", "within"}},
+            {"huge scale times a far child",
+             {"--scene-file", Write("s.json", SceneWith(R"({"scale": [1e6, 1, 1], "children": [
               {"template": "Barrel", "position": [1e6, 0, 0]}]})"))},
-         {"s.json: $.objects[0].children[0].position", "outside the world"}},
-        {"infinite field",
-         {"--scene-file", Write("f.json", SceneWith(R"({"behaviours": [
+             {"s.json: $.objects[0].children[0].position", "outside the world"}},
+            {"infinite field",
+             {"--scene-file", Write("f.json", SceneWith(R"({"behaviours": [
               {"class": "Collider", "radius": 1e39}]})"))},
-         {"f.json: $.objects[0].behaviours[0].radius", "expected a number"}},
-        {"pool of a million",
-         {"--scene-file", Write("pool.json", SceneWith(R"({"template": "BulletPool",
+             {"f.json: $.objects[0].behaviours[0].radius", "expected a number"}},
+            {"pool of a million",
+             {"--scene-file", Write("pool.json", SceneWith(R"({"template": "BulletPool",
               "behaviours": [{"class": "BulletPool", "initialPoolSize": 1000000}]})"))},
-         {"pool.json: $.objects[0].behaviours[0].initialPoolSize", "from 0 to"}},
-        {"pool of 2^31-1",
-         {"--scene-file", Write("pool2.json", SceneWith(R"({"template": "BulletPool",
+             {"pool.json: $.objects[0].behaviours[0].initialPoolSize", "from 0 to"}},
+            {"pool of 2^31-1",
+             {"--scene-file", Write("pool2.json", SceneWith(R"({"template": "BulletPool",
               "behaviours": [{"class": "BulletPool", "initialPoolSize": 2147483647}]})"))},
-         {"pool2.json: $.objects[0].behaviours[0].initialPoolSize"}},
-        {"columns of no room",
-         {"--scene-file", Write("col.json", SceneWith(R"({"template": "PlayerLeader",
+             {"pool2.json: $.objects[0].behaviours[0].initialPoolSize"}},
+            {"columns of no room",
+             {"--scene-file", Write("col.json", SceneWith(R"({"template": "PlayerLeader",
               "behaviours": [{"class": "PlayerController", "_maxColumnAmount": 0}]})"))},
-         {"col.json: $.objects[0].behaviours[0]._maxColumnAmount", "from 1 to"}},
-        {"negative health",
-         {"--scene-file", Write("hp.json", SceneWith(R"({"template": "Stickman",
+             {"col.json: $.objects[0].behaviours[0]._maxColumnAmount", "from 1 to"}},
+            {"a column past the three",
+             {"--scene-file", Write("cc.json", SceneWith(R"({"template": "BotLeader",
+              "behaviours": [{"class": "BotController", "_currentColumn": 5}]})"))},
+             {"cc.json: $.objects[0].behaviours[0]._currentColumn", "from 0 to 2"}},
+            {"negative health",
+             {"--scene-file", Write("hp.json", SceneWith(R"({"template": "Stickman",
               "behaviours": [{"class": "NeutralMan", "HealthPoints": -5}]})"))},
-         {"hp.json: $.objects[0].behaviours[0].HealthPoints"}},
-        {"weapon type out of the table",
-         {"--scene-file", Write("w.json", SceneWith(R"({"template": "Weapon0",
+             {"hp.json: $.objects[0].behaviours[0].HealthPoints"}},
+            {"weapon type out of the table",
+             {"--scene-file", Write("w.json", SceneWith(R"({"template": "Weapon0",
               "behaviours": [{"class": "WeaponController", "Type": 7}]})"))},
-         {"w.json: $.objects[0].behaviours[0].Type", "from 0 to 4"}},
-        {"a list of a million",
-         {"--scene-file", Write("l.json", SceneWith(R"({"behaviours": [{"class": "Spawner",
+             {"w.json: $.objects[0].behaviours[0].Type", "from 0 to 4"}},
+            {"a list of a million",
+             {"--scene-file", Write("l.json", SceneWith(R"({"behaviours": [{"class": "Spawner",
               "_posesToSpawn": [)" +
-                                                    [] {
-                                                        std::string l;
-                                                        for (int i = 0; i < 20000; ++i)
-                                                            l += (i ? ",null" : "null");
-                                                        return l;
-                                                    }() +
-                                                    "]}]}"))},
-         {"l.json: $.objects[0].behaviours[0]._posesToSpawn", "at most"}},
-        {"too many objects",
-         {"--scene-file", Write("many.json", SceneWith([] {
-                                    std::string l;
-                                    for (int i = 0; i < 5000; ++i)
-                                        l += std::string(i ? "," : "") +
-                                             R"({"template": "BotLeader"})";
-                                    return l;
-                                }()))},
-         {"many.json: $.objects[", "more than"}},
-    });
+                                                        [] {
+                                                            std::string l;
+                                                            for (int i = 0; i < 20000; ++i)
+                                                                l += (i ? ",null" : "null");
+                                                            return l;
+                                                        }() +
+                                                        "]}]}"))},
+             {"l.json: $.objects[0].behaviours[0]._posesToSpawn", "at most"}},
+            {"a label of megabytes",
+             {"--scene-file", Write("t.json", SceneWith(R"({"behaviours": [{"class": "UIText",
+              "text": ")" + std::string(2 << 20, 'x') + R"("}]})"))},
+             {"t.json: $.objects[0].behaviours[0].text", "at most"}},
+            {"too many objects",
+             {"--scene-file", Write("many.json", SceneWith([] {
+                                        std::string l;
+                                        for (int i = 0; i < 5000; ++i)
+                                            l += std::string(i ? "," : "") +
+                                                 R"({"template": "BotLeader"})";
+                                        return l;
+                                    }()))},
+             {"many.json: $.objects[", "more than"}},
+        });
 }
 
 // A recording's head with `frames`, `every` and `hashes` as given, and no input.
@@ -312,6 +321,20 @@ TEST_F(HostileInputTest, ADamagedSettingsFileSurvivesASessionOfPlay) {
     const std::string now((std::istreambuf_iterator<char>(fresh)), {});
     for (const char* line : {"TutBarrell=1\n", "LeaderboardTutorial=1\n", "StartTut=1\n"})
         EXPECT_NE(now.find(line), std::string::npos) << now;
+}
+
+// Values within their ranges that disagree with each other (a newest column of 2 in a
+// crowd of no column) once wrote past the columns at the first recruit; the match plays.
+TEST_F(HostileInputTest, FieldsInRangeThatDisagreeStillPlay) {
+    std::ifstream in(CA_DATA_DIR "/scenes/Arena.json");
+    std::string arena((std::istreambuf_iterator<char>(in)), {});
+    const std::string from = R"({"class": "PlayerController")";
+    const size_t at = arena.find(from);
+    ASSERT_NE(at, std::string::npos);
+    arena.insert(at + from.size(), R"(, "_currentColumn": 2)");
+    Outcome o = RunGame({"--headless", "--data", data_, "--scene-file", Write("a.json", arena),
+                         "--seconds", "20", "--autopilot", "--check-invariants"});
+    EXPECT_EQ(o.code, 0) << o.err;
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ protected:
         Engine e;
         CommandLine cl;
         cl.headless = true;
+        cl.scene = "Arena";
         cl.autopilot = true;
         cl.seed = 1;
         cl.frames = frames;

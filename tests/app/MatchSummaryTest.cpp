@@ -123,6 +123,7 @@ Json RunArena(uint64_t seed, bool autopilot, uint64_t frames) {
     Engine e;
     CommandLine cl;
     cl.headless = true;
+    cl.scene = "Arena";
     cl.seed = seed;
     cl.frames = frames;
     cl.autopilot = autopilot;

@@ -87,7 +87,7 @@ private:
     int frame_ = 0;
 };
 
-TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
+TEST(TutorialLevel, AScriptedRunReachesTheFinishAndGoesOnToTheFirstLevel) {
     const bool standIn = !EngineMovesBodies();
     const bool botsFight = BotsFight();
     SettingsFile file;
@@ -158,8 +158,10 @@ TEST(TutorialLevel, AScriptedRunReachesTheFinishAndLoadsTheArena) {
     // PLAY: the flag is stored and the scene at build index 0 loads.
     run.To(1691);
     EXPECT_EQ(run.m.Stored("Tutorial"), 1);
-    EXPECT_EQ(run.m.engine.ActiveSceneName(), "Arena");
     EXPECT_EQ(run.m.engine.ActiveSceneName(), run.m.engine.buildList[0]);
+    // Build index 0 sends a player who has finished the tutorial on to the level reached.
+    run.To(1692);
+    EXPECT_EQ(run.m.engine.ActiveSceneName(), "Level1");
 }
 
 // The same level through the game's own command line and headless runner.
@@ -199,7 +201,7 @@ TEST(TutorialLevel, OnlyNamesOfTheBuildListAreStarted) {
     Engine e;
     e.dataDir = CA_DATA_DIR;
     ASSERT_EQ(e.LoadBuildList(), "");
-    EXPECT_EQ(e.buildList[1], "Tutorial");
+    EXPECT_NE(std::find(e.buildList.begin(), e.buildList.end(), "Tutorial"), e.buildList.end());
     EXPECT_FALSE(e.LoadScene("../Tutorial"));
     EXPECT_TRUE(e.LoadScene("Tutorial"));
 }

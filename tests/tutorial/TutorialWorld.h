@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/GameClasses.h"
+#include "campaign/CampaignScenes.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"
@@ -64,6 +65,7 @@ public:
         engine.dataDir = CA_DATA_DIR;
         EXPECT_EQ(engine.LoadBuildList(), "");
         RegisterGameClasses(engine.classes);
+        EXPECT_EQ(CampaignScenes::Install(engine), "");
         engine.random.Seed(1);
         engine.SetSettings(std::make_unique<FileSettings>(settingsPath));
         ::testing::internal::CaptureStderr();

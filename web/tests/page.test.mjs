@@ -168,7 +168,8 @@ async function state() {
   return page.evaluate(() => window.crowdArena.state());
 }
 
-async function open(query = "") {
+// The arena by default: the game itself would start a fresh install in the tutorial.
+async function open(query = "?scene=Arena") {
   await page.goto(url + query);
   await page.waitForFunction(() => document.body.dataset.state !== "loading", null, {
     timeout: 60000,
@@ -275,7 +276,7 @@ describe("web page", { timeout: 240000 }, () => {
     await open();
     const s = await state();
     assert.ok(s.frame >= 1);
-    assert.deepEqual(s.buildList.slice(0, 2), ["Arena", "Tutorial"]);
+    for (const name of ["Arena", "Tutorial"]) assert.ok(s.buildList.includes(name), name);
     if (s.loadError) console.log(`  note: ${s.loadError}`);
     else assert.equal(s.scene, "Arena");
     // The drawing buffer is the canvas's CSS box times the device pixel ratio.

@@ -74,7 +74,10 @@ public:
                 }
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE) return false;
+                // Escape and P open and close the game's menu; the window's close quits.
+                if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_p) &&
+                    !ev.key.repeat)
+                    in.PressMenuKey();
                 if (ev.key.keysym.sym == SDLK_SPACE && !ev.key.repeat) in.PressSpace();
                 break;
             // Touches arrive as fingers; SDL's mouse copies of them are skipped.

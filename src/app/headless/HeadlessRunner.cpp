@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include <cmath>
 #include <fstream>
 #include <ostream>
 
@@ -9,6 +10,8 @@
 #include "app/headless/InvariantCheck.h"
 #include "app/headless/MatchRecording.h"
 #include "app/headless/MonkeyInput.h"
+#include "campaign/CampaignScenes.h"
+#include "campaign/LevelFlow.h"
 #include "platform/data/Json.h"
 #include "platform/data/StateDump.h"
 #include "platform/input/InputScript.h"
@@ -44,6 +47,26 @@ struct StepHook {
     Engine& engine;
     ~StepHook() { engine.onPhysicsStep = nullptr; }
 };
+
+// Where the run ended and how the player's match stands: a campaign level's own record, or
+// for other scenes what can be seen from outside (no kills and no coins there).
+void AddCampaignTo(Json& summary, Engine& engine, const MatchObserver& match) {
+    const std::string& scene = engine.ActiveSceneName();
+    summary["scene"] = scene;
+    summary["level"] = CampaignScenes::Data().LevelOfScene(scene);
+    if (Ref<LevelFlow> flow = engine.scene().FindFirst<LevelFlow>()) {
+        summary["placement"] = flow->Placement();
+        summary["kills"] = flow->Kills();
+        summary["peak_crowd"] = flow->PeakCrowd();
+        summary["coins"] = flow->CoinsEarned();
+        summary["match_seconds"] = std::round(flow->TimeSurvived() * 100) / 100;
+        return;
+    }
+    summary["placement"] = match.Placement();
+    summary["kills"] = 0;
+    summary["peak_crowd"] = match.PlayerPeak();
+    summary["coins"] = 0;
+}
 
 }  // namespace
 
@@ -84,17 +107,27 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     InvariantCheck check;
     StepHook hook{engine};
     if (cl.checkInvariants)
-        engine.onPhysicsStep = [&] { check.Run(engine.scene(), engine.clock.FrameCount()); };
+        engine.onPhysicsStep = [&] {
+            check.Run(engine.scene(), engine.clock.FrameCount(), &engine.physics);
+        };
 
     const bool replaying = !cl.replayFile.empty();
     const bool hashing = replaying || !cl.recordFile.empty();
     const uint64_t hashEvery = replaying ? replay.hashEvery : kHashEvery;
     std::vector<std::string> hashes;
     uint64_t firstDifference = 0;  // the frame after which the hashes first differ; 0: none
+    uint64_t ran = 0;
     for (uint64_t f = 0; f < frames; ++f) {
+        if (cl.untilResults)
+            if (Ref<LevelFlow> flow = engine.scene().FindFirst<LevelFlow>())
+                if (flow->GetStage() == LevelFlow::kResults) break;
+        ran = f + 1;
         script.Apply(f, engine.input, engine.screenWidth, engine.screenHeight);
         if (cl.autopilot) autopilot.Steer(engine);
         engine.Frame(1.0 / 60.0);
+        // Once more after the end of the frame, with its destroys done.
+        if (cl.checkInvariants)
+            check.RunAfterFrame(engine.scene(), engine.clock.FrameCount(), &engine.physics);
         match.Observe(engine);
         events.Observe(engine);
         if (!hashing || (f + 1) % hashEvery != 0) continue;
@@ -128,7 +161,7 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
         MatchRecording r;
         r.scene = startScene;
         r.seed = cl.seed;
-        r.frames = frames;
+        r.frames = ran;
         r.autopilot = cl.autopilot;
         r.input = input;
         r.hashEvery = hashEvery;
@@ -140,11 +173,12 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     }
 
     Json summary = Json::object();
-    summary["frames"] = frames;
+    summary["frames"] = ran;
     summary["game_seconds"] = engine.clock.GameTime();
     summary["objects"] = engine.scene().ObjectCount();
     summary["hash"] = StateHash(dump);
     match.AddTo(summary);
+    AddCampaignTo(summary, engine, match);
     events.AddTo(summary);
     if (cl.checkInvariants) {
         summary["invariant_checks"] = check.Runs();

@@ -1,10 +1,15 @@
 #include "app/headless/InvariantCheck.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "arena/Spawner.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
 #include "crowd/CrowdLeader.h"
 #include "crowd/NeutralMan.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/Object.h"
 
 namespace ca {
@@ -26,7 +31,7 @@ std::string Describe(const RefBase& r) {
 
 }  // namespace
 
-int InvariantCheck::Run(const Scene& scene, uint64_t frame) {
+int InvariantCheck::Run(const Scene& scene, uint64_t frame, const PhysicsWorld* physics) {
     frame_ = frame;
     found_ = 0;
     ++runs_;
@@ -38,7 +43,16 @@ int InvariantCheck::Run(const Scene& scene, uint64_t frame) {
     CheckStrayMembers(scene);
     CheckSpawners(scene);
     CheckBullets(scene);
+    CheckObjects(scene);
+    if (physics) CheckColliders(scene, *physics);
     return found_;
+}
+
+int InvariantCheck::RunAfterFrame(const Scene& scene, uint64_t frame, const PhysicsWorld* physics) {
+    afterFrame_ = true;
+    int found = Run(scene, frame, physics);
+    afterFrame_ = false;
+    return found;
 }
 
 void InvariantCheck::Break(const std::string& what) {
@@ -210,11 +224,77 @@ void InvariantCheck::CheckBullets(const Scene& scene) {
                 if (o->transform.ParentObject() != &home)
                     Break("idle bullet " + Describe(o) + " is not in the pool but under " +
                           Describe(o->transform.ParentObject()));
-            } else if (!bullet->Destination) {
+                if (!pool.MayFindIdle(i))
+                    Break("idle bullet " + Describe(o) + " is one the pool's search never finds");
+            } else if (!bullet->Destination && !afterFrame_) {
                 Break("bullet " + Describe(o) + " is in flight with no destination");
             }
         }
     });
+}
+
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool WithinWorld(Vec3 v) {
+    return Finite(v) && std::fabs(v.x) <= kDataBound && std::fabs(v.y) <= kDataBound &&
+           std::fabs(v.z) <= kDataBound;
+}
+std::string Text(Vec3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z));
+    return text;
+}
+}  // namespace
+
+void InvariantCheck::CheckObjects(const Scene& scene) {
+    const auto& objects = scene.Objects();
+    if (objects.size() > kMaxObjects)
+        Break("the scene holds " + std::to_string(objects.size()) + " objects, more than " +
+              std::to_string(kMaxObjects));
+    seen_.clear();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Object* o = objects[i];
+        if (!o) {
+            Break("scene object " + std::to_string(i) + " is empty");
+            continue;
+        }
+        if (scene.Resolve(o->Id()) != o) Break(Describe(o) + " is not in its own slot");
+        if (!seen_.insert(Key(*o)).second) Break("the scene lists " + Describe(o) + " twice");
+        if (o->IsTemplate()) Break("the scene lists template " + Describe(o) + " as an object");
+        if (!o->Active()) continue;
+        const Vec3 p = o->transform.Position();
+        if (!WithinWorld(p)) Break(Describe(o) + " stands outside the world at " + Text(p));
+        const Quat q = o->transform.Rotation();
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        if (!std::isfinite(length) || std::fabs(length - 1) > 1e-3f)
+            Break(Describe(o) + " has a rotation of length " + std::to_string(length));
+        const Vec3 s = o->transform.LossyScale();
+        if (!Finite(s)) Break(Describe(o) + " has the scale " + Text(s));
+    }
+}
+
+void InvariantCheck::CheckColliders(const Scene& scene, const PhysicsWorld& physics) {
+    std::unordered_set<int> proxies;
+    int registered = 0;
+    scene.ForEach<Collider>([&](Collider& c) {
+        const Object& o = c.GetObject();
+        if (o.IsTemplate()) {
+            if (c.World()) Break("a collider of template " + Describe(&o) + " is in the world");
+            return;
+        }
+        if (c.World() != &physics || c.Proxy() < 0) {
+            Break("a collider of " + Describe(&o) + " is not in the physics world");
+            return;
+        }
+        ++registered;
+        if (!proxies.insert(c.Proxy()).second)
+            Break("a collider of " + Describe(&o) + " shares its place in the world with another");
+    });
+    if (registered != physics.ColliderCount())
+        Break("the physics world holds " + std::to_string(physics.ColliderCount()) +
+              " colliders, the scene " + std::to_string(registered));
 }
 
 }  // namespace ca

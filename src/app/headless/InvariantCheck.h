@@ -6,8 +6,16 @@
 //   with their anchor; every member follows the entry in front of it, which has it as its
 //   TargetFollowing; a member outside every crowd is gone by the next frame;
 // - the spawner's free list holds only free stickmen that still exist, each once;
-// - every bullet of a pool is idle (inactive, a child of the pool) or in flight with a
-//   destination that still exists.
+// - every bullet of a pool is idle (inactive, a child of the pool, and where the pool's
+//   search for an idle bullet will find it) or in flight with a destination that still
+//   exists (at a physics step);
+// - every object of the scene is in its slot once, and the scene holds no more than a
+//   match can make; every active one stands within the world, finite, with a unit
+//   rotation and a finite scale;
+// - every collider of the scene is registered with the physics world once, and the world
+//   holds no others.
+// The headless runner runs it after every physics step and again after the end of each
+// frame, once the frame's destroys are done.
 // A dereferenced handle to a destroyed object is caught by the handle's own assertion,
 // which the sanitizer build keeps.
 #include <cstdint>
@@ -16,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 
 namespace ca {
@@ -25,9 +34,16 @@ class CrowdLeader;
 class InvariantCheck {
 public:
     static constexpr size_t kMaxReports = 20;  // kept in full; later ones are only counted
+    // Far more objects than four full crowds, their weapons, bullets and effects: a scene
+    // that grows past it is leaking.
+    static constexpr size_t kMaxObjects = 50000;
 
-    // Checks the scene as it stands; `frame` dates the reports. Returns the breaks found.
-    int Run(const Scene& scene, uint64_t frame);
+    // Checks the scene as it stands, and its colliders' registration with `physics` when
+    // given; `frame` dates the reports. Returns the breaks found.
+    int Run(const Scene& scene, uint64_t frame, const PhysicsWorld* physics = nullptr);
+    // The same after the end of a frame. A bullet whose destination went in the frame's
+    // destroys is still in flight then: it notices at its next physics step.
+    int RunAfterFrame(const Scene& scene, uint64_t frame, const PhysicsWorld* physics);
 
     uint64_t Runs() const { return runs_; }
     uint64_t Breaks() const { return breaks_; }
@@ -39,6 +55,8 @@ private:
     void CheckStrayMembers(const Scene& scene);
     void CheckSpawners(const Scene& scene);
     void CheckBullets(const Scene& scene);
+    void CheckObjects(const Scene& scene);
+    void CheckColliders(const Scene& scene, const PhysicsWorld& physics);
     void Break(const std::string& what);
 
     const Scene* scene_ = nullptr;
@@ -46,6 +64,7 @@ private:
     uint64_t runs_ = 0;
     uint64_t breaks_ = 0;
     int found_ = 0;
+    bool afterFrame_ = false;
     std::vector<std::string> reports_;
     // Every member of a living crowd found by this run, with its leader.
     std::unordered_map<uint64_t, const CrowdLeader*> members_;

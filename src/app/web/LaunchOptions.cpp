@@ -67,6 +67,12 @@ LaunchOptions LaunchOptions::Parse(std::string_view query,
                 o.scene.clear();
                 o.notes.push_back("scene '" + value + "' is not in the build list");
             }
+        } else if (key == "level") {
+            const std::optional<uint64_t> n = ParseSeed(value);
+            if (n && *n >= 1 && *n <= 99)
+                o.level = static_cast<int>(*n);
+            else
+                o.notes.push_back("level '" + value + "' is not a level number");
         } else if (key == "seed") {
             o.seed = ParseSeed(value);
             if (!o.seed) o.notes.push_back("seed '" + value + "' is not a whole number");

@@ -9,6 +9,10 @@
 #include <cstdio>
 
 #include "app/GameClasses.h"
+#include "campaign/Campaign.h"
+#include "campaign/CampaignScenes.h"
+#include "campaign/LevelFlow.h"
+#include "campaign/StartRouter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/LocalStorageSettings.h"
@@ -81,6 +85,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     engine_.dataDir = dataDir;
     engine_.SetSettings(std::make_unique<LocalStorageSettings>());
     RegisterGameClasses(engine_.classes);
+    if (std::string e = CampaignScenes::Install(engine_); !e.empty()) notes_.push_back(e);
 
     if (std::string e = engine_.LoadBuildList(); !e.empty()) notes_.push_back(e);
     LaunchOptions options = LaunchOptions::Parse(query, engine_.buildList);
@@ -99,6 +104,21 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
     debug_.Add("loadError", [this] { return Json(loadError_); });
     debug_.Add("notes", [this] { return Json(notes_); });
     debug_.Add("paused", [this] { return Json(paused_); });
+    // A campaign level's screens and the stored options, for the page's tests.
+    debug_.Add("flow", [this] {
+        Ref<LevelFlow> flow = engine_.scene().FindFirst<LevelFlow>();
+        if (!flow) return Json(nullptr);
+        static const char* const kStages[] = {"card", "playing", "paused", "ended", "results"};
+        return Json{{"stage", kStages[flow->GetStage()]},
+                    {"level", flow->level},
+                    {"placement", flow->Placement()}};
+    });
+    debug_.Add("options", [this] {
+        Json o = Json::object();
+        for (const char* key : {"MuteSound", "MuteMusic", "NoVibration", "ShowFps"})
+            o[key] = engine_.settings().GetInt(key);
+        return o;
+    });
     // What the last frame drew: the test of "does the arena draw" and of draw-call growth.
     debug_.Add("render", [this] {
         const RenderStats& s = renderer_.Stats();
@@ -176,6 +196,15 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
 // missing or broken leaves the empty scene running, and the reason in the debug state.
 void WebApp::LoadFirstScene(const LaunchOptions& options) {
     std::string scene = options.scene;
+    if (scene.empty() && options.level > 0) {
+        if (CampaignScenes::Data().Level(options.level))
+            scene = Campaign::SceneName(options.level);
+        else
+            notes_.push_back("there is no campaign level " + std::to_string(options.level));
+    }
+    // Where the scene at build index 0 sends the player: the tutorial, or the level reached.
+    if (scene.empty() && !CampaignScenes::Data().levels.empty())
+        scene = StartRouter::FirstScene(engine_.settings(), CampaignScenes::Data());
     if (scene.empty() && !engine_.buildList.empty()) scene = engine_.buildList.front();
     if (scene.empty()) {
         loadError_ = "the build list names no scene";
@@ -323,10 +352,17 @@ EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     }
 }
 
-// Space is the game's one key. Every other key stays the browser's (reload, zoom, ...).
+// Space, and Escape or P for the game's menu, are the game's keys. Every other key stays
+// the browser's (reload, zoom, ...).
 EM_BOOL WebApp::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
-    if (std::string_view(e->code) != "Space") return EM_FALSE;
-    if (!e->repeat) static_cast<WebApp*>(self)->engine_.input.PressSpace();
+    const std::string_view code = e->code;
+    Input& input = static_cast<WebApp*>(self)->engine_.input;
+    if (code == "Escape" || code == "KeyP") {
+        if (!e->repeat) input.PressMenuKey();
+        return EM_TRUE;
+    }
+    if (code != "Space") return EM_FALSE;
+    if (!e->repeat) input.PressSpace();
     return EM_TRUE;  // no page scroll
 }
 

@@ -47,6 +47,15 @@ bool WithinWorld(Vec3 v) {
     return true;
 }
 
+// Longer than any name, tag or label a screen can show; a text of megabytes would be laid
+// out again in every frame.
+constexpr size_t kMaxTextLength = 4096;
+const std::string kTextExpected =
+    "expected a string of at most " + std::to_string(kMaxTextLength) + " bytes";
+bool IsText(const Json& j) {
+    return j.is_string() && j.get_ref<const std::string&>().size() <= kMaxTextLength;
+}
+
 // A list longer than this is no scene's: the longest lists hold a crowd or a spawn grid.
 constexpr size_t kMaxListLength = 10000;
 // Objects one scene load may make: some seventy times the arena's, and few enough that a
@@ -121,7 +130,7 @@ public:
     }
     void Field(const char* name, std::string& v) override {
         if (const Json* j = Take(name)) {
-            if (!j->is_string()) return Fail(name, "expected a string");
+            if (!IsText(*j)) return Fail(name, kTextExpected);
             v = j->get<std::string>();
         }
     }
@@ -264,7 +273,7 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
     } else {
         std::string name = "Object";
         if (auto n = j.find("name"); n != j.end()) {
-            if (!n->is_string()) return Where(f.file, path + ".name", "expected a string");
+            if (!IsText(*n)) return Where(f.file, path + ".name", kTextExpected);
             name = n->get<std::string>();
         }
         Ref<Object> pr = parent ? parent->Self() : Ref<Object>();
@@ -275,18 +284,18 @@ std::string SceneLoader::BuildObject(FileState& f, const Json& j, const std::str
                      "the scene would hold more than " + std::to_string(kMaxObjects) + " objects");
     if (!parent && f.rootId.generation == 0) f.rootId = o->Id();
     if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) return Where(f.file, path + ".name", "expected a string");
+        if (!IsText(*n)) return Where(f.file, path + ".name", kTextExpected);
         o->name = n->get<std::string>();
     }
     if (auto t = j.find("tag"); t != j.end()) {
-        if (!t->is_string()) return Where(f.file, path + ".tag", "expected a string");
+        if (!IsText(*t)) return Where(f.file, path + ".tag", kTextExpected);
         const std::string tag = t->get<std::string>();
         if (!classes_.HasTag(tag))
             return Where(f.file, path + ".tag", "expected a known tag, not '" + tag + "'");
         o->tag = tag;
     }
     if (auto id = j.find("id"); id != j.end()) {
-        if (!id->is_string()) return Where(f.file, path + ".id", "expected a string");
+        if (!IsText(*id)) return Where(f.file, path + ".id", kTextExpected);
         if (!f.ids.emplace(id->get<std::string>(), o->Id()).second)
             return Where(f.file, path + ".id",
                          "the id '" + id->get<std::string>() + "' is used twice");

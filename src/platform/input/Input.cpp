@@ -31,6 +31,7 @@ void Input::ReleaseAll() {
 
 void Input::EndFrame() {
     spacePressed_ = false;
+    menuKeyPressed_ = false;
     pointerPressed_ = false;
 }
 

@@ -30,6 +30,8 @@ public:
     // The window lost focus or the page was hidden: whatever was held is let go.
     void ReleaseAll();
     void PressSpace() { spacePressed_ = true; }
+    // The menu key (Escape or P on a keyboard): opens and closes the game's menu.
+    void PressMenuKey() { menuKeyPressed_ = true; }
     // A script sets the joystick's axes directly; nullopt hands it back to the pointer.
     void SetScriptedAxes(std::optional<Vec2> axes) { scripted_ = axes; }
     // Clears what was "this frame" once the frame has run.
@@ -37,6 +39,7 @@ public:
 
     // Game side.
     bool SpacePressed() const { return spacePressed_; }
+    bool MenuKeyPressed() const { return menuKeyPressed_; }
     bool PointerPressed() const { return pointerPressed_; }  // went down this frame
     bool PointerHeld() const { return pointerHeld_; }
     Vec2 PointerPosition() const { return pointer_; }
@@ -45,6 +48,7 @@ public:
 
 private:
     bool spacePressed_ = false;
+    bool menuKeyPressed_ = false;
     bool pointerPressed_ = false;
     bool pointerHeld_ = false;
     int64_t primary_ = 0;  // the finger holding the primary pointer, while it is held

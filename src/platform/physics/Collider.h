@@ -44,6 +44,10 @@ public:
     void Created() override;
     void Fields(FieldVisitor& v) override;
 
+    // The world it is registered with and its place there; null and -1 while it is not.
+    const PhysicsWorld* World() const { return world_; }
+    int Proxy() const { return proxy_; }
+
     // Where it is now, from its object's transform.
     Shape WorldShape() const;
     Shape WorldShape(const Transform& t) const;

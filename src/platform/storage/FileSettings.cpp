@@ -103,6 +103,7 @@ void FileSettings::RemoveLeftoverTemporaries() const {
 void FileSettings::Load() {
     error_.clear();
     damage_.clear();
+    movable_ = true;
     if (path_.empty()) {
         error_ = "no settings file: neither XDG_DATA_HOME nor HOME is an absolute path";
         return;
@@ -116,6 +117,8 @@ void FileSettings::Load() {
         if (error != ENOENT && error != ENOTDIR) {
             error_ = Failure("cannot read", path_, error);
             damage_ = std::string("it cannot be read (") + std::strerror(error) + ")";
+            struct stat info;
+            movable_ = lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
         }
         return;
     }
@@ -125,6 +128,7 @@ void FileSettings::Load() {
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error_ = "cannot read " + path_ + ": not a regular file";
         damage_ = "it is not a regular file";
+        movable_ = false;  // a device, pipe or folder is no file of ours to move
     } else {
         char buffer[4096];
         while (text.size() < kMaxFileBytes) {
@@ -164,6 +168,13 @@ void FileSettings::Say(const std::string& text) {
 }
 
 bool FileSettings::MoveDamagedAside() {
+    if (!movable_) {
+        error_ = "cannot write " + path_ + ": " + damage_;
+        Say(path_ + ": " + damage_ +
+            ": it is left as it is, and progress of this session "
+            "will not be saved");
+        return false;
+    }
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm utc{};

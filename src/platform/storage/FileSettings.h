@@ -7,8 +7,9 @@
 // what it could read, and the first save moves the old file aside, byte for byte, to
 // NAME.damaged-YYYYMMDDTHHMMSSZ before it writes a fresh one; so a bad line costs only its
 // own key, and nothing the player had is destroyed. Where the old file cannot be moved,
-// nothing is written and the settings live in memory for the session. Either is said once
-// on standard error. Temporary files that a killed save left beside the file go at load.
+// or is no regular file (a device, a pipe, a folder), nothing is written and the settings
+// live in memory for the session. Either is said once on standard error. Temporary files
+// that a killed save left beside the file go at load.
 #include <string>
 
 #include "platform/storage/Settings.h"
@@ -48,6 +49,7 @@ private:
     std::string error_;
     std::string damage_;
     std::string movedAside_;
+    bool movable_ = true;  // a damaged file is a regular one, which may be moved aside
     bool said_ = false;
 };
 

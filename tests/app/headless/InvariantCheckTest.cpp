@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "../../crowd/CrowdWorld.h"
 #include "combat/Bullet.h"
 #include "combat/BulletPool.h"
+#include "platform/physics/Collider.h"
 
 namespace ca::test {
 namespace {
@@ -41,7 +43,7 @@ public:
         Step();
     }
 
-    int Check() { return check.Run(scene, engine.clock.FrameCount()); }
+    int Check() { return check.Run(scene, engine.clock.FrameCount(), &engine.physics); }
     std::string Reports() const {
         std::string all;
         for (auto& r : check.Reports()) all += r + "\n";
@@ -136,6 +138,23 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
          [](SoakWorld& w) { w.bullet->GetRaw<Bullet>()->Destination = {}; }, "no destination"},
         {"an idle bullet out of the pool",
          [](SoakWorld& w) { w.pool->Bullets()[1]->transform.SetParent({}); }, "not in the pool"},
+        {"a bullet stopped behind the pool's back",
+         [](SoakWorld& w) { w.bullet->SetActive(false); }, "the pool's search never finds"},
+        {"a NaN position",
+         [](SoakWorld& w) { w.members[2]->transform.SetPosition(Vec3(std::nanf(""), 0, 0)); },
+         "stands outside the world at (nan"},
+        {"a position beyond the world",
+         [](SoakWorld& w) { w.free[1]->transform.SetPosition(Vec3(0, 0, -2e6f)); },
+         "stands outside the world"},
+        {"an infinite scale",
+         [](SoakWorld& w) { w.members[5]->transform.SetLocalScale(Vec3(INFINITY, 1, 1)); },
+         "has the scale (inf"},
+        {"a NaN rotation",
+         [](SoakWorld& w) { w.free[0]->transform.SetLocalEuler(Vec3(std::nanf(""), 0, 0)); },
+         "has a rotation of length"},
+        {"a collider out of the physics world",
+         [](SoakWorld& w) { w.engine.physics.Remove(*w.members[1]->GetRaw<Collider>()); },
+         "is not in the physics world"},
     };
     for (const Corruption& c : cases) {
         SoakWorld w;
@@ -143,6 +162,16 @@ TEST(InvariantCheck, EveryBrokenPromiseIsReported) {
         EXPECT_GT(w.Check(), 0) << c.name;
         EXPECT_NE(w.Reports().find(c.report), std::string::npos) << c.name << ":\n" << w.Reports();
     }
+}
+
+// At the end of a frame, a bullet whose destination was just destroyed is still flying:
+// it finds out at its next physics step, where the check holds it to the rule again.
+TEST(InvariantCheck, AfterTheFrameABulletMayStillFlyAtADestroyedDestination) {
+    SoakWorld w;
+    w.bullet->GetRaw<Bullet>()->Destination = {};
+    EXPECT_EQ(w.check.RunAfterFrame(w.scene, w.engine.clock.FrameCount(), &w.engine.physics), 0)
+        << w.Reports();
+    EXPECT_GT(w.Check(), 0);
 }
 
 TEST(InvariantCheck, AMemberThatLeftButStaysIsCaughtTheNextFrame) {

@@ -84,10 +84,12 @@ TEST(SoakRun, MatchesKeepEveryInvariantAfterEveryPhysicsStep) {
             RunResult r = RunArgs(args);
             EXPECT_EQ(r.code, kHeadlessDone) << player.size() << " " << scene << ": " << r.err;
             EXPECT_EQ(r.summary["invariant_breaks"], 0) << r.err;
-            // 0.02 s steps in 1/60 s frames: at most five steps every six frames, fewer
-            // while a panel or the end of the match freezes time.
-            EXPECT_GT(r.summary["invariant_checks"].get<int>(), 0) << player.size() << " " << scene;
-            EXPECT_LE(r.summary["invariant_checks"].get<int>(), 250);
+            // Once after every frame's end, and after every step: 0.02 s steps in 1/60 s
+            // frames make at most five steps every six frames, fewer while a panel or the
+            // end of the match freezes time.
+            EXPECT_GE(r.summary["invariant_checks"].get<int>(), 300)
+                << player.size() << " " << scene;
+            EXPECT_LE(r.summary["invariant_checks"].get<int>(), 300 + 250);
         }
     }
 }
@@ -101,7 +103,7 @@ TEST(SoakRun, ARecordedMatchReplaysToTheSameHashes) {
     ASSERT_TRUE(MatchRecording::Load(path, rec, error)) << error;
     EXPECT_EQ(rec.seed, 8u);
     EXPECT_EQ(rec.frames, 300u);
-    EXPECT_EQ(rec.scene, "Arena") << "the default scene is recorded by name";
+    EXPECT_EQ(rec.scene, "Tutorial") << "a fresh install starts in the tutorial, recorded by name";
     EXPECT_EQ(rec.hashes.size(), 5u);
     EXPECT_FALSE(rec.input.empty());
 

@@ -135,30 +135,20 @@ TEST_F(FileSettingsTest, DamagedFilesReadWhatTheyCan) {
 TEST_F(FileSettingsTest, DamagedFilesAreMovedAsideByteForByteAtTheFirstSave) {
     struct Case {
         const char* name;
-        std::string bytes;  // empty: `make` puts something else in place of the file
-        void (*make)(const std::string& path);
+        std::string bytes;
         SettingsValues kept;
     };
     std::string huge = "first=1\n";
     while (huge.size() < (3u << 20) / 2) huge += "filler=2\n";
     const std::vector<Case> cases = {
-        {"a damaged line", "a=1\nb=oops\nc=3\n", nullptr, {{"a", 1}, {"c", 3}}},
-        {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nok=3\n"s, nullptr, {{"ok", 3}}},
-        {"over the size cap", huge, nullptr, {{"first", 1}, {"filler", 2}}},
-        {"a folder in its place",
-         "",
-         [](const std::string& p) { fs::create_directories(p + "/x"); },
-         {}},
-        {"a pipe in its place", "", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, {}},
+        {"a damaged line", "a=1\nb=oops\nc=3\n", {{"a", 1}, {"c", 3}}},
+        {"binary garbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nok=3\n"s, {{"ok", 3}}},
+        {"over the size cap", huge, {{"first", 1}, {"filler", 2}}},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        if (c.make) {
-            c.make(path_);
-        } else {
-            WriteFile(path_, c.bytes);
-        }
+        WriteFile(path_, c.bytes);
         FileSettings settings(path_);
         EXPECT_EQ(settings.All(), c.kept) << c.name;
         EXPECT_NE(settings.damage(), "") << c.name;
@@ -173,13 +163,9 @@ TEST_F(FileSettingsTest, DamagedFilesAreMovedAsideByteForByteAtTheFirstSave) {
         EXPECT_EQ(FolderEntries(dir_),
                   (std::set<std::string>{"settings.txt", fs::path(aside).filename().string()}))
             << c.name;
-        if (c.make) {
-            EXPECT_FALSE(fs::is_regular_file(aside)) << c.name << ": moved as it was";
-        } else {
-            std::ifstream in(aside, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_TRUE(bytes == c.bytes) << c.name << ": the old file changed";
-        }
+        std::ifstream in(aside, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(bytes == c.bytes) << c.name << ": the old file changed";
         // Later saves write the fresh file and move nothing more.
         settings.SetInt("later", 8);
         EXPECT_EQ(FolderEntries(dir_).size(), 2u) << c.name;
@@ -253,17 +239,26 @@ TEST_F(FileSettingsTest, FailedWritesKeepValuesInMemory) {
     }
 }
 
-// Something other than a file in its place reads empty (a pipe must not hang the game).
-TEST_F(FileSettingsTest, NonFileInPlaceOfTheFileReadsEmptyWithAnError) {
+// Something other than a file in its place reads empty (a pipe must not hang the game),
+// and is never moved nor written over: the session's settings stay in memory.
+TEST_F(FileSettingsTest, NonFileInPlaceOfTheFileReadsEmptyAndStaysAsItIs) {
     const std::string folder = dir_ + "/settings.txt";
     const std::string pipe = dir_ + "/pipe.txt";
-    fs::create_directory(folder);
+    fs::create_directories(folder + "/inner");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {folder, pipe}) {
+    for (const std::string& path : {folder, pipe, std::string("/dev/null")}) {
         FileSettings settings(path);
         EXPECT_TRUE(settings.All().empty()) << path;
         EXPECT_NE(settings.lastError(), "") << path;
+        settings.SetInt("a", 1);
+        EXPECT_EQ(settings.GetInt("a"), 1) << path;
+        EXPECT_FALSE(settings.Save()) << path;
+        EXPECT_NE(settings.lastError().find("not a regular file"), std::string::npos) << path;
     }
+    EXPECT_TRUE(fs::is_directory(folder + "/inner"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(FolderEntries(dir_), (std::set<std::string>{"settings.txt", "pipe.txt"}));
 }
 
 // Permission bits do not stop root: run as root (as CI runs), the test runs itself again
