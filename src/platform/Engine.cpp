@@ -5,7 +5,8 @@
 
 namespace ca {
 
-Engine::Engine() : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()), settings_(std::make_unique<MemorySettings>()) {
     running_ = this;
     scene_->MakeCurrent();
     routines.MakeCurrent();
@@ -95,6 +96,15 @@ std::string Engine::LoadSceneText(const std::string& text, const std::string& fi
     activeScene_ = std::string(name);
     scene_->SetGameTime(clock.GameTime());
     scene_->EndBuild();  // created hooks run once the whole scene is wired
+    if (scene_->Overflowed()) {
+        // Its created hooks cloned without end: what they made is no scene to play.
+        routines.Clear();
+        physics.Clear();
+        scene_ = std::make_unique<Scene>();
+        scene_->MakeCurrent();
+        return file + ": its objects, as they were created, made more than " +
+               std::to_string(Scene::kMaxObjects) + " objects (templates whose clones clone)";
+    }
     navigation.Bake(*scene_);
     return {};
 }

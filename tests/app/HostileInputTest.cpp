@@ -134,7 +134,8 @@ std::string SceneWith(const std::string& object) {
 }
 
 TEST_F(HostileInputTest, TextThatLiesAndFilesWithoutEndAreRefused) {
-    const std::string big = Write("big.json", std::string(65u << 20, ' ') + "{}");
+    const std::string big = Write("big.json", std::string(17u << 20, ' ') + "{}");
+    const std::string bigInput = Write("big-input.json", std::string(65u << 20, ' ') + "[]");
     const std::string empty = Write("empty.json", R"({"objects": []})");
     WriteTemplate("Nul", std::string(R"({"name": "Nul")") + '\0' + "}");
     ExpectRefused({
@@ -150,10 +151,24 @@ TEST_F(HostileInputTest, TextThatLiesAndFilesWithoutEndAreRefused) {
         {"NUL in a template",
          {"--scene-file", Write("t.json", SceneWith(R"({"template": "Nul"})"))},
          {"Nul.json", "NUL"}},
+        {"input script over the size cap",
+         {"--scene-file", empty, "--frames", "1", "--input", bigInput},
+         {"big-input.json", "larger than"}},
         {"input script from a device",
          {"--scene-file", empty, "--frames", "1", "--input", "/dev/zero"},
          {"/dev/zero", "not a regular file"}},
         {"recording from a device", {"--replay", "/dev/urandom"}, {"/dev/urandom"}},
+        {"recording nested two million deep",
+         {"--replay",
+          Write("deep.json", R"({"scene": "Arena", "seed": 1, "frames": 0,
+              "hash_every": 60, "hashes": [], "input": )" +
+                                 std::string(2000000, '[') + std::string(2000000, ']') + "}")},
+         {"deep.json: line 2, column", "nests deeper than 512 levels"}},
+        {"scene nested two million deep",
+         {"--scene-file", Write("deep-scene.json", R"({"objects": [{"behaviours": [{"class":
+              "Collider", "center": )" + std::string(2000000, '[') +
+                                                       std::string(2000000, ']') + "}]}]}")},
+         {"deep-scene.json: line 2", "nests deeper than 512 levels"}},
     });
 }
 
@@ -164,7 +179,25 @@ TEST_F(HostileInputTest, TemplateLoopsAreRefusedWithTheirChain) {
         {"class": "Barell", "_explosionTemplate": "@PingB"}]})");
     WriteTemplate("PingB", R"({"name": "B", "behaviours": [
         {"class": "Dynamite", "_explosionTemplate": "@PingA"}]})");
+    for (int i = 0; i < 40; ++i)
+        WriteTemplate("Chain" + std::to_string(i),
+                      R"({"behaviours": [{"class": "Barell", "_explosionTemplate": "@Chain)" +
+                          std::to_string(i + 1) + R"("}]})");
+    WriteTemplate("Chain40", "{}");
+    // A pool of a thousand pools of a thousand bullets: each count within its range, the
+    // product a million objects.
+    WriteTemplate("PoolOfPools", R"({"behaviours": [
+        {"class": "BulletPool", "bulletTemplate": "@InnerPool", "initialPoolSize": 1000}]})");
+    WriteTemplate("InnerPool", R"({"behaviours": [
+        {"class": "BulletPool", "bulletTemplate": "@Bullet", "initialPoolSize": 1000}]})");
     ExpectRefused({
+        {"a pool of pools",
+         {"--scene-file", Write("pp.json", SceneWith(R"({"template": "PoolOfPools"})"))},
+         {"pp.json: its objects, as they were created, made more than 100000 objects"}},
+        {"a chain of forty",
+         {"--scene-file", Write("c.json", SceneWith(R"({"template": "Chain0"})"))},
+         {"c.json: $.objects[0].template",
+          "more than 32 deep: Chain0 -> ... -> Chain31 -> Chain32"}},
         {"itself",
          {"--scene-file", Write("a.json", SceneWith(R"({"template": "Loop"})"))},
          {"Loop.json: $.behaviours[0].bulletTemplate", "Loop -> Loop"}},
@@ -224,6 +257,10 @@ TEST_F(HostileInputTest, NumbersBeyondWhatTheGameCanUseAreRefused) {
                                                         }() +
                                                         "]}]}"))},
              {"l.json: $.objects[0].behaviours[0]._posesToSpawn", "at most"}},
+            {"an agent wider than the arena",
+             {"--scene-file", Write("nav.json", SceneWith(R"({"template": "BotLeader",
+              "behaviours": [{"class": "NavAgent", "radius": 1e6}]})"))},
+             {"nav.json: $.objects[0].behaviours[0].radius", "from 0 to 10"}},
             {"a label of megabytes",
              {"--scene-file", Write("t.json", SceneWith(R"({"behaviours": [{"class": "UIText",
               "text": ")" + std::string(2 << 20, 'x') + R"("}]})"))},

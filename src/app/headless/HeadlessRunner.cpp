@@ -32,7 +32,7 @@ bool GatherInput(const Engine& engine, const CommandLine& cl, uint64_t frames,
         input = MonkeyInput::Script(cl.seed, frames, engine.screenWidth, engine.screenHeight);
     } else if (!cl.inputFile.empty()) {
         std::string text;
-        if (!ReadTextFile(cl.inputFile, text, error)) return false;
+        if (!ReadTextFile(cl.inputFile, text, error, kMaxRunFileBytes)) return false;
         InputScript check;  // for its messages, which name the event
         if (!check.Parse(text, error) || !ParseJson(text, input, error)) {
             error = cl.inputFile + ": " + error;

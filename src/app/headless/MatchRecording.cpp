@@ -84,7 +84,7 @@ bool MatchRecording::FromJson(const Json& j, MatchRecording& out, std::string& e
 
 bool MatchRecording::Load(const std::string& path, MatchRecording& out, std::string& error) {
     std::string text;
-    if (!ReadTextFile(path, text, error)) return false;
+    if (!ReadTextFile(path, text, error, kMaxRunFileBytes)) return false;
     Json j;
     if (!ParseJson(text, j, error) || !FromJson(j, out, error)) {
         error = path + ": " + error;

@@ -34,15 +34,49 @@ struct ErrorCatcher : nlohmann::json_sax<Json> {
         return false;
     }
 };
+// "line L, column C" of the byte at `at`.
+std::string Place(const std::string& text, size_t at) {
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    size_t lineStart = text.rfind('\n', at);
+    size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the text first opens more than kMaxJsonDepth arrays and objects, brackets inside
+// strings aside; npos where it never does.
+size_t TooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
     if (size_t nul = text.find('\0'); nul != std::string::npos) {
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
-        size_t lineStart = text.rfind('\n', nul);
-        size_t column = nul - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": a NUL byte, which no JSON text holds";
+        error = Place(text, nul) + ": a NUL byte, which no JSON text holds";
+        out = Json();
+        return false;
+    }
+    if (size_t deep = TooDeep(text); deep != std::string::npos) {
+        error =
+            Place(text, deep) + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         out = Json();
         return false;
     }

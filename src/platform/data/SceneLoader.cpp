@@ -56,6 +56,9 @@ bool IsText(const Json& j) {
     return j.is_string() && j.get_ref<const std::string&>().size() <= kMaxTextLength;
 }
 
+// Templates referring onward, one inside the building of the other: the game's go three deep.
+constexpr size_t kMaxTemplateChain = 32;
+
 // A list longer than this is no scene's: the longest lists hold a crowd or a spawn grid.
 constexpr size_t kMaxListLength = 10000;
 // Objects one scene load may make: some seventy times the arena's, and few enough that a
@@ -420,6 +423,11 @@ std::string SceneLoader::Template(const std::string& name, Ref<Object>& out) {
         out = it->second;
         return {};
     }
+    // Each template a template refers to is built inside the building of the first: a
+    // chain of thousands of files would run out of stack.
+    if (loading_.size() >= kMaxTemplateChain)
+        return "templates refer onward more than " + std::to_string(kMaxTemplateChain) +
+               " deep: " + loading_.front() + " -> ... -> " + loading_.back() + " -> " + name;
     std::string path = dataDir_ + "/templates/" + name + ".json";
     loading_.push_back(name);
     std::string e = LoadTemplate(name, path, out);

@@ -33,8 +33,10 @@ void NavAgent::Fields(FieldVisitor& v) {
     v.Field("acceleration", acceleration);
     v.Field("angularSpeed", angularSpeed);
     v.Field("stoppingDistance", stoppingDistance);
-    v.Field("radius", radius);
-    v.Field("height", height);
+    // The navigation mesh is worn away by the widest agent's radius: one of kilometres
+    // took minutes to bake, for a mesh with nothing walkable left.
+    v.Field("radius", radius, FloatRange{0, 10});
+    v.Field("height", height, FloatRange{0, 100});
     v.Field("enabled", enabled);
 }
 

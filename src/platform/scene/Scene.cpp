@@ -214,6 +214,15 @@ Ref<Object> Scene::CloneWithPose(Ref<Object> source, Ref<Object> parent, bool se
                                  Vec3 position, Quat rotation) {
     Object* src = source.Get();
     if (!src) return {};
+    if (objects_.size() >= kMaxObjects) {
+        overflowed_ = true;
+        Object* bare = NewObject(src->name, nullptr, false);
+        bare->tag = src->tag;
+        if (parent) bare->transform.SetParent(parent, false);
+        if (setWorldPose) bare->transform.SetPositionAndRotation(position, rotation);
+        bare->ParentChanged();
+        return bare->Self();
+    }
     BeginBuild();
     // The scratch lists are the scene's, kept from clone to clone: nothing from here to
     // EndBuild runs game code (created hooks wait for it), so no clone starts meanwhile.

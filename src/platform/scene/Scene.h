@@ -29,6 +29,11 @@ public:
 
     // Deep copy of `source` and everything below it, with every handle that pointed inside
     // the copied tree remapped to the copy; handles to outside stay as they are.
+    // The most objects a scene holds. Only data whose clones make clones (a pool of pools)
+    // gets there: past it a clone is a bare object of the source's name and tag, with no
+    // behaviours or children, so that the hook that asked goes on, and Overflowed() is set.
+    static constexpr size_t kMaxObjects = 100000;
+    bool Overflowed() const { return overflowed_; }
     Ref<Object> Clone(Ref<Object> source, Vec3 position, Quat rotation, Ref<Object> parent = {});
     // The same, as a child of `parent`, keeping the source's local position and rotation.
     Ref<Object> CloneAsChild(Ref<Object> source, Ref<Object> parent);
@@ -187,6 +192,7 @@ private:
     const Behaviour* inStepRun_ = nullptr;  // what the physics-step walk is stepping in a run
     bool compacting_ = false;
     int building_ = 0;
+    bool overflowed_ = false;
     double gameTime_ = 0;
 };
 

@@ -201,9 +201,10 @@ TEST_F(LoaderTest, NestingDeeperThanTheLimitIsRefused) {
     ASSERT_EQ(Load(nested(64)), "");
     EXPECT_EQ(e.scene().ObjectCount(), 64u);
     EXPECT_NE(Load(nested(65)).find("expected at most 64 levels of children"), std::string::npos);
+    // Far deeper, the text itself is refused before a value of it is made.
     std::string err = Load(nested(100000));
-    EXPECT_NE(err.find(".children[0]: expected at most 64 levels of children"), std::string::npos)
-        << err.substr(0, 200);
+    EXPECT_NE(err.find(": line 1, column "), std::string::npos) << err.substr(0, 200);
+    EXPECT_NE(err.find("nests deeper than 512 levels"), std::string::npos) << err.substr(0, 200);
     EXPECT_EQ(e.scene().ObjectCount(), 64u) << "the running scene stays";
 }
 
