@@ -636,7 +636,7 @@ describe("web page", { timeout: 240000 }, () => {
         isMobile: true,
       });
       const p = await phoneContext.newPage();
-      await p.goto(url);
+      await p.goto(`${url}?scene=Arena`);
       await p.waitForFunction(() => document.body.dataset.state === "running", null, {
         timeout: 60000,
       });
@@ -676,16 +676,15 @@ describe("web page", { timeout: 240000 }, () => {
             assert.fail(`${phone.name}: "${a.text}" covers "${b.text}"`);
           }
         }
-        if (s.framing) {
-          // Upright, the screen is narrow and the camera comes closer. On its side it keeps
-          // the framing of a 16:9 window, which the recorded matches were played with.
-          const tall = s.framing.height / ratio;
-          if (phone.name === "portrait")
-            assert.ok(tall >= 24, `${phone.name}: the leader stands ${tall.toFixed(1)} CSS px`);
-          const [x, y] = s.framing.player;
-          assert.ok(x > s.screen[0] * 0.25 && x < s.screen[0] * 0.75, `${phone.name}: x ${x}`);
-          assert.ok(y > height * 0.25 && y < height * 0.75, `${phone.name}: y ${y}`);
-        }
+        assert.ok(s.framing, "the arena frames the player's leader");
+        // Upright, the screen is narrow and the camera comes closer. On its side it keeps
+        // the framing of a 16:9 window, which the recorded matches were played with.
+        const tall = s.framing.height / ratio;
+        if (phone.name === "portrait")
+          assert.ok(tall >= 24, `${phone.name}: the leader stands ${tall.toFixed(1)} CSS px`);
+        const [x, y] = s.framing.player;
+        assert.ok(x > s.screen[0] * 0.25 && x < s.screen[0] * 0.75, `${phone.name}: x ${x}`);
+        assert.ok(y > height * 0.25 && y < height * 0.75, `${phone.name}: y ${y}`);
         ++samples;
       }
       const s = await p.evaluate(() => window.crowdArena.state());
@@ -766,7 +765,7 @@ describe("web page", { timeout: 240000 }, () => {
     const errors = [];
     p.on("pageerror", (e) => errors.push(String(e)));
     try {
-      await p.goto(own.url);
+      await p.goto(`${own.url}?scene=Arena`);
       await p.waitForFunction(() => document.body.dataset.state === "running", null, {
         timeout: 60000,
       });

@@ -11,9 +11,9 @@ namespace {
 TEST(SoundBank, TheGamesBankHoldsEverySoundAndBothLoops) {
     SoundBank bank;
     ASSERT_EQ(bank.Load(std::string(CA_DATA_DIR) + "/sounds.json"), "");
-    for (const char* name :
-         {"recruit", "pickup", "shot_pistol", "shot_uzi", "shot_rifle", "shot_bazooka",
-          "shot_launcher", "hit", "death", "blast", "fuse", "wall", "kill", "win", "lose", "tap"})
+    for (const char* name : {"recruit", "pickup", "shot_pistol", "shot_uzi", "shot_rifle",
+                             "shot_bazooka", "shot_launcher", "shot_marksman", "hit", "death",
+                             "blast", "fuse", "wall", "kill", "win", "lose", "tap"})
         EXPECT_GE(bank.Find(name), 0) << name;
     EXPECT_GE(bank.FindMusic("menu"), 0);
     EXPECT_GE(bank.FindMusic("match"), 0);
