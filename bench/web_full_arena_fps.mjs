@@ -4,41 +4,18 @@
 // after 60 (goal: at most 20 ms a frame, 50 fps), with what the renderer drew.
 //   node bench/web_full_arena_fps.mjs [--screenshot FILE.png]
 // (playwright-core from web/node_modules; the screenshot shows the last measured frame).
-import { accessSync, constants, statSync } from "node:fs";
-import { createRequire } from "node:module";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const pageDir = join(repo, "build/web/bench");
-const require = createRequire(join(repo, "web/package.json"));
-const { chromium } = require("playwright-core");
 const { serve } = await import(pathToFileURL(join(repo, "web/serve.mjs")).href);
-
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    const file = join(dir, name);
-    try {
-      accessSync(file, constants.X_OK);
-      return file;
-    } catch {}
-  }
-  throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
-}
+const { launchChromium } = await import(pathToFileURL(join(repo, "web/chromium.mjs")).href);
 
 statSync(join(pageDir, "arena_fps.js"));  // built by scripts/build web
 const { server, url } = await serve(pageDir, 0);
-const args = [
-  "--headless=new",
-  "--use-angle=swiftshader",
-  "--enable-unsafe-swiftshader",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath: findOnPath("chromium"), args });
+const browser = await launchChromium();
 try {
   const context = await browser.newContext({
     viewport: { width: 360, height: 640 },

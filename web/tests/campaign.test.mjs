@@ -4,13 +4,12 @@
 // results of a match nobody plays, whose Retry starts the level again. The game's screens
 // are placed in UI units (720 on the short side), so taps are worked out from those.
 import assert from "node:assert/strict";
-import { accessSync, constants, mkdirSync, statSync } from "node:fs";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { mkdirSync, statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
-
+import { launchChromium } from "../chromium.mjs";
 import { serve } from "../serve.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -21,16 +20,6 @@ let browser;
 let server;
 let url;
 let page;
-
-function onPath(name) {
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    try {
-      accessSync(join(dir, name), constants.X_OK);
-      return join(dir, name);
-    } catch {}
-  }
-  throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
-}
 
 const state = () => page.evaluate(() => window.crowdArena.state());
 
@@ -69,11 +58,7 @@ describe("campaign by touch on a 360 px phone", { timeout: 240000 }, () => {
   before(async () => {
     statSync(join(pageDir, "index.html"));  // built by scripts/build-web
     ({ server, url } = await serve(pageDir, 0));
-    const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-      "--no-first-run", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync"];
-    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    browser = await chromium.launch({ executablePath: onPath("chromium"), args });
+    browser = await launchChromium();
     const context = await browser.newContext({
       viewport: { width: 360, height: 640 },
       deviceScaleFactor: 2,

@@ -2,15 +2,14 @@
 // the built page from build/web/page and the game is read through window.crowdArena.
 // scripts/test-web builds the page and runs this file with node's test runner.
 import assert from "node:assert/strict";
-import { accessSync, constants, mkdirSync, readFileSync, readdirSync, statSync } from "node:fs";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { mkdirSync, readFileSync, readdirSync, statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { get } from "node:http";
 import { brotliDecompressSync, gunzipSync, inflateSync } from "node:zlib";
 
-import { chromium } from "playwright-core";
-
+import { launchChromium } from "../chromium.mjs";
 import { serve } from "../serve.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -18,17 +17,6 @@ const pageDir = join(repo, "build/web/page");
 const outDir = join(repo, "build/web-test");
 const viewport = { width: 400, height: 720 };
 const pixelRatio = 2;
-
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || "").split(delimiter)) {
-    const file = join(dir, name);
-    try {
-      accessSync(file, constants.X_OK);
-      return file;
-    } catch {}
-  }
-  throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
-}
 
 // A PNG of 8-bit RGB or RGBA, as Chromium's screenshots are, decoded to rows of pixels.
 function decodePng(png) {
@@ -200,18 +188,7 @@ describe("web page", { timeout: 240000 }, () => {
   before(async () => {
     statSync(join(pageDir, "index.html"));  // built by scripts/build-web
     ({ server, url } = await serve(pageDir, 0));
-    const args = [
-      "--headless=new",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ];
-    // Chromium's sandbox cannot start as root (CI and these machines run as root).
-    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    browser = await chromium.launch({ executablePath: findOnPath("chromium"), args });
+    browser = await launchChromium();
     context = await browser.newContext({
       viewport,
       deviceScaleFactor: pixelRatio,
