@@ -80,13 +80,6 @@ private:
     }
 };
 
-Ref<Object> MakeBullet(Scene& scene, const char* team) {
-    Ref<Object> b = scene.Create("Bullet");
-    b->tag = "Bullet";
-    MakeTeamBullet(scene, b->Add<Bullet>(), team);
-    return b;
-}
-
 TEST(Barell, APlayerWithFourMembersLosesThemAllAndSurvivesTheGuardedSecond) {
     HazardWorld w;
     w.Give(w.P(), 4);

@@ -40,13 +40,6 @@ Ref<Recorder> AddRecorder(PlayerWorld& w) {
     return r;
 }
 
-Ref<Object> EnemyBullet(PlayerWorld& w, const char* team) {
-    Ref<Object> b = w.scene.Create("Bullet");
-    b->tag = "Bullet";
-    MakeTeamBullet(w.scene, b->Add<Bullet>(), team);
-    return b;
-}
-
 TEST(CrowdEvents, ThePlayersCrowdTellsRecruitsPickupsHitsAndItsDeathWithTheKiller) {
     PlayerWorld w;
     w.AddLeader("BotA", "Bot", Vec3(30, 0, 0));  // the shooter
@@ -55,8 +48,8 @@ TEST(CrowdEvents, ThePlayersCrowdTellsRecruitsPickupsHitsAndItsDeathWithTheKille
     w.P().TriggerEntered(CrowdWorld::Touch(w.AddPickup(2, 5)));
     // A bullet of BotA's team hits a member, then the leader itself.
     Ref<Object> member = w.P().ManGo[0];
-    member->Get<NeutralMan>()->TriggerEntered(CrowdWorld::Touch(EnemyBullet(w, "BotA")));
-    w.P().TriggerEntered(CrowdWorld::Touch(EnemyBullet(w, "BotA")));
+    member->Get<NeutralMan>()->TriggerEntered(CrowdWorld::Touch(MakeBullet(w.scene, "BotA")));
+    w.P().TriggerEntered(CrowdWorld::Touch(MakeBullet(w.scene, "BotA")));
     const std::vector<std::string> expected = {"touched Player",
                                                "touched Player",
                                                "recruited Player",

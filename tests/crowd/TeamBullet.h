@@ -21,4 +21,12 @@ inline void MakeTeamBullet(Scene& scene, Bullet& bullet, const std::string& team
         }
 }
 
+// A bullet object of `team`'s, tagged as fired bullets are, to hand to a trigger.
+inline Ref<Object> MakeBullet(Scene& scene, const std::string& team) {
+    Ref<Object> b = scene.Create("Bullet");
+    b->tag = "Bullet";
+    MakeTeamBullet(scene, b->Add<Bullet>(), team);
+    return b;
+}
+
 }  // namespace ca::test

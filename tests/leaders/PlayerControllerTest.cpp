@@ -15,13 +15,6 @@ float Yaw(Ref<Object> o) {
     return o->transform.Euler().y;
 }
 
-Ref<Object> MakeBullet(CrowdWorld& w, const char* team) {
-    Ref<Object> b = w.scene.Create("Bullet");
-    b->tag = "Bullet";
-    MakeTeamBullet(w.scene, b->Add<Bullet>(), team);
-    return b;
-}
-
 TEST(PlayerController, SetUpTakesItsPartsAndARandomWholeDegreeHeading) {
     CrowdWorld plain;  // the heading of a match, before the world resets it
     PlayerWorld w;
@@ -186,8 +179,8 @@ TEST(PlayerController, HitTakesOneMemberWithTwoRedPopups) {
 TEST(PlayerController, OnlyBulletsOfOtherTeamsCostAMember) {
     PlayerWorld w;
     w.RecruitNew(2);
-    Ref<Object> own = MakeBullet(w, "Player");
-    Ref<Object> enemy = MakeBullet(w, "BotA");
+    Ref<Object> own = MakeBullet(w.scene, "Player");
+    Ref<Object> enemy = MakeBullet(w.scene, "BotA");
     w.P().TriggerEntered(CrowdWorld::Touch(own));
     EXPECT_EQ(w.P().ManGo.size(), 2u);
     w.P().TriggerEntered(CrowdWorld::Touch(enemy));
