@@ -21,13 +21,6 @@ constexpr Vec3 kGroundColor(0.46f, 0.43f, 0.41f);
 constexpr Vec3 kLightColor(0.46f, 0.44f, 0.40f);
 const Vec3 kLightDirection = glm::normalize(Vec3(0.45f, -1.0f, 0.55f));
 
-void InstanceAttribute(GLuint location, GLint components, GLsizei stride, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, 1);
-}
-
 }  // namespace
 
 GLRenderer::~GLRenderer() {
@@ -60,19 +53,13 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         auto detail = static_cast<MeshDetail>(k % kMeshDetails);
         MakeBatchMesh(meshes_[k], BuildMesh(kind, detail));
     }
-    // A blob shadow is a quad of corners (-1, -1) to (1, 1) on the ground.
+    // A blob shadow is a quad of corners (-1, -1) to (1, 1) on the ground; a particle the
+    // same quad turned to the camera.
     MeshData quad;
     for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
         quad.vertices.push_back({Vec3(c, 0), Vec3(0), 0});
     quad.indices = {0, 1, 2, 0, 2, 3};
-    MakeBatchMesh(shadowQuads_, quad);
-
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenBuffers(1, &quadCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    MakeQuadBatch(glow_, 3);
-    MakeQuadBatch(smoke_, 3);
+    MakeBatchMesh(quads_, quad);
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -121,7 +108,7 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         for (int c = 0; c < 3; ++c) pivots[i * 3 + c] = kStickmanRig[i].pivot[c];
     glUniform3fv(glGetUniformLocation(stickmanProgram_, "uPivots"), kStickmanParts, pivots);
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_}) {
+    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -140,7 +127,8 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
     };
     static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4) &&
                       sizeof(StickmanInstance) == 9 * sizeof(Vec4) &&
-                      sizeof(ShadowInstance) == 2 * sizeof(Vec4),
+                      sizeof(ShadowInstance) == 2 * sizeof(Vec4) &&
+                      sizeof(ParticleInstance) == 3 * sizeof(Vec4),
                   "the shaders read instances as whole vec4s");
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
@@ -173,32 +161,6 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
     attribute(2, 1, offsetof(Vertex, v) + offsetof(MeshVertex, part));
     attribute(3, 1, offsetof(Vertex, copy));
     glBindVertexArray(0);
-}
-
-void GLRenderer::MakeQuadBatch(Batch& b, int instanceVec4s) {
-    glGenVertexArrays(1, &b.vao);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &b.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    const GLsizei is = GLsizei(instanceVec4s * sizeof(Vec4));
-    for (int c = 0; c < instanceVec4s; ++c)
-        InstanceAttribute(GLuint(1 + c), 4, is, size_t(c) * sizeof(Vec4));
-    glBindVertexArray(0);
-}
-
-void GLRenderer::Upload(Batch& b, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    if (bytes > b.capacity) {
-        size_t cap = b.capacity ? b.capacity : 4096;
-        while (cap < bytes) cap *= 2;
-        b.capacity = cap;
-    }
-    // Orphan last frame's storage so the driver need not wait for it to be drawn.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
 void GLRenderer::SetSceneUniforms(GLuint p) {
@@ -270,18 +232,16 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
     }
 }
 
-void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, Batch& b, bool additive) {
+void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceTexture& t,
+                               bool additive) {
     if (l.empty()) return;
-    Upload(b, l.data(), l.size() * sizeof(ParticleInstance));
     glUniform1f(glGetUniformLocation(particleProgram_, "uAdditive"), additive ? 1.0f : 0.0f);
     if (additive) {
         glBlendFunc(GL_ONE, GL_ONE);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBindVertexArray(b.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(l.size()));
-    ++stats_.drawCalls;
+    DrawBatched(particleProgram_, quads_, t, l.data(), l.size(), 3);
 }
 
 void GLRenderer::Render(Engine& engine, int width, int height) {
@@ -315,9 +275,9 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
         glUseProgram(meshProgram_);
         SetSceneUniforms(meshProgram_);
-        DrawMeshes(list_.solid, solid_);
+        if (Drawn(kSolidLayer)) DrawMeshes(list_.solid, solid_);
 
-        if (list_.StickmanCount() > 0) {
+        if (list_.StickmanCount() > 0 && Drawn(kStickmenLayer)) {
             glUseProgram(stickmanProgram_);
             SetSceneUniforms(stickmanProgram_);
             for (int d = 0; d < kMeshDetails; ++d) {
@@ -332,21 +292,22 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        if (!list_.shadows.empty()) {
+        if (!list_.shadows.empty() && Drawn(kShadowsLayer)) {
             glUseProgram(shadowProgram_);
             Mat4 vp = list_.projection * list_.view;
             glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
                                &vp[0][0]);
-            DrawBatched(shadowProgram_, shadowQuads_, shadows_, list_.shadows.data(),
+            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.data(),
                         list_.shadows.size(), 2);
         }
 
         glEnable(GL_CULL_FACE);
         glUseProgram(meshProgram_);
-        DrawMeshes(list_.seeThrough, seeThrough_);
+        if (Drawn(kSeeThroughLayer)) DrawMeshes(list_.seeThrough, seeThrough_);
         glDisable(GL_CULL_FACE);
 
-        if (!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) {
+        if ((!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) &&
+            Drawn(kParticlesLayer)) {
             glUseProgram(particleProgram_);
             glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uView"), 1, GL_FALSE,
                                &list_.view[0][0]);
@@ -358,7 +319,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glDepthMask(GL_TRUE);
     }
 
-    if (!ui_.indices.empty()) {
+    if (!ui_.indices.empty() && Drawn(kHudLayer)) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -394,12 +355,6 @@ void GLRenderer::Shutdown() {
     for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
     meshProgram_ = stickmanProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
-    auto dropBatch = [](Batch& b) {
-        if (b.vao) glDeleteVertexArrays(1, &b.vao);
-        if (b.instances) glDeleteBuffers(1, &b.instances);
-        b = Batch{};
-    };
-    for (Batch* b : {&glow_, &smoke_}) dropBatch(*b);
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};
@@ -407,7 +362,7 @@ void GLRenderer::Shutdown() {
     for (auto& t : solid_) dropTexture(t);
     for (auto& t : seeThrough_) dropTexture(t);
     for (auto& t : stickmen_) dropTexture(t);
-    dropTexture(shadows_);
+    for (InstanceTexture* t : {&shadows_, &glow_, &smoke_}) dropTexture(*t);
     auto dropMesh = [](Mesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
@@ -415,8 +370,8 @@ void GLRenderer::Shutdown() {
         m = Mesh{};
     };
     for (auto& m : meshes_) dropMesh(m);
-    dropMesh(shadowQuads_);
-    for (GLuint* b : {&quadCorners_, &uiVertices_, &uiIndices_})
+    dropMesh(quads_);
+    for (GLuint* b : {&uiVertices_, &uiIndices_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_), uiVao_ = 0;
     if (atlas_) glDeleteTextures(1, &atlas_), atlas_ = 0;

@@ -5,14 +5,14 @@
 namespace ca::gl {
 
 // Attribute locations are fixed in the sources so every program shares the VAO layouts of
-// the renderer: 0 position (a quad corner for shadows), 1 normal, 2 rig part, 3 the copy
-// of the mesh in its batch.
+// the renderer: 0 position (a quad corner for shadows and particles), 1 normal, 2 rig part,
+// 3 the copy of the mesh in its batch.
 //
 // Instances are drawn in batches: a batch mesh holds the shape many times over, and each
-// copy reads its instance's data (6 vec4s for a mesh, 9 for a stickman, 2 for a shadow, in
-// the order of the instance structs) from a float texture, 256 instances a row: a software
-// GPU pays a set-up for every instance of an instanced draw, but not for the copies in one
-// mesh.
+// copy reads its instance's data (6 vec4s for a mesh, 9 for a stickman, 2 for a shadow, 3 for
+// a particle, in the order of the instance structs) from a float texture, 256 instances a
+// row: a software GPU pays a set-up for every instance of an instanced draw, but not for the
+// copies in one mesh.
 #define CA_INSTANCE_FETCH(VEC4S)                          \
     "layout(location = 3) in float aCopy;\n"              \
     "uniform highp sampler2D uInstances;\n"               \
@@ -210,15 +210,14 @@ void main() {
 const char* const kParticleVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
+)" CA_INSTANCE_FETCH(3) R"(
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
 flat out int vShape;
 void main() {
+    vec4 aCentreSize = Instance(0), aColor = Instance(1), aParams = Instance(2);
     float c = cos(aParams.y), s = sin(aParams.y);
     vec2 corner = mat2(c, s, -s, c) * aCorner;
     vec4 p = uView * vec4(aCentreSize.xyz, 1.0);
