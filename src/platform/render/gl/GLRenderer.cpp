@@ -101,12 +101,6 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    // The stickman shader bends each part about its pivot from the shared rig table.
-    glUseProgram(stickmanProgram_);
-    float pivots[kStickmanParts * 3];
-    for (int i = 0; i < kStickmanParts; ++i)
-        for (int c = 0; c < 3; ++c) pivots[i * 3 + c] = kStickmanRig[i].pivot[c];
-    glUniform3fv(glGetUniformLocation(stickmanProgram_, "uPivots"), kStickmanParts, pivots);
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
     for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
@@ -126,7 +120,6 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
         float copy;
     };
     static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4) &&
-                      sizeof(StickmanInstance) == 9 * sizeof(Vec4) &&
                       sizeof(ShadowInstance) == 2 * sizeof(Vec4) &&
                       sizeof(ParticleInstance) == 3 * sizeof(Vec4),
                   "the shaders read instances as whole vec4s");
@@ -163,6 +156,20 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
     glBindVertexArray(0);
 }
 
+void GLRenderer::PackStickmen(const std::vector<StickmanInstance>& list) {
+    stickmanRows_.resize(list.size() * kStickmanVec4s);
+    Vec4* out = stickmanRows_.data();
+    Mat4 parts[kStickmanParts];
+    for (const StickmanInstance& s : list) {
+        PoseMatrices(s.pose, parts);
+        *out++ = s.color;
+        for (const Mat4& part : parts) {
+            const Mat4 m = s.model * part;
+            for (int r = 0; r < 3; ++r) *out++ = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        }
+    }
+}
+
 void GLRenderer::SetSceneUniforms(GLuint p) {
     Mat4 vp = list_.projection * list_.view;
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, &vp[0][0]);
@@ -195,7 +202,7 @@ void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
 void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
                              size_t count, int vec4s) {
     if (count == 0) return;
-    constexpr int kPerRow = 256;  // instances in a row of the texture, as the shaders read it
+    const int kPerRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
     const int rows = int((count + kPerRow - 1) / kPerRow);
     glActiveTexture(GL_TEXTURE1);
     if (!t.texture) {
@@ -282,9 +289,12 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
             SetSceneUniforms(stickmanProgram_);
             for (int d = 0; d < kMeshDetails; ++d) {
                 const auto& l = list_.stickmen[d];
+                if (l.empty()) continue;
+                PackStickmen(l);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                DrawBatched(stickmanProgram_, m, stickmen_[d], l.data(), l.size(), 9);
+                DrawBatched(stickmanProgram_, m, stickmen_[d], stickmanRows_.data(), l.size(),
+                            kStickmanVec4s);
             }
         }
 

@@ -10,6 +10,7 @@
 //   engine.onRender = [&] { r.Render(engine, width, height); };
 #include <array>
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -71,6 +72,8 @@ public:
     // full arena (bench/web_full_arena_fps.mjs) this took 7.5 to 10 fps; 16, 64 and 256 a
     // draw gave 12.5, 13.9 and 13.3 fps (within this host's noise of each other).
     static constexpr int kInstancesPerDraw = 64;
+    // Texels in a row of an instance texture: the least OpenGL ES 3 promises.
+    static constexpr int kInstanceTextureWidth = 2048;
 
 private:
     // A shape kInstancesPerDraw times over, each copy's vertices carrying its number.
@@ -78,7 +81,8 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;  // of one copy
     };
-    // A float texture of one list's instances, 256 to a row, grown as the list grows.
+    // A float texture of one list's instances, kInstanceTextureWidth texels a row, grown as
+    // the list grows.
     struct InstanceTexture {
         GLuint texture = 0;
         int rows = 0;
@@ -92,6 +96,11 @@ private:
                      size_t count, int vec4s);
     void DrawParticles(const std::vector<ParticleInstance>& list, InstanceTexture& t,
                        bool additive);
+    // A stickman as the shader reads it: its colour, then for each part the top three rows of
+    // the part's matrix to the world.
+    static constexpr int kStickmanVec4s = 1 + 3 * kStickmanParts;
+    // Fills stickmanRows_ from a list of posed stickmen.
+    void PackStickmen(const std::vector<StickmanInstance>& list);
     void SetSceneUniforms(GLuint program);
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
@@ -103,6 +112,7 @@ private:
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
     std::array<InstanceTexture, kMeshDetails> stickmen_{};
     InstanceTexture shadows_, glow_, smoke_;
+    std::vector<Vec4> stickmanRows_;  // kept between frames: a steady frame allocates nothing
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
     GLuint atlas_ = 0;

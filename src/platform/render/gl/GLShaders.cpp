@@ -9,18 +9,20 @@ namespace ca::gl {
 // 3 the copy of the mesh in its batch.
 //
 // Instances are drawn in batches: a batch mesh holds the shape many times over, and each
-// copy reads its instance's data (6 vec4s for a mesh, 9 for a stickman, 2 for a shadow, 3 for
-// a particle, in the order of the instance structs) from a float texture, 256 instances a
-// row: a software GPU pays a set-up for every instance of an instanced draw, but not for the
-// copies in one mesh.
+// copy reads its instance's data (6 vec4s for a mesh, 19 for a stickman, 2 for a shadow, 3
+// for a particle) from a float texture, as many instances a row as fit in 2,048 texels, the
+// least width OpenGL ES 3 promises: a software GPU pays a set-up for every instance of an
+// instanced draw, but not for the copies in one mesh. GLRenderer::DrawBatched fills it.
 #define CA_INSTANCE_FETCH(VEC4S)                          \
     "layout(location = 3) in float aCopy;\n"              \
     "uniform highp sampler2D uInstances;\n"               \
     "uniform int uBase;\n"                                \
+    "const int kPerRow = 2048 / " #VEC4S                  \
+    ";\n"                                                 \
     "vec4 Instance(int k) {\n"                            \
     "    int i = uBase + int(aCopy + 0.5);\n"             \
     "    return texelFetch(uInstances, ivec2(k + " #VEC4S \
-    " * (i % 256), i / 256), 0);\n"                       \
+    " * (i % kPerRow), i / kPerRow), 0);\n"               \
     "}\n"
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -62,74 +64,30 @@ void main() {
 }
 )";
 
-// The rig's math is PoseMatrices' (platform/animation/StickmanPose.cpp), step by step:
-// each part's matrix takes the part's own space (origin at its pivot) to rig space.
+// A stickman's instance is its colour and, for each of the six parts, the top three rows
+// of the matrix that takes the part's own space to the world (the object's matrix times
+// PoseMatrices' part matrix, worked out once per stickman on the CPU). Each vertex reads
+// only its own part. Stickmen are scaled evenly (MeshRenderer draws them at one scale on
+// every axis), so the matrix turns normals too.
 const char* const kStickmanVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aPart;
-)" CA_INSTANCE_FETCH(9) R"(
+)" CA_INSTANCE_FETCH(19) R"(
 uniform mat4 uViewProjection;
-uniform vec3 uPivots[6];
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vParams;
-
-const float kDeg = 0.017453292519943295;
-// Rigid transforms as a rotation and a translation (p' = r * p + t): the same chain as
-// PoseMatrices, with a third of the arithmetic of full 4 x 4 products.
-mat3 RotateX(float deg) {
-    float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat3(1, 0, 0,  0, c, s,  0, -s, c);
-}
-mat3 RotateZ(float deg) {
-    float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat3(c, s, 0,  -s, c, 0,  0, 0, 1);
-}
-
 void main() {
-    vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
-    vec4 aModel3 = Instance(3), aColor = Instance(4);
-    vec4 aPose0 = Instance(5);  // bodyPitch, bodyDrop, torsoPitch, headPitch
-    vec4 aPose1 = Instance(6);  // armPitch L, R, armRoll L, R
-    vec4 aPose2 = Instance(7);  // legPitch L, R
-    int part = int(aPart + 0.5);
-    // Body = T(0, -bodyDrop, 0) * Rx(-bodyPitch)
-    mat3 bodyR = RotateX(-aPose0.x);
-    vec3 bodyT = vec3(0.0, -aPose0.y, 0.0);
-    mat3 r;
-    vec3 t;
-    if (part == 4 || part == 5) {
-        // Leg = Body * T(P[leg]) * Rx(legPitch)
-        r = bodyR * RotateX(part == 4 ? aPose2.x : aPose2.y);
-        t = bodyT + bodyR * uPivots[part];
-    } else {
-        // Torso = Body * T(P[torso]) * Rx(-torsoPitch)
-        mat3 torsoR = bodyR * RotateX(-aPose0.z);
-        vec3 torsoT = bodyT + bodyR * uPivots[0];
-        if (part == 0) {
-            r = torsoR;
-        } else if (part == 1) {
-            // Head = Torso * T(P[head] - P[torso]) * Rx(-headPitch)
-            r = torsoR * RotateX(-aPose0.w);
-        } else if (part == 2) {
-            // ArmLeft = Torso * T(P[armL] - P[torso]) * Rx(armPitch[0]) * Rz(-armRoll[0])
-            r = torsoR * RotateX(aPose1.x) * RotateZ(-aPose1.z);
-        } else {
-            // ArmRight = Torso * T(P[armR] - P[torso]) * Rx(armPitch[1]) * Rz(armRoll[1])
-            r = torsoR * RotateX(aPose1.y) * RotateZ(aPose1.w);
-        }
-        t = part == 0 ? torsoT : torsoT + torsoR * (uPivots[part] - uPivots[0]);
-    }
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(r * aPosition + t, 1.0);
-    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                  dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * ((r * aNormal) / max(s, vec3(1e-8)));
+    int row = 1 + 3 * int(aPart + 0.5);
+    vec4 r0 = Instance(row), r1 = Instance(row + 1), r2 = Instance(row + 2);
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = Instance(0);
     vParams = vec2(0.0);
     gl_Position = uViewProjection * world;
 }
