@@ -35,16 +35,19 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         const char* vs;
         const char* fs;
         const char* name;
+        const char* defines = "";
     };
     const Source programs[] = {
         {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
+        {&floorProgram_, gl::kMeshVertex, gl::kLitFragment, "floor", "#define GRID 1\n"},
+        {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc", "#define FACING 1\n"},
         {&stickmanProgram_, gl::kStickmanVertex, gl::kLitFragment, "stickman"},
         {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
         {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
         {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
     };
     for (const Source& s : programs) {
-        *s.program = gl::BuildProgram(s.vs, s.fs, error);
+        *s.program = gl::BuildProgram(s.vs, s.fs, error, s.defines);
         if (!*s.program) return std::string(s.name) + " program: " + error;
     }
 
@@ -102,7 +105,8 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_}) {
+    for (GLuint p : {meshProgram_, floorProgram_, discProgram_, stickmanProgram_, shadowProgram_,
+                     particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -190,12 +194,28 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
 }
 
+GLuint GLRenderer::MeshProgramFor(int slot) const {
+    // Planes are the floors, the only grid-lined things; small spheres are the discs that
+    // RenderList marks as facing the camera.
+    if (slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kFull) ||
+        slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kLow))
+        return floorProgram_;
+    if (slot == RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)) return discProgram_;
+    return meshProgram_;
+}
+
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
                             std::array<InstanceTexture, kSlots>& textures) {
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
-        DrawBatched(meshProgram_, meshes_[k], textures[k], l.data(), l.size(), 6);
+        const GLuint program = MeshProgramFor(k);
+        if (program != currentProgram_) {
+            glUseProgram(program);
+            SetSceneUniforms(program);
+            currentProgram_ = program;
+        }
+        DrawBatched(program, meshes_[k], textures[k], l.data(), l.size(), 6);
     }
 }
 
@@ -280,8 +300,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         // camera that is clockwise on the screen.
         glFrontFace(GL_CW);
 
-        glUseProgram(meshProgram_);
-        SetSceneUniforms(meshProgram_);
+        currentProgram_ = 0;
         if (Drawn(kSolidLayer)) DrawMeshes(list_.solid, solid_);
 
         if (list_.StickmanCount() > 0 && Drawn(kStickmenLayer)) {
@@ -312,7 +331,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         }
 
         glEnable(GL_CULL_FACE);
-        glUseProgram(meshProgram_);
+        currentProgram_ = 0;
         if (Drawn(kSeeThroughLayer)) DrawMeshes(list_.seeThrough, seeThrough_);
         glDisable(GL_CULL_FACE);
 
@@ -362,9 +381,11 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
 void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
-    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_, uiProgram_})
+    for (GLuint p : {meshProgram_, floorProgram_, discProgram_, stickmanProgram_, shadowProgram_,
+                     particleProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
-    meshProgram_ = stickmanProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
+    meshProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ = shadowProgram_ =
+        particleProgram_ = uiProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};

@@ -89,6 +89,7 @@ private:
     };
     static void MakeBatchMesh(Mesh& m, const MeshData& data);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
+    GLuint MeshProgramFor(int slot) const;
     void DrawMeshes(const RenderList::MeshLists& lists,
                     std::array<InstanceTexture, kSlots>& textures);
     // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
@@ -105,8 +106,10 @@ private:
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    GLuint meshProgram_ = 0, stickmanProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
-           uiProgram_ = 0;
+    // Unit shapes have three programs: plain, the floor's (with its grid) and the discs'.
+    GLuint meshProgram_ = 0, floorProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0,
+           shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+    GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
     std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};

@@ -42,21 +42,20 @@ void main() {
     vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
     vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world;
-    if (aParams.z > 0.5) {
-        // A disc turned to face the camera, as wide as the ball it stands for.
-        float r = sqrt(max(max(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz)),
-                           dot(aModel2.xyz, aModel2.xyz)));
-        world = vec4(aModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * r,
-                     1.0);
-        vNormal = -uCameraForward;
-    } else {
-        world = model * vec4(aPosition, 1.0);
-        // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
-        vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                      dot(aModel2.xyz, aModel2.xyz));
-        vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
-    }
+#ifdef FACING
+    // A disc turned to face the camera, as wide as the ball it stands for.
+    float r = sqrt(max(max(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz)),
+                       dot(aModel2.xyz, aModel2.xyz)));
+    vec4 world =
+        vec4(aModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * r, 1.0);
+    vNormal = -uCameraForward;
+#else
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
+    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                  dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+#endif
     vWorld = world.xyz;
     vColor = aColor;
     vParams = aParams.xy;
@@ -118,9 +117,11 @@ void main() {
         float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);
         color = base * (ambient + uLightColor * sun);
         vec3 toEye = normalize(uCameraPosition - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = edge * edge * edge;
         color += rim * 0.16 * mix(vec3(1.0), base, 0.4);
     }
+#ifdef GRID
     if (vParams.y > 0.0) {
         vec2 g = vWorld.xz / vParams.y;
         vec2 w = max(fwidth(g), vec2(1e-4));
@@ -130,6 +131,7 @@ void main() {
         color *= 1.0 - 0.035 * tile;
         color = mix(color, color * 0.78, line * 0.7);
     }
+#endif
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, vWorld));
     color = mix(color, uFogColor, fog);
     fragColor = vec4(color, vColor.a);
@@ -341,12 +343,21 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     }
     return s;
 }
+
+// The source with `defines` after its first line (the #version line, which must come first).
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s(source);
+    const size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+    return s;
+}
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertex, defines).c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragment, defines).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
