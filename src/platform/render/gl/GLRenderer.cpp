@@ -37,11 +37,15 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         const char* name;
         const char* defines = "";
     };
+    const char* const kVertexLit = "#define VERTEX_LIT 1\n";
     const Source programs[] = {
         {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
         {&floorProgram_, gl::kMeshVertex, gl::kLitFragment, "floor", "#define GRID 1\n"},
-        {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc", "#define FACING 1\n"},
+        {&meshLowProgram_, gl::kMeshVertex, gl::kLitFragment, "low mesh", kVertexLit},
+        {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc",
+         "#define FACING 1\n#define VERTEX_LIT 1\n"},
         {&stickmanProgram_, gl::kStickmanVertex, gl::kLitFragment, "stickman"},
+        {&stickmanLowProgram_, gl::kStickmanVertex, gl::kLitFragment, "low stickman", kVertexLit},
         {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
         {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
         {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
@@ -105,8 +109,8 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, floorProgram_, discProgram_, stickmanProgram_, shadowProgram_,
-                     particleProgram_}) {
+    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
+                     stickmanLowProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -196,12 +200,13 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
 
 GLuint GLRenderer::MeshProgramFor(int slot) const {
     // Planes are the floors, the only grid-lined things; small spheres are the discs that
-    // RenderList marks as facing the camera.
+    // RenderList marks as facing the camera; other shapes small on the screen are lit at
+    // their vertices.
     if (slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kFull) ||
         slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kLow))
         return floorProgram_;
     if (slot == RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)) return discProgram_;
-    return meshProgram_;
+    return slot % kMeshDetails == int(MeshDetail::kLow) ? meshLowProgram_ : meshProgram_;
 }
 
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
@@ -304,15 +309,17 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         if (Drawn(kSolidLayer)) DrawMeshes(list_.solid, solid_);
 
         if (list_.StickmanCount() > 0 && Drawn(kStickmenLayer)) {
-            glUseProgram(stickmanProgram_);
-            SetSceneUniforms(stickmanProgram_);
             for (int d = 0; d < kMeshDetails; ++d) {
                 const auto& l = list_.stickmen[d];
                 if (l.empty()) continue;
+                const GLuint program =
+                    d == int(MeshDetail::kLow) ? stickmanLowProgram_ : stickmanProgram_;
+                glUseProgram(program);
+                SetSceneUniforms(program);
                 PackStickmen(l);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                DrawBatched(stickmanProgram_, m, stickmen_[d], stickmanRows_.data(), l.size(),
+                DrawBatched(program, m, stickmen_[d], stickmanRows_.data(), l.size(),
                             kStickmanVec4s);
             }
         }
@@ -381,11 +388,11 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
 void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
-    for (GLuint p : {meshProgram_, floorProgram_, discProgram_, stickmanProgram_, shadowProgram_,
-                     particleProgram_, uiProgram_})
+    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
+                     stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
-    meshProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ = shadowProgram_ =
-        particleProgram_ = uiProgram_ = 0;
+    meshProgram_ = meshLowProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ =
+        stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};

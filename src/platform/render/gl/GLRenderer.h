@@ -106,9 +106,11 @@ private:
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    // Unit shapes have three programs: plain, the floor's (with its grid) and the discs'.
-    GLuint meshProgram_ = 0, floorProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0,
-           shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+    // Unit shapes have four programs: lit per pixel, lit at the vertices (small on the
+    // screen), the floor's (with its grid) and the discs'; stickmen two, by detail.
+    GLuint meshProgram_ = 0, meshLowProgram_ = 0, floorProgram_ = 0, discProgram_ = 0,
+           stickmanProgram_ = 0, stickmanLowProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
+           uiProgram_ = 0;
     GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
     std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards

@@ -25,12 +25,40 @@ namespace ca::gl {
     " * (i % kPerRow), i / kPerRow), 0);\n"               \
     "}\n"
 
+// The look, shared by the fragment shader and, in the VERTEX_LIT variants (small things far
+// off: the low rig, low shapes, discs), by the vertex shaders, which then hand the fragment
+// shader a finished colour: a software GPU pays for every pixel's lighting, and over a few
+// screen pixels of a low mesh a colour worked out at its corners looks the same.
+#define CA_LIGHTING                                                                                \
+    "uniform vec3 uCameraPosition;\n"                                                              \
+    "uniform vec3 uLightDirection;  // the way the sunlight travels\n"                             \
+    "uniform vec3 uLightColor;\n"                                                                  \
+    "uniform vec3 uSkyColor;\n"                                                                    \
+    "uniform vec3 uGroundColor;\n"                                                                 \
+    "uniform vec3 uFogColor;\n"                                                                    \
+    "uniform vec2 uFogRange;\n"                                                                    \
+    "// Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a faint rim\n" \
+    "// so figures stand out from the floor. n is of unit length.\n"                               \
+    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);\n"                          \
+    "    float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);\n"                          \
+    "    vec3 color = base * (ambient + uLightColor * sun);\n"                                     \
+    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    float edge = 1.0 - max(dot(n, toEye), 0.0);\n"                                            \
+    "    return color + edge * edge * edge * 0.16 * mix(vec3(1.0), base, 0.4);\n"                  \
+    "}\n"                                                                                          \
+    "vec3 Fog(vec3 color, vec3 world) {\n"                                                         \
+    "    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, world));\n"    \
+    "    return mix(color, uFogColor, fog);\n"                                                     \
+    "}\n"
+
 const char* const kMeshVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 )" CA_INSTANCE_FETCH(6) R"(
 uniform mat4 uViewProjection;
+)" CA_LIGHTING R"(
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 uniform vec3 uCameraForward;
@@ -57,7 +85,12 @@ void main() {
     vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
 #endif
     vWorld = world.xyz;
+#ifdef VERTEX_LIT
+    vec3 lit = aParams.x < 0.5 ? Light(aColor.rgb, normalize(vNormal), world.xyz) : aColor.rgb;
+    vColor = vec4(Fog(lit, world.xyz), aColor.a);
+#else
     vColor = aColor;
+#endif
     vParams = aParams.xy;
     gl_Position = uViewProjection * world;
 }
@@ -75,6 +108,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aPart;
 )" CA_INSTANCE_FETCH(19) R"(
 uniform mat4 uViewProjection;
+)" CA_LIGHTING R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -87,6 +121,9 @@ void main() {
     vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
     vWorld = world.xyz;
     vColor = Instance(0);
+#ifdef VERTEX_LIT
+    vColor.rgb = Fog(Light(vColor.rgb, normalize(vNormal), vWorld), vWorld);
+#endif
     vParams = vec2(0.0);
     gl_Position = uViewProjection * world;
 }
@@ -98,29 +135,13 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vParams;  // x: unlit, y: grid spacing
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;  // the way the sunlight travels
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+)" CA_LIGHTING R"(
 out vec4 fragColor;
 void main() {
-    vec3 base = vColor.rgb;
-    vec3 color = base;
-    if (vParams.x < 0.5) {
-        vec3 n = normalize(vNormal);
-        // Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a
-        // faint rim so figures stand out from the floor.
-        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);
-        color = base * (ambient + uLightColor * sun);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float edge = 1.0 - max(dot(n, toEye), 0.0);
-        float rim = edge * edge * edge;
-        color += rim * 0.16 * mix(vec3(1.0), base, 0.4);
-    }
+#ifdef VERTEX_LIT
+    fragColor = vColor;
+#else
+    vec3 color = vParams.x < 0.5 ? Light(vColor.rgb, normalize(vNormal), vWorld) : vColor.rgb;
 #ifdef GRID
     if (vParams.y > 0.0) {
         vec2 g = vWorld.xz / vParams.y;
@@ -132,9 +153,8 @@ void main() {
         color = mix(color, color * 0.78, line * 0.7);
     }
 #endif
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, vWorld));
-    color = mix(color, uFogColor, fog);
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(Fog(color, vWorld), vColor.a);
+#endif
 }
 )";
 

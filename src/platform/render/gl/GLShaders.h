@@ -7,10 +7,11 @@
 
 namespace ca::gl {
 
-extern const char* const kMeshVertex;      // unit shapes, one instance per renderer;
-                                           // FACING: discs turned to the camera
+// Variants by #define: GRID (floor tiles), FACING (discs turned to the camera) and
+// VERTEX_LIT (lighting and fog worked out at the vertices, for small things far off).
+extern const char* const kMeshVertex;      // unit shapes, one instance per renderer
 extern const char* const kStickmanVertex;  // the posed rig, one instance per stickman
-extern const char* const kLitFragment;     // hemisphere + sun, fog; GRID: floor tiles
+extern const char* const kLitFragment;     // hemisphere + sun, fog
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
