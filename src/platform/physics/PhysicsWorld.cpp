@@ -49,9 +49,14 @@ uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
 
-// Two colliders never touch when either ignores the other's layer.
+// Two colliders never touch when either ignores the other's layer, or when both are of
+// one team.
 bool Ignores(uint32_t layerA, uint32_t ignoreA, uint32_t layerB, uint32_t ignoreB) {
     return (ignoreA & layerB) != 0 || (ignoreB & layerA) != 0;
+}
+template <class A, class B>
+bool Apart(const A& a, const B& b) {
+    return Ignores(a.layer, a.ignore, b.layer, b.ignore) || (a.team == b.team && a.team >= 0);
 }
 
 // Whether one object is above the other in the hierarchy.
@@ -403,6 +408,7 @@ void PhysicsWorld::Refresh() {
         p.trigger = trigger;
         p.layer = layer;
         p.ignore = ignore;
+        p.team = c->team;
         p.known = p.live = true;
         if (!run || layer != runLayer || ignore != runIgnore) {
             runGroup = groups.Of(layer, ignore);
@@ -414,6 +420,7 @@ void PhysicsWorld::Refresh() {
         near.trigger = trigger;
         near.layer = layer;
         near.ignore = ignore;
+        near.team = p.team;
         live[n++] = i;
     }
     live_.resize(n);
@@ -481,7 +488,7 @@ void PhysicsWorld::MoveBody(int index, float dt) {
                                      : other.shape;
                     for (int p : solids_) {
                         const Proxy& self = proxies_[p];
-                        if (Ignores(self.layer, self.ignore, other.layer, other.ignore)) continue;
+                        if (Apart(self, other)) continue;
                         Vec3 n;
                         float sep = proxies_[p].shape.Moved(moved).Separation(wall, &n);
                         if (sep >= 0) continue;
@@ -568,7 +575,7 @@ void PhysicsWorld::FindTouching() {
         const Near& na = nears[grid_.Item(i)];
         const Near& nb = nears[grid_.Item(j)];
         if (na.body == nb.body) return;
-        if (Ignores(na.layer, na.ignore, nb.layer, nb.ignore)) return;
+        if (Apart(na, nb)) return;
         bool trigger = na.trigger || nb.trigger;
         if (na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) record(na, nb, trigger);
     });
@@ -576,6 +583,7 @@ void PhysicsWorld::FindTouching() {
     // Whether each pair begins, in a pass of its own: the trackers' slots are then asked for
     // a few pairs ahead, which a large world, whose tables outgrow the caches, needs.
     constexpr size_t kAhead = 8;
+    uint32_t begins = 0;
     for (size_t k = 0; k < touching_.size(); ++k) {
         if (k + kAhead < touching_.size()) {
             const Touch& next = touching_[k + kAhead];
@@ -584,6 +592,7 @@ void PhysicsWorld::FindTouching() {
         const Touch& t = touching_[k];
         PairTracker::Mark mark = (t.trigger ? triggerPairs_ : contactPairs_).Touch(t.key);
         if (!mark.begins) continue;
+        ++begins;
         const int ia = t.a, ib = t.b;
         const Proxy& a = proxies_[ia];
         const Proxy& b = proxies_[ib];
@@ -613,9 +622,12 @@ void PhysicsWorld::FindTouching() {
             (deliver == kept.deliver && (e.lo < kept.lo || (e.lo == kept.lo && e.hi < kept.hi))))
             kept = e;
     }
+    counts_.touching = static_cast<uint32_t>(touching_.size());
+    counts_.begins = begins;
 }
 
 void PhysicsWorld::Deliver(Scene& scene) {
+    counts_.delivered = 0;
     if (entries_.empty()) return;
     // Only the entries told about are put in order, and by a small key rather than whole:
     // two entries never share a collider pair (one pair of objects keeps one entry of each
@@ -631,6 +643,7 @@ void PhysicsWorld::Deliver(Scene& scene) {
             deliveries_.push_back({(uint64_t(e.lo) << 32) | e.hi, static_cast<uint32_t>(i)});
     }
     SortByKey(deliveries_, sortScratch_, [](const Delivery& d) { return d.key; });
+    counts_.delivered = static_cast<uint32_t>(deliveries_.size());
     uint32_t clears = clears_;
     for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
         const Entry e = entries_[deliveries_[i].entry];  // a clear empties the entries
