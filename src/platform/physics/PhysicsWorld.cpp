@@ -49,14 +49,14 @@ uint32_t LayerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
 
-// Two colliders never touch when either ignores the other's layer, or when both are of
-// one team.
+// Two colliders never touch when either ignores the other's layer.
 bool Ignores(uint32_t layerA, uint32_t ignoreA, uint32_t layerB, uint32_t ignoreB) {
     return (ignoreA & layerB) != 0 || (ignoreB & layerA) != 0;
 }
-template <class A, class B>
-bool Apart(const A& a, const B& b) {
-    return Ignores(a.layer, a.ignore, b.layer, b.ignore) || (a.team == b.team && a.team >= 0);
+// Nor when both are of one team. Teams are few among colliders and pairs of one team rare
+// among those the grid finds, so this is asked of the colliders only once their shapes touch.
+bool OneTeam(const Collider& a, const Collider& b) {
+    return a.team >= 0 && a.team == b.team;
 }
 
 // Whether one object is above the other in the hierarchy.
@@ -408,7 +408,6 @@ void PhysicsWorld::Refresh() {
         p.trigger = trigger;
         p.layer = layer;
         p.ignore = ignore;
-        p.team = c->team;
         p.known = p.live = true;
         if (!run || layer != runLayer || ignore != runIgnore) {
             runGroup = groups.Of(layer, ignore);
@@ -420,7 +419,6 @@ void PhysicsWorld::Refresh() {
         near.trigger = trigger;
         near.layer = layer;
         near.ignore = ignore;
-        near.team = p.team;
         live[n++] = i;
     }
     live_.resize(n);
@@ -488,7 +486,8 @@ void PhysicsWorld::MoveBody(int index, float dt) {
                                      : other.shape;
                     for (int p : solids_) {
                         const Proxy& self = proxies_[p];
-                        if (Apart(self, other)) continue;
+                        if (Ignores(self.layer, self.ignore, other.layer, other.ignore)) continue;
+                        if (OneTeam(*self.collider, *other.collider)) continue;
                         Vec3 n;
                         float sep = proxies_[p].shape.Moved(moved).Separation(wall, &n);
                         if (sep >= 0) continue;
@@ -566,8 +565,11 @@ void PhysicsWorld::FindTouching() {
     // the rest of the work, for the few that touch, is kept out of the walk's loops.
     auto record = [&](const Near& na, const Near& nb, bool trigger) __attribute__((noinline)) {
         int ia = na.proxy, ib = nb.proxy;
-        const Body& ba = bodies_[proxies_[ia].body];
-        const Body& bb = bodies_[proxies_[ib].body];
+        const Proxy& pa = proxies_[ia];
+        const Proxy& pb = proxies_[ib];
+        if (OneTeam(*pa.collider, *pb.collider)) return;
+        const Body& ba = bodies_[pa.body];
+        const Body& bb = bodies_[pb.body];
         if (Related(ba.object, bb.object)) return;
         touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
     };
@@ -575,7 +577,7 @@ void PhysicsWorld::FindTouching() {
         const Near& na = nears[grid_.Item(i)];
         const Near& nb = nears[grid_.Item(j)];
         if (na.body == nb.body) return;
-        if (Apart(na, nb)) return;
+        if (Ignores(na.layer, na.ignore, nb.layer, nb.ignore)) return;
         bool trigger = na.trigger || nb.trigger;
         if (na.shape.Touches(nb.shape, trigger ? 0.0f : kContactSkin)) record(na, nb, trigger);
     });

@@ -90,7 +90,6 @@ private:
         bool leftOut = false;  // kept out for a shape beyond the world; logged once
         uint32_t layer = 0;    // its collider's layer, as a bit
         uint32_t ignore = 0;   // the layers its collider never touches
-        int team = -1;         // its collider's team
         Shape shape;
         Shape previous;
     };
@@ -116,7 +115,6 @@ private:
         bool trigger;
         uint32_t layer;
         uint32_t ignore;
-        int team;
     };
     struct Entry {
         int a, b;         // proxies: the representative collider pair
