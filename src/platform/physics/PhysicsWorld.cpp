@@ -17,18 +17,14 @@ namespace ca {
 
 namespace {
 
-bool Finite(const Shape& s) {
-    // The eight numbers that place and size a shape, four to a vector.
-    const Float4 a{s.center.x, s.center.y, s.center.z, s.radius};
-    const Float4 b{s.halfSegment, s.half.x, s.half.y, s.half.z};
-    return AllFinite((a - a) + (b - b));
-}
-
 // Whether a shape may enter the grid: its box finite and so near that widths, sums and
 // squares of its coordinates stay finite too. A shape placed or sized beyond that (by
 // hostile data, or a parent's scale) takes part in nothing, and the log names it once.
 // Asked of every collider in every step, so of the box already made, in two vector tests
-// (a NaN fails them as it fails the comparisons).
+// (a NaN fails them as it fails the comparisons). That box is also what tells a shape with
+// an infinite or undefined number in it: each of its centre, radius, half segment and half
+// extents enters a corner of the box, an infinite one as an infinite corner or as the NaN
+// of an infinity times zero or less an infinity.
 bool Placeable(const Aabb& box) {
     const Float4 far = Splat(1e18f);
     return All(Within(Float4{box.lo.x, box.lo.y, box.lo.z, box.hi.x}, far) &
@@ -374,7 +370,7 @@ void PhysicsWorld::Refresh() {
             // and is made in place (a shape is plain data) rather than made and copied.
             new (&near.shape) Shape(c->WorldShape(b.object->transform));
             const Aabb box = near.shape.Bounds();
-            if (!Finite(near.shape) || !Placeable(box)) {
+            if (!Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
@@ -384,7 +380,7 @@ void PhysicsWorld::Refresh() {
         } else {
             const Shape s = c->WorldShape(b.object->transform);
             Aabb box = s.Bounds();
-            if (!Finite(s) || !Placeable(box)) {
+            if (!Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
@@ -516,7 +512,7 @@ void PhysicsWorld::Follow(int index) {
         // A body carried beyond the world keeps, for the rest of this step, the place it
         // had; at the next step it is left out.
         const Shape moved = proxy.collider->WorldShape(body.object->transform);
-        if (!Finite(moved) || !Placeable(moved)) {
+        if (!Placeable(moved)) {
             ReportLeftOut(*proxy.collider, proxy.leftOut);
             continue;
         }
