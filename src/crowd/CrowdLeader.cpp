@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "combat/Bullet.h"
@@ -157,8 +158,9 @@ bool CrowdLeader::FightsBots() const {
     return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
 }
 
-void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
-                                float& bestDistance) {
+namespace {
+
+void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best, float& bestDistance) {
     if (!candidate) return;
     float d = Distance(from, candidate->transform.Position());
     if (d < bestDistance) {
@@ -167,8 +169,9 @@ void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& b
     }
 }
 
-void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
-                                     float& bestDistance) {
+// An enemy crowd's leader, then its LastMan, then its CentralMan.
+void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
+                        float& bestDistance) {
     if (!leaderObject) return;
     ConsiderEnemy(from, leaderObject, best, bestDistance);
     if (const CrowdLeader* leader = leaderObject->GetRaw<CrowdLeader>()) {
@@ -176,6 +179,31 @@ void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Ob
         ConsiderEnemy(from, last, best, bestDistance);
         ConsiderEnemy(from, central, best, bestDistance);
     }
+}
+
+}  // namespace
+
+Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, const Roster* roster,
+                                      Ref<Object> player) {
+    Ref<Object> best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    if (roster && (!own || own->FightsBots())) {
+        const Ref<Object> self = own ? own->ObjectRef() : Ref<Object>();
+        for (const Ref<Object>& bot : roster->Bots())
+            if (!self || !(bot == self)) ConsiderEnemyCrowd(from, bot, best, bestDistance);
+    }
+    if (!own || !own->IsPlayer()) ConsiderEnemyCrowd(from, player, best, bestDistance);
+    return best;
+}
+
+void CrowdLeader::PhysicsStep() {
+    if (!Steer()) return;
+    OrientCountLabel();
+    const Vec3 at = GetTransform().Position();
+    _nearestEnemy = NearestEnemy(at, this, _spawner.Get(), _playerObject);
+    if (_nearestEnemy && Weapon)
+        ApplyRangeRule(Distance(at, _nearestEnemy->transform.Position()), Weapon->FireDistance);
+    UpdateCrowdMarkers();
 }
 
 Ref<CrowdLeader> CrowdLeader::FindPlayer(Scene& scene) {
@@ -198,7 +226,9 @@ Ref<CrowdLeader> CrowdLeader::LeaderOf(Ref<Object> target) {
 void CrowdLeader::FindCrowdParts() {
     _animator = GetObject().Get<Animator>();
     if (_animator) _animator->speed = 2;
-    _spawner = GetObject().GetScene().FindFirst<Roster>();
+    Scene& scene = GetObject().GetScene();
+    _spawner = scene.FindFirst<Roster>();
+    if (!IsPlayer()) _playerObject = scene.FindWithTag(tags::kPlayer);
 }
 
 void CrowdLeader::TriggerEntered(const Contact& contact) {
@@ -340,6 +370,31 @@ Routine CrowdLeader::SpawnNeutralNextFrame() {
     co_await NextFrame();
     // It stands inside the leader's trigger volume, so the leader recruits it.
     GetObject().GetScene().Clone(neutralToSpawn, GetTransform().Position(), Identity());
+}
+
+void CrowdLeader::Shoot() {
+    ShootingLoop();
+}
+
+Routine CrowdLeader::ShootingLoop() {
+    if (!Weapon) co_return;
+    const Ref<Object> target = _nearestEnemy;
+    const Ref<CrowdLeader> enemy = LeaderOf(target);
+    if (!enemy) co_return;
+    const FireOrder order = OpenFire(*enemy, target);
+    // Members who join later are not in this walk.
+    const MemberSnapshot snapshot = SnapshotOf(ManGo);
+    for (const Ref<Object>& entry : snapshot) {
+        if (!entry && order.goneSkipped) continue;
+        const bool told = (!order.whileEnemyLives || enemy) &&
+                          (!order.whileEnemyCrowd || (enemy && !enemy->ManGo.empty()));
+        if (NeutralMan* man = ManOf(entry); man && man->Weapon && told)
+            man->Weapon->StartShooting(order.aim, target);
+        co_await NextFrame();
+    }
+    // A leader that no longer exists counts as dead.
+    while (enemy && !enemy->isDead) co_await NextFrame();
+    StopCrowdShooting();
 }
 
 void CrowdLeader::StopCrowdShooting() {

@@ -1,7 +1,6 @@
 #include "crowd/NeutralMan.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "combat/Bullet.h"
@@ -58,7 +57,8 @@ void NeutralMan::PhysicsStep() {
     }
     if (!CanSearch) return;
 
-    SearchNearestEnemy();
+    _nearestEnemy =
+        CrowdLeader::NearestEnemy(t.Position(), Leader.Get(), _spawner.Get(), _playerObject);
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
     float range = Weapon->FireDistance;
@@ -68,21 +68,6 @@ void NeutralMan::PhysicsStep() {
         _fireSwitchCooldown = true;
         FireSwitchCooldown();
     }
-}
-
-void NeutralMan::SearchNearestEnemy() {
-    _nearestEnemy = {};
-    float best = std::numeric_limits<float>::infinity();
-    Vec3 from = GetTransform().Position();
-    if (_spawner && (!Leader || Leader->FightsBots())) {
-        Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
-        for (const Ref<Object>& bot : _spawner->Bots()) {
-            if (own && bot == own) continue;
-            CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
-        }
-    }
-    if (!InPlayersCrowd())
-        CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
 }
 
 Routine NeutralMan::FireSwitchCooldown() {

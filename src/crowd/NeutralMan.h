@@ -59,7 +59,6 @@ private:
     void FlashHit();
     void TakeDamage();
     void CheckHealth();
-    void SearchNearestEnemy();
     Routine FireSwitchCooldown();
     // The bot that owned this member is dead or gone.
     bool BotIsDead() const;

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "combat/GameTags.h"
 #include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
 #include "platform/animation/Animator.h"
@@ -14,28 +13,18 @@
 
 namespace ca {
 
-namespace {
-
-NeutralMan* ManOf(Ref<Object> obj) {
-    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
-}
-
-}  // namespace
-
 void BotController::FirstUpdate() {
-    Scene& scene = GetObject().GetScene();
     FindCrowdParts();
     // A scene without a body renderer for the bot may give the crowd's material itself.
     if (_rend) _crowdMaterial = _rend->GetMaterial();
-    _playerObject = scene.FindWithTag(tags::kPlayer);
     _player = _playerObject ? _playerObject->Get<CrowdLeader>() : Ref<CrowdLeader>();
     _agent = GetObject().Get<NavAgent>();
     if (!IsTutorial)
         _countHolder = _stickmanCount ? _stickmanCount->GetTransform().Parent() : Ref<Object>();
 }
 
-void BotController::PhysicsStep() {
-    if (isDead) return;
+bool BotController::Steer() {
+    if (isDead) return false;
     // A goal is kept until it is gone or some crowd has taken it; a new one is only chosen
     // in this step and walked to from the next.
     if (!_goalNeutral || (_goalNeutralMan && _goalNeutralMan->IsParented)) {
@@ -43,12 +32,7 @@ void BotController::PhysicsStep() {
     } else if (_agent) {
         _agent->SetDestination(_goalNeutral->transform.Position());
     }
-    if (!IsTutorial) OrientCountLabel();
-    FindNearestEnemy();
-    if (_nearestEnemy && Weapon)
-        ApplyRangeRule(Distance(GetTransform().Position(), _nearestEnemy->transform.Position()),
-                       Weapon->FireDistance);
-    UpdateCrowdMarkers();
+    return true;
 }
 
 Ref<Object> BotController::FindNearestNeutral() {
@@ -68,17 +52,6 @@ Ref<Object> BotController::FindNearestNeutral() {
     return result;
 }
 
-void BotController::FindNearestEnemy() {
-    _nearestEnemy = {};
-    float best = std::numeric_limits<float>::infinity();
-    const Vec3 from = GetTransform().Position();
-    const Ref<Object> self = ObjectRef();
-    if (_spawner && FightsBots())
-        for (const Ref<Object>& bot : _spawner->Bots())
-            if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
-    ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
-}
-
 void BotController::UpdateCountText() {
     if (!IsTutorial) CrowdLeader::UpdateCountText();  // the tutorial bot has no label
 }
@@ -86,27 +59,6 @@ void BotController::UpdateCountText() {
 void BotController::Died() {
     if (_agent) _agent->SetEnabled(false);
     GetObject().GetScene().Destroy(ObjectRef(), kRemainsTime);
-}
-
-Routine BotController::ShootingLoop() {
-    if (!Weapon) co_return;
-    // The crowd aims at the leader of the targeted crowd, falling back to the target
-    // itself, which may be that crowd's LastMan or CentralMan.
-    const Ref<Object> target = _nearestEnemy;
-    if (!target) co_return;
-    const Ref<CrowdLeader> enemy = LeaderOf(target);
-    if (!enemy) co_return;
-
-    // Members are told one per frame; those who join later are not in this walk.
-    const MemberSnapshot snapshot = SnapshotOf(ManGo);
-    for (const Ref<Object>& entry : snapshot) {
-        if (NeutralMan* man = ManOf(entry); man && man->Weapon && enemy)
-            man->Weapon->StartShooting(enemy.ObjectRef(), target);
-        co_await NextFrame();
-    }
-    // A leader that no longer exists counts as dead.
-    while (enemy && !enemy->isDead) co_await NextFrame();
-    StopCrowdShooting();
 }
 
 void BotController::Fields(FieldVisitor& v) {
