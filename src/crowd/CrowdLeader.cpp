@@ -11,6 +11,7 @@
 #include "crowd/NeutralMan.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
@@ -92,6 +93,47 @@ void CrowdLeader::RemoveMember(Ref<Object> obj, int column) {
     RemoveFromList(ManGo, obj);
     if (column >= 0 && column < static_cast<int>(snakeLists.size()))
         RemoveFromList(snakeLists[column], obj);
+}
+
+void CrowdLeader::MoveMembers() {
+    // Turns are made four at a time: each is a chain of square roots and divisions, and
+    // four chains side by side take hardly longer than one. Places are made at once, since
+    // the member behind reads them; nothing reads a member's turn before the loop ends.
+    Transform* turning[4];
+    Vec3 facing[4];
+    int waiting = 0;
+    auto turn = [&] {
+        for (int i = waiting; i < 4; ++i) facing[i] = facing[0];
+        Quat rotations[4];
+        LookRotation4(facing, rotations);
+        Transform::SetRotations(turning, rotations, waiting);
+        waiting = 0;
+    };
+    // Members are clones of one stickman, so each one's NeutralMan is most likely where the
+    // last one's was; a lookup by class, which asks every behaviour before it, finds it else.
+    uint16_t manSlot = 0;
+    auto manOf = [&](const Object& o) -> const NeutralMan* {
+        if (Behaviour* b = o.BehaviourAt(manSlot))
+            if (const NeutralMan* man = b->As<NeutralMan>()) return man;
+        const Ref<NeutralMan> man = o.Get<NeutralMan>();
+        manSlot = man.slot;
+        return man.Get();
+    };
+    for (const std::vector<Ref<Object>>& column : snakeLists) {
+        for (const Ref<Object>& entry : column) {
+            Object* member = entry.Get();
+            const NeutralMan* man = member ? manOf(*member) : nullptr;
+            const Object* followed = man ? man->_targetToFollow.Get() : nullptr;
+            if (!followed) continue;  // a column's anchor, or a member with nothing to follow
+            const NeutralMan::Step step = man->FollowStep(followed->transform.Position());
+            member->transform.SetPosition(step.position);
+            if (!step.turns) continue;
+            turning[waiting] = &member->transform;
+            facing[waiting] = step.facing;
+            if (++waiting == 4) turn();
+        }
+    }
+    if (waiting > 0) turn();
 }
 
 void CrowdLeader::UpdateCountText() {
@@ -197,7 +239,9 @@ Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, const R
 }
 
 void CrowdLeader::PhysicsStep() {
-    if (!Steer()) return;
+    const bool leads = Steer();
+    MoveMembers();
+    if (!leads) return;
     OrientCountLabel();
     const Vec3 at = GetTransform().Position();
     _nearestEnemy = NearestEnemy(at, this, _spawner.Get(), _playerObject);
@@ -402,6 +446,35 @@ void CrowdLeader::StopCrowdShooting() {
     if (FiresOwnWeapon()) Weapon->StopShooting();
     for (const Ref<Object>& member : ManGo)
         if (NeutralMan* man = ManOf(member); man && man->Weapon) man->Weapon->StopShooting();
+}
+
+void CrowdLeader::Fields(FieldVisitor& v) {
+    // The crowd record.
+    v.Field("ManGo", ManGo);
+    v.Field("snakeLists", snakeLists);
+    v.Field("_poses", _poses);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
+    v.Field("_manPlaced", _manPlaced);
+    v.Field("_crowdMaterial", _crowdMaterial);
+    v.Field("LastMan", LastMan);
+    v.Field("CentralMan", CentralMan);
+    v.Field("_stickmanCount", _stickmanCount);
+    v.Field("_countHolder", _countHolder);
+    v.Field("_countHolderAngles", _countHolderAngles);
+    v.Field("_spawner", _spawner);
+    v.Field("IsTutorial", IsTutorial);
+    // The lifecycle.
+    v.Field("_animator", _animator);
+    v.Field("_deadObject", _deadObject);
+    v.Field("weaponLight", weaponLight);
+    v.Field("neutralToSpawn", neutralToSpawn);
+    v.Field("Weapon", Weapon);
+    v.Field("IsBarrell", IsBarrell);
+    // Fire state.
+    v.Field("_nearestEnemy", _nearestEnemy);
+    v.Field("Shooted", Shooted);
+    v.Field("isDead", isDead);
 }
 
 }  // namespace ca

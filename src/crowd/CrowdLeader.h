@@ -104,9 +104,12 @@ public:
     // Keeps the count label at one orientation whatever way the leader faces.
     void OrientCountLabel();
 
-    // The leader's physics step: it steers, then finds its nearest enemy, switches its
-    // crowd's fire by the range rule and moves the search flags.
+    // The leader's physics step: it steers, moves its members, then finds its nearest
+    // enemy, switches its crowd's fire by the range rule and moves the search flags.
     void PhysicsStep() override;
+    // Every member follows what it follows, column by column from the front, so that each
+    // sees where the one in front has just gone.
+    void MoveMembers();
 
     // The range rule shared by leaders and their searching members: fire starts when the
     // enemy is within range and stops when it is beyond it. True when it switched.
@@ -152,6 +155,9 @@ public:
     void CheckDeath();
     // Raises the guard against dying that a blast holds up for one game second.
     virtual void StartBarrelGuard();
+
+    // The fields every leader shares; a leader class lists its own, then these.
+    void Fields(FieldVisitor& v) override;
 
     // What a stickman asks of its leader.
     virtual void MemberLeft();         // a member has just left the crowd

@@ -17,12 +17,6 @@
 
 namespace ca {
 
-namespace {
-
-constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
-
-}  // namespace
-
 void NeutralMan::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
     _bulletPool = scene.FindFirst<BulletPool>();
@@ -42,14 +36,11 @@ void NeutralMan::PhysicsStep() {
     if (!IsParented) return;  // a free stickman neither moves nor searches
     Transform& t = GetTransform();
     if (const Object* followed = _targetToFollow.Get()) {
-        Vec3 target = followed->transform.Position();
-        Vec3 here = t.Position();
-        Vec3 delta = target - here;
-        float length = glm::length(delta);
-        Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
-        Vec3 goal = target - direction * distance;
-        if (length > 1e-6f) t.SetRotation(LookRotation(delta));
-        t.SetPosition(here + (goal - here) * kFollowShare);
+        if (!Leader) {  // a living leader has moved it already
+            const Step step = FollowStep(followed->transform.Position());
+            if (step.turns) t.SetRotation(LookRotation(step.facing));
+            t.SetPosition(step.position);
+        }
     } else if (!InPlayersCrowd() && BotIsDead() && !left_) {
         // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
         left_ = true;

@@ -2,9 +2,7 @@
 
 #include <limits>
 
-#include "combat/WeaponController.h"
 #include "crowd/NeutralMan.h"
-#include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
@@ -62,35 +60,13 @@ void BotController::Died() {
 }
 
 void BotController::Fields(FieldVisitor& v) {
-    v.Field("_poses", _poses);
-    v.Field("ManGo", ManGo);
-    v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
-    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
     v.Field("_rend", _rend);
-    v.Field("_crowdMaterial", _crowdMaterial);
     v.Field("_goalNeutral", _goalNeutral);
-    v.Field("_spawner", _spawner);
     v.Field("_goalNeutralMan", _goalNeutralMan);
     v.Field("_playerObject", _playerObject);
-    v.Field("weaponLight", weaponLight);
     v.Field("_agent", _agent);
-    v.Field("_stickmanCount", _stickmanCount);
-    v.Field("_countHolder", _countHolder);
-    v.Field("_countHolderAngles", _countHolderAngles);
-    v.Field("_deadObject", _deadObject);
-    v.Field("_manPlaced", _manPlaced);
-    v.Field("Shooted", Shooted);
-    v.Field("Weapon", Weapon);
-    v.Field("_animator", _animator);
-    v.Field("IsTutorial", IsTutorial);
-    v.Field("isDead", isDead);
     v.Field("_player", _player);
-    v.Field("neutralToSpawn", neutralToSpawn);
-    v.Field("IsBarrell", IsBarrell);
-    v.Field("LastMan", LastMan);
-    v.Field("CentralMan", CentralMan);
-    v.Field("_nearestEnemy", _nearestEnemy);
+    CrowdLeader::Fields(v);
 }
 
 }  // namespace ca

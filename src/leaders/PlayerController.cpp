@@ -2,7 +2,6 @@
 
 #include "combat/WeaponController.h"
 #include "platform/Engine.h"
-#include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/math/Trig.h"
 #include "platform/physics/RigidBody.h"
@@ -83,32 +82,10 @@ CrowdLeader::FireOrder PlayerController::OpenFire(CrowdLeader& enemy, Ref<Object
 void PlayerController::Fields(FieldVisitor& v) {
     v.Field("_floatJoystick", _floatJoystick);
     v.Field("_playerRig", _playerRig);
-    v.Field("_animator", _animator);
     v.Field("speed", speed);
-    v.Field("isDead", isDead);
     v.Field("_playerRenderer", _playerRenderer);
-    v.Field("_crowdMaterial", _crowdMaterial);
-    v.Field("_deadObject", _deadObject);
-    v.Field("ManGo", ManGo);
-    v.Field("_poses", _poses);
-    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
-    v.Field("weaponLight", weaponLight);
-    v.Field("_manPlaced", _manPlaced);
-    v.Field("_stickmanCount", _stickmanCount);
-    v.Field("_countHolder", _countHolder);
-    v.Field("_countHolderAngles", _countHolderAngles);
-    v.Field("Weapon", Weapon);
-    v.Field("_spawner", _spawner);
-    v.Field("Shooted", Shooted);
-    v.Field("IsTutorial", IsTutorial);
-    v.Field("_nearestEnemy", _nearestEnemy);
-    v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
-    v.Field("LastMan", LastMan);
-    v.Field("CentralMan", CentralMan);
-    v.Field("neutralToSpawn", neutralToSpawn);
-    v.Field("IsBarrell", IsBarrell);
     v.Field("plusOne", plusOne);
+    CrowdLeader::Fields(v);
 }
 
 }  // namespace ca
