@@ -91,7 +91,14 @@ public:
             }
         }
         e.Frame(kFrame);  // the recruits join
-        for (auto& l : leaders) {
+        // Each tile's four leaders take the weapon in a frame of their own, as a match's
+        // crowds take pickups one at a time: a swap clones the new weapon for every member
+        // while the old ones live on to the frame's end, and every crowd at once would hold
+        // two weapons a member, a peak of memory that play never reaches. The 400 arena is
+        // one tile: its four swap together.
+        for (size_t k = 0; k < leaders.size(); ++k) {
+            if (k > 0 && k % 4 == 0) e.Frame(kFrame);
+            Ref<CrowdLeader>& l = leaders[k];
             Ref<Object> pickup =
                 s.Clone(spawner->_weapons[kWeaponType], l->GetTransform().Position(), Identity());
             l->TriggerEntered(Contact{pickup->Get<Collider>(), pickup});
