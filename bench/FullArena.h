@@ -62,8 +62,8 @@ public:
     static constexpr int kPerCrowd = 100;
     static constexpr float kTile = 32;  // the 400 arena's floor, one tile per four crowds
 
-    explicit FullArena(int quads) : quads_(quads) {
-        StartArena(e, 3);
+    explicit FullArena(int quads, uint64_t seed = 3) : quads_(quads) {
+        StartArena(e, seed);
         Scene& s = e.scene();
         spawner = s.FindFirst<Spawner>();
         if (quads > 1) Grow(s);

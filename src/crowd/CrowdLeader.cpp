@@ -216,7 +216,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
     if (other->tag == tags::kWeapon) TakeWeapon(other);
 
     if (other->tag == tags::kNeutral) {
-        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
+        Announce<&CrowdListener::StickmanTouched>(*this, other);
         if (ManGo.size() >= crowdLimit) {
             TurnAway(other);
         } else if (!isDead) {
@@ -239,7 +239,7 @@ void CrowdLeader::TakeWeapon(Ref<Object> pickup) {
     {
         const WeaponController* offered = pickup->GetRaw<WeaponController>();
         const int type = offered ? offered->Type : -1;
-        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
+        Announce<&CrowdListener::WeaponTaken>(*this, type);
     }
     // A swap replaces every weapon of the crowd.
     if (Weapon) {
@@ -274,7 +274,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
     // column): nothing to do.
     Ref<NeutralMan> man = obj->Get<NeutralMan>();
     if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
-    Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
+    Announce<&CrowdListener::Recruited>(*this, obj);
     if (Weapon) {
         man->Weapon = ArmWith(Weapon.ObjectRef(), obj);
         man->HoldWeapon();
@@ -288,7 +288,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
 
 void CrowdLeader::TakeHit() {
     const Ref<CrowdLeader> shooter = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
+    Announce<&CrowdListener::LeaderHit>(*this, shooter);
     if (!ManGo.empty()) {
         if (NeutralMan* man = ManOf(ManGo[MemberToLose()])) man->RemoveFromCrowd();
         ShowLoss();
@@ -310,7 +310,7 @@ void CrowdLeader::CheckDeath() {
     isDead = true;
     // The match flow, the tutorial and the edge markers hear of it first.
     const Ref<CrowdLeader> killer = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
+    Announce<&CrowdListener::LeaderDied>(*this, killer);
     if (_animator) {
         _animator->speed = 0.8f;
         _animator->SetBool("Dead", true);

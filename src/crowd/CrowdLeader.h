@@ -125,10 +125,10 @@ public:
     virtual std::string_view TeamTag() const = 0;
     int Team() const { return static_cast<int>(ObjectRef().id.index); }
 
-    // Tells every crowd listener of the scene: `tell(CrowdListener&)`.
-    template <class F>
-    void Announce(F&& tell) {
-        if (Roster* roster = _spawner.Get()) roster->Announce(tell);
+    // Tells the crowd listeners of the scene, through the hook `Hook` (see Roster::Announce).
+    template <auto Hook, class... Args>
+    void Announce(Args&&... args) {
+        if (Roster* roster = _spawner.Get()) roster->Announce<Hook>(args...);
     }
     // The leader whose bullet hit this crowd last, the killer if this leader dies of it; a
     // blast clears it.
