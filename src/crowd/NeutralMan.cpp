@@ -76,10 +76,7 @@ void NeutralMan::SearchNearestEnemy() {
     Vec3 from = GetTransform().Position();
     if (_spawner && (!Leader || Leader->FightsBots())) {
         Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
-        for (const Ref<Object>& bot : _spawner->Bots()) {
-            if (own && bot == own) continue;
-            CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
-        }
+        _spawner->ConsiderBotCrowds(from, own, _nearestEnemy, best);
     }
     if (!InPlayersCrowd())
         CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);

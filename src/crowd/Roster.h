@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "crowd/CrowdEvents.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Behaviour.h"
 
 namespace ca {
+
+class CrowdLeader;
 
 class Roster : public Behaviour {
 public:
@@ -27,6 +30,12 @@ public:
     const std::vector<Ref<Object>>& Bots() const { return bots_; }
     void AddBot(Ref<Object> bot) { bots_.push_back(bot); }
     void RemoveBot(Ref<Object> bot);
+    // The nearest-enemy search over the bots' crowds that leaders and their searching
+    // members make every step: CrowdLeader::ConsiderEnemyCrowd for every bot but `except`,
+    // in the order of Bots(), with the very same outcome (ties keep the earlier target), but
+    // each bot's leader behaviour is looked up once for its object rather than at every
+    // search, which a hundred crowds make thousands of times a step.
+    void ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best, float& bestDistance);
 
     // Weapon pickups lying in the arena; one leaves when a leader takes it.
     const std::vector<Ref<Object>>& Pickups() const { return pickups_; }
@@ -62,8 +71,15 @@ private:
         CrowdListener* (*as)(Behaviour&);
         uint8_t hooks;  // OverriddenHooks of its class
     };
+    // A bot of bots_ and its leader behaviour, found once for its object; the entry at
+    // index i stands for bots_[i] while its handle is the same as that one.
+    struct BotLeader {
+        Ref<Object> bot;
+        const CrowdLeader* leader = nullptr;
+    };
     std::vector<Ref<Object>> freeStickmen_;
     std::vector<Ref<Object>> bots_;
+    std::vector<BotLeader> botLeaders_;
     std::vector<Ref<Object>> pickups_;
     std::vector<Listener> listeners_;
 };

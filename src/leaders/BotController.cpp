@@ -73,9 +73,7 @@ void BotController::FindNearestEnemy() {
     float best = std::numeric_limits<float>::infinity();
     const Vec3 from = GetTransform().Position();
     const Ref<Object> self = ObjectRef();
-    if (_spawner && FightsBots())
-        for (const Ref<Object>& bot : _spawner->Bots())
-            if (!(bot == self)) ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
+    if (_spawner && FightsBots()) _spawner->ConsiderBotCrowds(from, self, _nearestEnemy, best);
     ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
 }
 

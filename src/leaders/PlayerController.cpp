@@ -64,8 +64,7 @@ void PlayerController::FindNearestEnemy() {
     if (!_spawner) return;
     float best = std::numeric_limits<float>::infinity();
     Vec3 from = GetTransform().Position();
-    for (const Ref<Object>& bot : _spawner->Bots())
-        ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
+    _spawner->ConsiderBotCrowds(from, {}, _nearestEnemy, best);
 }
 
 size_t PlayerController::MemberToLose() {
