@@ -162,6 +162,20 @@ private:
         spawner->GridX *= k;
         spawner->GridZ *= k;
         spawner->_targetNeutralCount *= quads_;
+        // The free stickmen the scene starts with stand in four groups, one by each corner of
+        // the 400 arena, one for each of its crowds to run to: every tile gets its own copy of
+        // them, where they stand to the tile's crowds. (Left in the middle of the larger floor,
+        // they would draw the crowds of the four middle tiles to the same groups, four crowds
+        // to each, where they heap up.) The spawner takes its children as its first free
+        // stickmen at its first update, still to come.
+        Transform& pen = spawner->GetTransform();
+        std::vector<std::pair<Ref<Object>, Vec3>> firstFree;  // and where each stands
+        for (int i = 0; i < pen.ChildCount(); ++i)
+            firstFree.emplace_back(pen.Child(i), pen.Child(i)->transform.Position());
+        for (int quad = 1; quad < quads_; ++quad)
+            for (const auto& [man, at] : firstFree)
+                s.Clone(man, at + TileCentre(quad), man->transform.Rotation(), spawner.ObjectRef());
+        for (const auto& [man, at] : firstFree) man->transform.SetPosition(at + TileCentre(0));
     }
 
     // Bots enough for four crowds a tile, cloned from the scene's bots in turn, each named
