@@ -277,19 +277,24 @@ double PeakRssMb() {
 int main(int argc, char** argv) {
     // --full-arena-only skips the Google Benchmark runs and the 40 matches: the full
     // arena's figures alone, for measuring a change to them.
-    // --hashes adds each size's state hash.
+    // --hashes adds each size's state hash. --seeds N adds the scene figures of the 400 and
+    // 1,600 arenas of seeds 1 to N, to show how far one seed's arena stands from the others.
     bool fullArenaOnly = false;
+    int seeds = 0;
     for (int i = 1; i < argc;) {
         const bool only = std::strcmp(argv[i], "--full-arena-only") == 0;
         const bool hashes = std::strcmp(argv[i], "--hashes") == 0;
-        if (!only && !hashes) {
+        const bool seedsGiven = std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc;
+        if (!only && !hashes && !seedsGiven) {
             ++i;
             continue;
         }
         fullArenaOnly = fullArenaOnly || only;
         g_hashes = g_hashes || hashes;
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
+        const int taken = seedsGiven ? 2 : 1;
+        if (seedsGiven) seeds = std::max(0, std::atoi(argv[i + 1]));
+        std::copy(argv + i + taken, argv + argc, argv + i);
+        argc -= taken;
     }
     benchmark::Initialize(&argc, argv);
     if (!fullArenaOnly) {
@@ -306,6 +311,16 @@ int main(int argc, char** argv) {
         std::printf("arena_largest_crowd: %zu\n", std::max(quiet.largest, piloted.largest));
     }
 
+    for (int quads : {1, 4})
+        for (int seed = 1; seed <= seeds; ++seed) {
+            FullArena a(quads, uint64_t(seed));
+            const Figures f = Measure(a, 60);
+            std::printf(
+                "full_arena_%d_seed_%d: stickmen %zu, bullets_per_stickman %.2f, densest_m2 "
+                "%.1f, crowds_alive %d of %d\n",
+                400 * quads, seed, f.stickmen, f.BulletsPerStickman(), f.densest, f.crowdsAlive,
+                f.crowds);
+        }
     // Measured in turn, each on fresh arenas; the largest comes last, so that the process's
     // peak memory is its.
     Figures f400 = MeasureFresh(1, 5, 60);
