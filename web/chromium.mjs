@@ -17,7 +17,8 @@ export function findOnPath(name) {
   throw new Error(`${name} is not on PATH: run scripts/setup-deps web`);
 }
 
-export function launchChromium() {
+// `extraArgs`: more Chromium switches (the browser benchmark's uncapped frame rate).
+export function launchChromium(extraArgs = []) {
   const args = [
     "--headless=new",
     "--use-angle=swiftshader",
@@ -26,6 +27,7 @@ export function launchChromium() {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    ...extraArgs,
   ];
   // Chromium's sandbox cannot start as root (CI and these machines run as root).
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");

@@ -16,13 +16,24 @@
 #include "platform/render/gl/GLRenderer.h"
 
 // clang-format off
-EM_JS(void, ca_publish_fps, (double medianMs, double meanMs, int drawCalls, double instances,
-                             int uiQuads, double stickmen, int width, int height), {
+EM_JS(void, ca_publish_fps, (double medianMs, double meanMs, int frames, int drawCalls,
+                             double instances, int uiQuads, double stickmen, int width,
+                             int height, double gameMs, double buildMs, double renderMs), {
     window.arenaFps = {
-        medianFps: 1000 / medianMs, meanFps: 1000 / meanMs, drawCalls: drawCalls,
-        instances: instances, uiQuads: uiQuads, stickmen: stickmen, width: width, height: height
+        medianFps: 1000 / medianMs, meanFps: 1000 / meanMs, frames: frames,
+        drawCalls: drawCalls, instances: instances, uiQuads: uiQuads, stickmen: stickmen,
+        width: width, height: height, gameMs: gameMs, buildMs: buildMs, renderMs: renderMs
     };
 });
+// The page's query, from bench/web_full_arena_fps.mjs: `skip`, renderer layers left out
+// (GLRenderer::Layer bits), and `scale`, the drawing's resolution against the canvas's.
+EM_JS(int, ca_query_skip, (), {
+    return Number(new URLSearchParams(location.search).get("skip") || 0);
+});
+EM_JS(double, ca_query_scale, (), {
+    return Number(new URLSearchParams(location.search).get("scale") || 1);
+});
+EM_JS(void, ca_publish_warm, (), { window.arenaWarm = true; });
 EM_JS(void, ca_publish_failure, (const char* why), {
     window.arenaFps = { error: UTF8ToString(why) };
 });
@@ -37,6 +48,9 @@ struct Run {
     std::unique_ptr<ca::bench::FullArena> arena;
     ca::GLRenderer renderer;
     std::vector<double> frameMs;
+    // Summed over the measured frames: the whole game frame, and of it the renderer's
+    // gathering of lists and all of its Render call.
+    double gameMs = 0, buildMs = 0, renderMs = 0;
     double last = 0;
     int width = 0, height = 0;
     bool done = false;
@@ -50,8 +64,19 @@ void Publish() {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const ca::RenderStats& s = run->renderer.Stats();
-    ca_publish_fps(median, sum / double(ms.size()), s.drawCalls, double(s.instances), s.uiQuads,
-                   double(run->arena->Stickmen()), run->width, run->height);
+    const double n = double(ms.size());
+    const ca::RenderList& l = run->renderer.List();
+    size_t solid = 0, seeThrough = 0;
+    for (const auto& v : l.solid) solid += v.size();
+    for (const auto& v : l.seeThrough) seeThrough += v.size();
+    std::printf(
+        "drew: %zu solid, %zu see-through, %zu + %zu stickmen (full, low), %zu shadows, "
+        "%zu additive and %zu blended particles\n",
+        solid, seeThrough, l.stickmen[0].size(), l.stickmen[1].size(), l.shadows.size(),
+        l.additiveParticles.size(), l.blendedParticles.size());
+    ca_publish_fps(median, sum / n, int(ms.size()), s.drawCalls, double(s.instances), s.uiQuads,
+                   double(run->arena->Stickmen()), run->width, run->height, run->gameMs / n,
+                   run->buildMs / n, run->renderMs / n);
 }
 
 void Tick() {
@@ -60,6 +85,13 @@ void Tick() {
     if (run->last > 0) run->frameMs.push_back(now - run->last);
     run->last = now;
     run->arena->e.Frame(ca::bench::kFrame);
+    if (run->frameMs.size() > size_t(kWarmFrames)) {
+        const ca::RenderStats& s = run->renderer.Stats();
+        run->gameMs += emscripten_get_now() - now;
+        run->buildMs += s.buildSeconds * 1000;
+        run->renderMs += s.cpuSeconds * 1000;
+    }
+    if (run->frameMs.size() == size_t(kWarmFrames)) ca_publish_warm();
     if (run->frameMs.size() == size_t(kWarmFrames + kMeasuredFrames)) {
         run->done = true;
         Publish();
@@ -87,8 +119,9 @@ int main() {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const double ratio = std::min(emscripten_get_device_pixel_ratio(), 2.0);
     run = new Run;
-    run->width = std::max(1, int(std::lround(cssW * ratio)));
-    run->height = std::max(1, int(std::lround(cssH * ratio)));
+    const double scale = std::clamp(ca_query_scale(), 0.25, 1.0);
+    run->width = std::max(1, int(std::lround(cssW * ratio * scale)));
+    run->height = std::max(1, int(std::lround(cssH * ratio * scale)));
     emscripten_set_canvas_element_size("#canvas", run->width, run->height);
 
     run->arena = std::make_unique<ca::bench::FullArena>(1);
@@ -99,6 +132,7 @@ int main() {
         ca_publish_failure(error.c_str());
         return 1;
     }
+    run->renderer.drawnLayers = ca::GLRenderer::kAllLayers & ~unsigned(ca_query_skip());
     e.onRender = [] { run->renderer.Render(run->arena->e, run->width, run->height); };
     emscripten_set_main_loop(Tick, 0, false);
     return 0;

@@ -150,6 +150,8 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
         const int teamLayer = pool ? pool->TeamLayer(team) : -1;
         body->layer = teamLayer >= 0 ? teamLayer : kMemberLayer;
         body->ignoreLayers |= 1 << kMemberLayer | BulletPool::kTeamLayerMask;
+        // The layers run out after a few teams; the team number does not.
+        body->team = Leader ? Leader->Team() : -1;
     }
     if (NeutralMan* inFront = target ? target->GetRaw<NeutralMan>() : nullptr)
         inFront->TargetFollowing = ObjectRef();

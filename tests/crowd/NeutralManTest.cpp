@@ -230,39 +230,48 @@ TEST(NeutralMan, MembersNeverTouchOneAnotherButStillTouchFreeStickmen) {
     EXPECT_TRUE(Touching(w, c.theirs, free));
 }
 
+// Whether or not the teams still find a physics layer of their own: past the last one, the
+// team number keeps a crowd's bullets off its members.
 TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
-    CrowdWorld w;
-    Ref<Object> bulletTemplate = w.scene.CreateTemplate("Bullet");
-    bulletTemplate->tag = "Bullet";
-    bulletTemplate->Add<Bullet>();
-    Collider& round = bulletTemplate->Add<Collider>();
-    round.isTrigger = true;
-    round.radius = 0.15f;
-    round.layer = 1;
-    round.ignoreLayers = 1 << 1;
-    BulletPool& pool = w.scene.Create("BulletPool")->Add<BulletPool>();
-    pool.bulletTemplate = bulletTemplate;
-    pool.initialPoolSize = 0;
+    for (bool layersUsedUp : {false, true}) {
+        SCOPED_TRACE(layersUsedUp ? "team layers used up" : "a layer for each team");
+        CrowdWorld w;
+        Ref<Object> bulletTemplate = w.scene.CreateTemplate("Bullet");
+        bulletTemplate->tag = "Bullet";
+        bulletTemplate->Add<Bullet>();
+        Collider& round = bulletTemplate->Add<Collider>();
+        round.isTrigger = true;
+        round.radius = 0.15f;
+        round.layer = 1;
+        round.ignoreLayers = 1 << 1;
+        BulletPool& pool = w.scene.Create("BulletPool")->Add<BulletPool>();
+        pool.bulletTemplate = bulletTemplate;
+        pool.initialPoolSize = 0;
+        if (layersUsedUp)
+            for (int i = 0; i < BulletPool::kTeamLayers; ++i)
+                pool.TeamLayer("Earlier" + std::to_string(i));
 
-    TwoCrowds c(w);
-    Ref<Object> far = w.scene.Create("Far");
-    far->transform.SetPosition(Vec3(0, 0, -50));
+        TwoCrowds c(w);
+        Ref<Object> far = w.scene.Create("Far");
+        far->transform.SetPosition(Vec3(0, 0, -50));
 
-    // One shot of each team from a weapon standing in both members.
-    for (const char* team : {"Player", "BotA"}) {
-        Ref<Object> gun = w.scene.Create(std::string("Gun") + team);
-        gun->Add<WeaponController>().Equip(team);
-        gun->transform.SetPosition(Vec3(0.05f, 0, 0));
-        gun->GetRaw<WeaponController>()->StartShooting(far, {});
+        // One shot of each team from a weapon standing in both members.
+        for (const Ref<TestLeader>& leader : {c.player, c.bot}) {
+            Ref<Object> gun = w.scene.Create("Gun" + leader->GetObject().name);
+            gun->Add<WeaponController>().Equip(std::string(leader->TeamTag()), leader->Team(),
+                                               leader);
+            gun->transform.SetPosition(Vec3(0.05f, 0, 0));
+            gun->GetRaw<WeaponController>()->StartShooting(far, {});
+        }
+        ASSERT_EQ(pool.Bullets().size(), 2u);
+        w.engine.physics.Step(w.scene, 0.02f);
+        Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
+        EXPECT_FALSE(Touching(w, playerShot, c.ours));
+        EXPECT_TRUE(Touching(w, playerShot, c.theirs));
+        EXPECT_TRUE(Touching(w, botShot, c.ours));
+        EXPECT_FALSE(Touching(w, botShot, c.theirs));
+        EXPECT_FALSE(Touching(w, playerShot, botShot));
     }
-    ASSERT_EQ(pool.Bullets().size(), 2u);
-    w.engine.physics.Step(w.scene, 0.02f);
-    Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
-    EXPECT_FALSE(Touching(w, playerShot, c.ours));
-    EXPECT_TRUE(Touching(w, playerShot, c.theirs));
-    EXPECT_TRUE(Touching(w, botShot, c.ours));
-    EXPECT_FALSE(Touching(w, botShot, c.theirs));
-    EXPECT_FALSE(Touching(w, playerShot, botShot));
 }
 
 struct BulletCase {

@@ -1,20 +1,16 @@
-// The pose math of the stickman rig. The vertex shader that bends the rig repeats exactly
-// what this file does, so every step is spelled out here; change both together.
+// The pose math of the stickman rig, every step spelled out. The renderer works out the
+// part matrices here, once per stickman and frame.
 //
-// 1. Packing. A StickmanPose is sixteen floats, uploaded as four vec4 per instance:
-//      p0 = (bodyPitch, bodyDrop, torsoPitch, headPitch)
-//      p1 = (armPitch[left], armPitch[right], armRoll[left], armRoll[right])
-//      p2 = (legPitch[left], legPitch[right], unused, unused)
-//      p3 = unused
+// 1. A StickmanPose is sixteen floats:
+//      (bodyPitch, bodyDrop, torsoPitch, headPitch)
+//      (armPitch[left], armPitch[right], armRoll[left], armRoll[right])
+//      (legPitch[left], legPitch[right], unused, unused), then four unused
 //    Angles are degrees; bodyDrop is in rig units.
 //
 // 2. Building blocks, column vectors (M * v), angles turned to radians first:
 //      T(v)  translation by v
 //      Rx(a) rotation about +x:  y' = y cos a - z sin a,  z' = y sin a + z cos a
 //      Rz(a) rotation about +z:  x' = x cos a - y sin a,  y' = x sin a + y cos a
-//    In GLSL (column-major constructors):
-//      Rx(a) = mat4(1,0,0,0,  0,cos a,sin a,0,  0,-sin a,cos a,0,  0,0,0,1)
-//      Rz(a) = mat4(cos a,sin a,0,0,  -sin a,cos a,0,0,  0,0,1,0,  0,0,0,1)
 //
 // 3. One sign rule for every pitch: a positive pitch moves the far end of the part
 //    backwards (towards -z). Limbs hang down, so their pitch is Rx(+pitch); the body, the
@@ -47,7 +43,7 @@ Mat4 Translate(Vec3 v) {
     return m;
 }
 
-// Written out by hand rather than through glm::rotate so the shader's copy is obvious.
+// Written out by hand rather than through glm::rotate, so the signs above are plain.
 Mat4 RotateX(float degrees) {
     float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
     Mat4 m(1);

@@ -1,8 +1,8 @@
 #pragma once
 // The stickman rig: six rigid parts about fixed pivots, and the pose that bends them.
 // The animator produces one pose per stickman; the renderer draws the whole posed rig as
-// one instance (the pose travels as four vec4 per instance and the vertex shader bends the
-// parts), so nothing here may grow per body part on the GPU side.
+// one instance (it turns the pose into the six part matrices once per stickman, and each
+// vertex reads its own part's), so no body part is ever an instance of its own.
 //
 // Rig space: the object's local space, feet at the origin, +y up, +z forward, about 1.2
 // units tall. Angles are degrees. A limb hangs straight down at pitch 0; positive pitch
@@ -48,12 +48,12 @@ struct StickmanPose {
     float legPitch[2] = {0, 0};  // left, right
     float pad[6] = {0, 0, 0, 0, 0, 0};
 };
-static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4 per instance");
+static_assert(sizeof(StickmanPose) == 16 * sizeof(float), "four vec4");
 
-// The rig-space matrix of every part for a pose: the reference the shader mirrors.
+// The rig-space matrix of every part for a pose, as the renderer draws it.
 // Each matrix maps the part's own space (origin at its pivot, limbs running down -y,
 // torso and head up +y) to rig space, so at rest it is a translation to the pivot.
-// StickmanPose.cpp writes out the chain of transforms and the packing into four vec4.
+// StickmanPose.cpp writes out the chain of transforms.
 void PoseMatrices(const StickmanPose& pose, Mat4 (&out)[kStickmanParts]);
 
 }  // namespace ca

@@ -21,13 +21,6 @@ constexpr Vec3 kGroundColor(0.46f, 0.43f, 0.41f);
 constexpr Vec3 kLightColor(0.46f, 0.44f, 0.40f);
 const Vec3 kLightDirection = glm::normalize(Vec3(0.45f, -1.0f, 0.55f));
 
-void InstanceAttribute(GLuint location, GLint components, GLsizei stride, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, 1);
-}
-
 }  // namespace
 
 GLRenderer::~GLRenderer() {
@@ -42,16 +35,23 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         const char* vs;
         const char* fs;
         const char* name;
+        const char* defines = "";
     };
+    const char* const kVertexLit = "#define VERTEX_LIT 1\n";
     const Source programs[] = {
         {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
+        {&floorProgram_, gl::kMeshVertex, gl::kLitFragment, "floor", "#define GRID 1\n"},
+        {&meshLowProgram_, gl::kMeshVertex, gl::kLitFragment, "low mesh", kVertexLit},
+        {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc",
+         "#define FACING 1\n#define VERTEX_LIT 1\n"},
         {&stickmanProgram_, gl::kStickmanVertex, gl::kLitFragment, "stickman"},
+        {&stickmanLowProgram_, gl::kStickmanVertex, gl::kLitFragment, "low stickman", kVertexLit},
         {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
         {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
         {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
     };
     for (const Source& s : programs) {
-        *s.program = gl::BuildProgram(s.vs, s.fs, error);
+        *s.program = gl::BuildProgram(s.vs, s.fs, error, s.defines);
         if (!*s.program) return std::string(s.name) + " program: " + error;
     }
 
@@ -60,19 +60,13 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         auto detail = static_cast<MeshDetail>(k % kMeshDetails);
         MakeBatchMesh(meshes_[k], BuildMesh(kind, detail));
     }
-    // A blob shadow is a quad of corners (-1, -1) to (1, 1) on the ground.
+    // A blob shadow is a quad of corners (-1, -1) to (1, 1) on the ground; a particle the
+    // same quad turned to the camera.
     MeshData quad;
     for (Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
         quad.vertices.push_back({Vec3(c, 0), Vec3(0), 0});
     quad.indices = {0, 1, 2, 0, 2, 3};
-    MakeBatchMesh(shadowQuads_, quad);
-
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenBuffers(1, &quadCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    MakeQuadBatch(glow_, 3);
-    MakeQuadBatch(smoke_, 3);
+    MakeBatchMesh(quads_, quad);
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -114,14 +108,9 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    // The stickman shader bends each part about its pivot from the shared rig table.
-    glUseProgram(stickmanProgram_);
-    float pivots[kStickmanParts * 3];
-    for (int i = 0; i < kStickmanParts; ++i)
-        for (int c = 0; c < 3; ++c) pivots[i * 3 + c] = kStickmanRig[i].pivot[c];
-    glUniform3fv(glGetUniformLocation(stickmanProgram_, "uPivots"), kStickmanParts, pivots);
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_}) {
+    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
+                     stickmanLowProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -139,8 +128,8 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
         float copy;
     };
     static_assert(sizeof(MeshInstance) == 6 * sizeof(Vec4) &&
-                      sizeof(StickmanInstance) == 9 * sizeof(Vec4) &&
-                      sizeof(ShadowInstance) == 2 * sizeof(Vec4),
+                      sizeof(ShadowInstance) == 2 * sizeof(Vec4) &&
+                      sizeof(ParticleInstance) == 3 * sizeof(Vec4),
                   "the shaders read instances as whole vec4s");
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
@@ -175,30 +164,18 @@ void GLRenderer::MakeBatchMesh(Mesh& m, const MeshData& data) {
     glBindVertexArray(0);
 }
 
-void GLRenderer::MakeQuadBatch(Batch& b, int instanceVec4s) {
-    glGenVertexArrays(1, &b.vao);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &b.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    const GLsizei is = GLsizei(instanceVec4s * sizeof(Vec4));
-    for (int c = 0; c < instanceVec4s; ++c)
-        InstanceAttribute(GLuint(1 + c), 4, is, size_t(c) * sizeof(Vec4));
-    glBindVertexArray(0);
-}
-
-void GLRenderer::Upload(Batch& b, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    if (bytes > b.capacity) {
-        size_t cap = b.capacity ? b.capacity : 4096;
-        while (cap < bytes) cap *= 2;
-        b.capacity = cap;
+void GLRenderer::PackStickmen(const std::vector<StickmanInstance>& list) {
+    stickmanRows_.resize(list.size() * kStickmanVec4s);
+    Vec4* out = stickmanRows_.data();
+    Mat4 parts[kStickmanParts];
+    for (const StickmanInstance& s : list) {
+        PoseMatrices(s.pose, parts);
+        *out++ = s.color;
+        for (const Mat4& part : parts) {
+            const Mat4 m = s.model * part;
+            for (int r = 0; r < 3; ++r) *out++ = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        }
     }
-    // Orphan last frame's storage so the driver need not wait for it to be drawn.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
 void GLRenderer::SetSceneUniforms(GLuint p) {
@@ -221,19 +198,36 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
 }
 
+GLuint GLRenderer::MeshProgramFor(int slot) const {
+    // Planes are the floors, the only grid-lined things; small spheres are the discs that
+    // RenderList marks as facing the camera; other shapes small on the screen are lit at
+    // their vertices.
+    if (slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kFull) ||
+        slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kLow))
+        return floorProgram_;
+    if (slot == RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)) return discProgram_;
+    return slot % kMeshDetails == int(MeshDetail::kLow) ? meshLowProgram_ : meshProgram_;
+}
+
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
                             std::array<InstanceTexture, kSlots>& textures) {
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
-        DrawBatched(meshProgram_, meshes_[k], textures[k], l.data(), l.size(), 6);
+        const GLuint program = MeshProgramFor(k);
+        if (program != currentProgram_) {
+            glUseProgram(program);
+            SetSceneUniforms(program);
+            currentProgram_ = program;
+        }
+        DrawBatched(program, meshes_[k], textures[k], l.data(), l.size(), 6);
     }
 }
 
 void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
                              size_t count, int vec4s) {
     if (count == 0) return;
-    constexpr int kPerRow = 256;  // instances in a row of the texture, as the shaders read it
+    const int kPerRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
     const int rows = int((count + kPerRow - 1) / kPerRow);
     glActiveTexture(GL_TEXTURE1);
     if (!t.texture) {
@@ -270,18 +264,16 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
     }
 }
 
-void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, Batch& b, bool additive) {
+void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceTexture& t,
+                               bool additive) {
     if (l.empty()) return;
-    Upload(b, l.data(), l.size() * sizeof(ParticleInstance));
     glUniform1f(glGetUniformLocation(particleProgram_, "uAdditive"), additive ? 1.0f : 0.0f);
     if (additive) {
         glBlendFunc(GL_ONE, GL_ONE);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBindVertexArray(b.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(l.size()));
-    ++stats_.drawCalls;
+    DrawBatched(particleProgram_, quads_, t, l.data(), l.size(), 3);
 }
 
 void GLRenderer::Render(Engine& engine, int width, int height) {
@@ -313,18 +305,22 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         // camera that is clockwise on the screen.
         glFrontFace(GL_CW);
 
-        glUseProgram(meshProgram_);
-        SetSceneUniforms(meshProgram_);
-        DrawMeshes(list_.solid, solid_);
+        currentProgram_ = 0;
+        if (Drawn(kSolidLayer)) DrawMeshes(list_.solid, solid_);
 
-        if (list_.StickmanCount() > 0) {
-            glUseProgram(stickmanProgram_);
-            SetSceneUniforms(stickmanProgram_);
+        if (list_.StickmanCount() > 0 && Drawn(kStickmenLayer)) {
             for (int d = 0; d < kMeshDetails; ++d) {
                 const auto& l = list_.stickmen[d];
+                if (l.empty()) continue;
+                const GLuint program =
+                    d == int(MeshDetail::kLow) ? stickmanLowProgram_ : stickmanProgram_;
+                glUseProgram(program);
+                SetSceneUniforms(program);
+                PackStickmen(l);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                DrawBatched(stickmanProgram_, m, stickmen_[d], l.data(), l.size(), 9);
+                DrawBatched(program, m, stickmen_[d], stickmanRows_.data(), l.size(),
+                            kStickmanVec4s);
             }
         }
 
@@ -332,21 +328,22 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        if (!list_.shadows.empty()) {
+        if (!list_.shadows.empty() && Drawn(kShadowsLayer)) {
             glUseProgram(shadowProgram_);
             Mat4 vp = list_.projection * list_.view;
             glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
                                &vp[0][0]);
-            DrawBatched(shadowProgram_, shadowQuads_, shadows_, list_.shadows.data(),
+            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.data(),
                         list_.shadows.size(), 2);
         }
 
         glEnable(GL_CULL_FACE);
-        glUseProgram(meshProgram_);
-        DrawMeshes(list_.seeThrough, seeThrough_);
+        currentProgram_ = 0;
+        if (Drawn(kSeeThroughLayer)) DrawMeshes(list_.seeThrough, seeThrough_);
         glDisable(GL_CULL_FACE);
 
-        if (!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) {
+        if ((!list_.blendedParticles.empty() || !list_.additiveParticles.empty()) &&
+            Drawn(kParticlesLayer)) {
             glUseProgram(particleProgram_);
             glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uView"), 1, GL_FALSE,
                                &list_.view[0][0]);
@@ -358,7 +355,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glDepthMask(GL_TRUE);
     }
 
-    if (!ui_.indices.empty()) {
+    if (!ui_.indices.empty() && Drawn(kHudLayer)) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -391,15 +388,11 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
 void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
-    for (GLuint p : {meshProgram_, stickmanProgram_, shadowProgram_, particleProgram_, uiProgram_})
+    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
+                     stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
-    meshProgram_ = stickmanProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
-    auto dropBatch = [](Batch& b) {
-        if (b.vao) glDeleteVertexArrays(1, &b.vao);
-        if (b.instances) glDeleteBuffers(1, &b.instances);
-        b = Batch{};
-    };
-    for (Batch* b : {&glow_, &smoke_}) dropBatch(*b);
+    meshProgram_ = meshLowProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ =
+        stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};
@@ -407,7 +400,7 @@ void GLRenderer::Shutdown() {
     for (auto& t : solid_) dropTexture(t);
     for (auto& t : seeThrough_) dropTexture(t);
     for (auto& t : stickmen_) dropTexture(t);
-    dropTexture(shadows_);
+    for (InstanceTexture* t : {&shadows_, &glow_, &smoke_}) dropTexture(*t);
     auto dropMesh = [](Mesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vertices) glDeleteBuffers(1, &m.vertices);
@@ -415,8 +408,8 @@ void GLRenderer::Shutdown() {
         m = Mesh{};
     };
     for (auto& m : meshes_) dropMesh(m);
-    dropMesh(shadowQuads_);
-    for (GLuint* b : {&quadCorners_, &uiVertices_, &uiIndices_})
+    dropMesh(quads_);
+    for (GLuint* b : {&uiVertices_, &uiIndices_})
         if (*b) glDeleteBuffers(1, b), *b = 0;
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_), uiVao_ = 0;
     if (atlas_) glDeleteTextures(1, &atlas_), atlas_ = 0;

@@ -10,6 +10,7 @@
 //   engine.onRender = [&] { r.Render(engine, width, height); };
 #include <array>
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -43,11 +44,27 @@ public:
     // Draws one frame into the bound framebuffer, `width` x `height` pixels.
     void Render(Engine& engine, int width, int height);
     const RenderStats& Stats() const { return stats_; }
+    // What the last frame drew.
+    const RenderList& List() const { return list_; }
     const Font& GetFont() const { return font_; }
     // The HUD as the last frame laid it out; the front end sets what it keeps clear.
     UIDrawList& Hud() { return ui_; }
     // Releases every GL object; the context must still be current.
     void Shutdown();
+
+    // What a frame is made of, drawn in this order. A layer left out of `drawnLayers` is
+    // gathered but not drawn: for measuring what each one costs (the browser benchmark's
+    // --skip), never for play.
+    enum Layer : unsigned {
+        kSolidLayer = 1,  // floor, walls, props, weapons, bullets
+        kStickmenLayer = 2,
+        kShadowsLayer = 4,
+        kSeeThroughLayer = 8,
+        kParticlesLayer = 16,
+        kHudLayer = 32,
+        kAllLayers = 63,
+    };
+    unsigned drawnLayers = kAllLayers;
 
     // Instances drawn by one call: the batch meshes hold their shape this many times over
     // (see GLShaders.cpp). SwiftShader, the browser's software GPU, pays a set-up for each
@@ -55,46 +72,52 @@ public:
     // full arena (bench/web_full_arena_fps.mjs) this took 7.5 to 10 fps; 16, 64 and 256 a
     // draw gave 12.5, 13.9 and 13.3 fps (within this host's noise of each other).
     static constexpr int kInstancesPerDraw = 64;
+    // Texels in a row of an instance texture: the least OpenGL ES 3 promises.
+    static constexpr int kInstanceTextureWidth = 2048;
 
 private:
-    // Particles, few at a time, stay instanced: a quad's corners and a buffer of instances.
-    struct Batch {
-        GLuint vao = 0;
-        GLuint instances = 0;
-        size_t capacity = 0;  // bytes
-    };
     // A shape kInstancesPerDraw times over, each copy's vertices carrying its number.
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;  // of one copy
     };
-    // A float texture of one list's instances, 256 to a row, grown as the list grows.
+    // A float texture of one list's instances, kInstanceTextureWidth texels a row, grown as
+    // the list grows.
     struct InstanceTexture {
         GLuint texture = 0;
         int rows = 0;
     };
     static void MakeBatchMesh(Mesh& m, const MeshData& data);
-    void MakeQuadBatch(Batch& b, int instanceVec4s);
-    void Upload(Batch& b, const void* data, size_t bytes);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
+    GLuint MeshProgramFor(int slot) const;
     void DrawMeshes(const RenderList::MeshLists& lists,
                     std::array<InstanceTexture, kSlots>& textures);
     // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
     void DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
                      size_t count, int vec4s);
-    void DrawParticles(const std::vector<ParticleInstance>& list, Batch& batch, bool additive);
+    void DrawParticles(const std::vector<ParticleInstance>& list, InstanceTexture& t,
+                       bool additive);
+    // A stickman as the shader reads it: its colour, then for each part the top three rows of
+    // the part's matrix to the world.
+    static constexpr int kStickmanVec4s = 1 + 3 * kStickmanParts;
+    // Fills stickmanRows_ from a list of posed stickmen.
+    void PackStickmen(const std::vector<StickmanInstance>& list);
     void SetSceneUniforms(GLuint program);
+    bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    GLuint meshProgram_ = 0, stickmanProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
+    // Unit shapes have four programs: lit per pixel, lit at the vertices (small on the
+    // screen), the floor's (with its grid) and the discs'; stickmen two, by detail.
+    GLuint meshProgram_ = 0, meshLowProgram_ = 0, floorProgram_ = 0, discProgram_ = 0,
+           stickmanProgram_ = 0, stickmanLowProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
            uiProgram_ = 0;
+    GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
     std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
-    Mesh shadowQuads_;
+    Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
     std::array<InstanceTexture, kMeshDetails> stickmen_{};
-    InstanceTexture shadows_;
-    Batch glow_, smoke_;
-    GLuint quadCorners_ = 0;
+    InstanceTexture shadows_, glow_, smoke_;
+    std::vector<Vec4> stickmanRows_;  // kept between frames: a steady frame allocates nothing
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;
     size_t uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
     GLuint atlas_ = 0;

@@ -5,22 +5,51 @@
 namespace ca::gl {
 
 // Attribute locations are fixed in the sources so every program shares the VAO layouts of
-// the renderer: 0 position (a quad corner for shadows), 1 normal, 2 rig part, 3 the copy
-// of the mesh in its batch.
+// the renderer: 0 position (a quad corner for shadows and particles), 1 normal, 2 rig part,
+// 3 the copy of the mesh in its batch.
 //
 // Instances are drawn in batches: a batch mesh holds the shape many times over, and each
-// copy reads its instance's data (6 vec4s for a mesh, 9 for a stickman, 2 for a shadow, in
-// the order of the instance structs) from a float texture, 256 instances a row: a software
-// GPU pays a set-up for every instance of an instanced draw, but not for the copies in one
-// mesh.
+// copy reads its instance's data (6 vec4s for a mesh, 19 for a stickman, 2 for a shadow, 3
+// for a particle) from a float texture, as many instances a row as fit in 2,048 texels, the
+// least width OpenGL ES 3 promises: a software GPU pays a set-up for every instance of an
+// instanced draw, but not for the copies in one mesh. GLRenderer::DrawBatched fills it.
 #define CA_INSTANCE_FETCH(VEC4S)                          \
     "layout(location = 3) in float aCopy;\n"              \
     "uniform highp sampler2D uInstances;\n"               \
     "uniform int uBase;\n"                                \
+    "const int kPerRow = 2048 / " #VEC4S                  \
+    ";\n"                                                 \
     "vec4 Instance(int k) {\n"                            \
     "    int i = uBase + int(aCopy + 0.5);\n"             \
     "    return texelFetch(uInstances, ivec2(k + " #VEC4S \
-    " * (i % 256), i / 256), 0);\n"                       \
+    " * (i % kPerRow), i / kPerRow), 0);\n"               \
+    "}\n"
+
+// The look, shared by the fragment shader and, in the VERTEX_LIT variants (small things far
+// off: the low rig, low shapes, discs), by the vertex shaders, which then hand the fragment
+// shader a finished colour: a software GPU pays for every pixel's lighting, and over a few
+// screen pixels of a low mesh a colour worked out at its corners looks the same.
+#define CA_LIGHTING                                                                                \
+    "uniform vec3 uCameraPosition;\n"                                                              \
+    "uniform vec3 uLightDirection;  // the way the sunlight travels\n"                             \
+    "uniform vec3 uLightColor;\n"                                                                  \
+    "uniform vec3 uSkyColor;\n"                                                                    \
+    "uniform vec3 uGroundColor;\n"                                                                 \
+    "uniform vec3 uFogColor;\n"                                                                    \
+    "uniform vec2 uFogRange;\n"                                                                    \
+    "// Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a faint rim\n" \
+    "// so figures stand out from the floor. n is of unit length.\n"                               \
+    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);\n"                          \
+    "    float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);\n"                          \
+    "    vec3 color = base * (ambient + uLightColor * sun);\n"                                     \
+    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    float edge = 1.0 - max(dot(n, toEye), 0.0);\n"                                            \
+    "    return color + edge * edge * edge * 0.16 * mix(vec3(1.0), base, 0.4);\n"                  \
+    "}\n"                                                                                          \
+    "vec3 Fog(vec3 color, vec3 world) {\n"                                                         \
+    "    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, world));\n"    \
+    "    return mix(color, uFogColor, fog);\n"                                                     \
     "}\n"
 
 const char* const kMeshVertex = R"(#version 300 es
@@ -29,6 +58,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 )" CA_INSTANCE_FETCH(6) R"(
 uniform mat4 uViewProjection;
+)" CA_LIGHTING R"(
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 uniform vec3 uCameraForward;
@@ -40,96 +70,60 @@ void main() {
     vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
     vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world;
-    if (aParams.z > 0.5) {
-        // A disc turned to face the camera, as wide as the ball it stands for.
-        float r = sqrt(max(max(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz)),
-                           dot(aModel2.xyz, aModel2.xyz)));
-        world = vec4(aModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * r,
-                     1.0);
-        vNormal = -uCameraForward;
-    } else {
-        world = model * vec4(aPosition, 1.0);
-        // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
-        vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                      dot(aModel2.xyz, aModel2.xyz));
-        vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
-    }
+#ifdef FACING
+    // A disc turned to face the camera, as wide as the ball it stands for.
+    float r = sqrt(max(max(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz)),
+                       dot(aModel2.xyz, aModel2.xyz)));
+    vec4 world =
+        vec4(aModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * r, 1.0);
+    vNormal = -uCameraForward;
+#else
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals of a rotated, stretched shape: divide by the squared scale, then rotate.
+    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                  dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+#endif
     vWorld = world.xyz;
+#ifdef VERTEX_LIT
+    vec3 lit = aParams.x < 0.5 ? Light(aColor.rgb, normalize(vNormal), world.xyz) : aColor.rgb;
+    vColor = vec4(Fog(lit, world.xyz), aColor.a);
+#else
     vColor = aColor;
+#endif
     vParams = aParams.xy;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The rig's math is PoseMatrices' (platform/animation/StickmanPose.cpp), step by step:
-// each part's matrix takes the part's own space (origin at its pivot) to rig space.
+// A stickman's instance is its colour and, for each of the six parts, the top three rows
+// of the matrix that takes the part's own space to the world (the object's matrix times
+// PoseMatrices' part matrix, worked out once per stickman on the CPU). Each vertex reads
+// only its own part. Stickmen are scaled evenly (MeshRenderer draws them at one scale on
+// every axis), so the matrix turns normals too.
 const char* const kStickmanVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aPart;
-)" CA_INSTANCE_FETCH(9) R"(
+)" CA_INSTANCE_FETCH(19) R"(
 uniform mat4 uViewProjection;
-uniform vec3 uPivots[6];
+)" CA_LIGHTING R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vParams;
-
-const float kDeg = 0.017453292519943295;
-// Rigid transforms as a rotation and a translation (p' = r * p + t): the same chain as
-// PoseMatrices, with a third of the arithmetic of full 4 x 4 products.
-mat3 RotateX(float deg) {
-    float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat3(1, 0, 0,  0, c, s,  0, -s, c);
-}
-mat3 RotateZ(float deg) {
-    float c = cos(deg * kDeg), s = sin(deg * kDeg);
-    return mat3(c, s, 0,  -s, c, 0,  0, 0, 1);
-}
-
 void main() {
-    vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
-    vec4 aModel3 = Instance(3), aColor = Instance(4);
-    vec4 aPose0 = Instance(5);  // bodyPitch, bodyDrop, torsoPitch, headPitch
-    vec4 aPose1 = Instance(6);  // armPitch L, R, armRoll L, R
-    vec4 aPose2 = Instance(7);  // legPitch L, R
-    int part = int(aPart + 0.5);
-    // Body = T(0, -bodyDrop, 0) * Rx(-bodyPitch)
-    mat3 bodyR = RotateX(-aPose0.x);
-    vec3 bodyT = vec3(0.0, -aPose0.y, 0.0);
-    mat3 r;
-    vec3 t;
-    if (part == 4 || part == 5) {
-        // Leg = Body * T(P[leg]) * Rx(legPitch)
-        r = bodyR * RotateX(part == 4 ? aPose2.x : aPose2.y);
-        t = bodyT + bodyR * uPivots[part];
-    } else {
-        // Torso = Body * T(P[torso]) * Rx(-torsoPitch)
-        mat3 torsoR = bodyR * RotateX(-aPose0.z);
-        vec3 torsoT = bodyT + bodyR * uPivots[0];
-        if (part == 0) {
-            r = torsoR;
-        } else if (part == 1) {
-            // Head = Torso * T(P[head] - P[torso]) * Rx(-headPitch)
-            r = torsoR * RotateX(-aPose0.w);
-        } else if (part == 2) {
-            // ArmLeft = Torso * T(P[armL] - P[torso]) * Rx(armPitch[0]) * Rz(-armRoll[0])
-            r = torsoR * RotateX(aPose1.x) * RotateZ(-aPose1.z);
-        } else {
-            // ArmRight = Torso * T(P[armR] - P[torso]) * Rx(armPitch[1]) * Rz(armRoll[1])
-            r = torsoR * RotateX(aPose1.y) * RotateZ(aPose1.w);
-        }
-        t = part == 0 ? torsoT : torsoT + torsoR * (uPivots[part] - uPivots[0]);
-    }
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(r * aPosition + t, 1.0);
-    vec3 s = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
-                  dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * ((r * aNormal) / max(s, vec3(1e-8)));
+    int row = 1 + 3 * int(aPart + 0.5);
+    vec4 r0 = Instance(row), r1 = Instance(row + 1), r2 = Instance(row + 2);
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = Instance(0);
+#ifdef VERTEX_LIT
+    vColor.rgb = Fog(Light(vColor.rgb, normalize(vNormal), vWorld), vWorld);
+#endif
     vParams = vec2(0.0);
     gl_Position = uViewProjection * world;
 }
@@ -141,28 +135,14 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vParams;  // x: unlit, y: grid spacing
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;  // the way the sunlight travels
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+)" CA_LIGHTING R"(
 out vec4 fragColor;
 void main() {
-    vec3 base = vColor.rgb;
-    vec3 color = base;
-    if (vParams.x < 0.5) {
-        vec3 n = normalize(vNormal);
-        // Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a
-        // faint rim so figures stand out from the floor.
-        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-        float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);
-        color = base * (ambient + uLightColor * sun);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        color += rim * 0.16 * mix(vec3(1.0), base, 0.4);
-    }
+#ifdef VERTEX_LIT
+    fragColor = vColor;
+#else
+    vec3 color = vParams.x < 0.5 ? Light(vColor.rgb, normalize(vNormal), vWorld) : vColor.rgb;
+#ifdef GRID
     if (vParams.y > 0.0) {
         vec2 g = vWorld.xz / vParams.y;
         vec2 w = max(fwidth(g), vec2(1e-4));
@@ -172,9 +152,9 @@ void main() {
         color *= 1.0 - 0.035 * tile;
         color = mix(color, color * 0.78, line * 0.7);
     }
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, vWorld));
-    color = mix(color, uFogColor, fog);
-    fragColor = vec4(color, vColor.a);
+#endif
+    fragColor = vec4(Fog(color, vWorld), vColor.a);
+#endif
 }
 )";
 
@@ -210,15 +190,14 @@ void main() {
 const char* const kParticleVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
+)" CA_INSTANCE_FETCH(3) R"(
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
 flat out int vShape;
 void main() {
+    vec4 aCentreSize = Instance(0), aColor = Instance(1), aParams = Instance(2);
     float c = cos(aParams.y), s = sin(aParams.y);
     vec2 corner = mat2(c, s, -s, c) * aCorner;
     vec4 p = uView * vec4(aCentreSize.xyz, 1.0);
@@ -384,12 +363,21 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     }
     return s;
 }
+
+// The source with `defines` after its first line (the #version line, which must come first).
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s(source);
+    const size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, defines);
+    return s;
+}
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertex, defines).c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragment, defines).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

@@ -7,9 +7,11 @@
 
 namespace ca::gl {
 
+// Variants by #define: GRID (floor tiles), FACING (discs turned to the camera) and
+// VERTEX_LIT (lighting and fog worked out at the vertices, for small things far off).
 extern const char* const kMeshVertex;      // unit shapes, one instance per renderer
 extern const char* const kStickmanVertex;  // the posed rig, one instance per stickman
-extern const char* const kLitFragment;     // hemisphere + sun, grid, fog
+extern const char* const kLitFragment;     // hemisphere + sun, fog
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
@@ -17,7 +19,11 @@ extern const char* const kParticleFragment;
 extern const char* const kUIVertex;
 extern const char* const kUIFragment;
 
-// Compiles and links; 0 and a message in `error` on failure.
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+// Compiles and links; 0 and a message in `error` on failure. `defines` ("#define X 1\n"
+// lines) goes into both sources after their #version line: a variant of a program built
+// for one use, since a software GPU runs both sides of a branch that its pixels disagree on
+// (and often both sides anyway).
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const std::string& defines = {});
 
 }  // namespace ca::gl
