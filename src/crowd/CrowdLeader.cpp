@@ -225,15 +225,12 @@ void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
 
 }  // namespace
 
-Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, const Roster* roster,
+Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
                                       Ref<Object> player) {
     Ref<Object> best;
     float bestDistance = std::numeric_limits<float>::infinity();
-    if (roster && (!own || own->FightsBots())) {
-        const Ref<Object> self = own ? own->ObjectRef() : Ref<Object>();
-        for (const Ref<Object>& bot : roster->Bots())
-            if (!self || !(bot == self)) ConsiderEnemyCrowd(from, bot, best, bestDistance);
-    }
+    if (roster && (!own || own->FightsBots()))
+        roster->ConsiderBotCrowds(from, own ? own->ObjectRef() : Ref<Object>(), best, bestDistance);
     if (!own || !own->IsPlayer()) ConsiderEnemyCrowd(from, player, best, bestDistance);
     return best;
 }
@@ -290,7 +287,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
     if (other->tag == tags::kWeapon) TakeWeapon(other);
 
     if (other->tag == tags::kNeutral) {
-        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
+        Announce<&CrowdListener::StickmanTouched>(*this, other);
         if (ManGo.size() >= crowdLimit) {
             TurnAway(other);
         } else if (!isDead) {
@@ -313,7 +310,7 @@ void CrowdLeader::TakeWeapon(Ref<Object> pickup) {
     {
         const WeaponController* offered = pickup->GetRaw<WeaponController>();
         const int type = offered ? offered->Type : -1;
-        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
+        Announce<&CrowdListener::WeaponTaken>(*this, type);
     }
     // A swap replaces every weapon of the crowd.
     if (Weapon) {
@@ -348,7 +345,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
     // column): nothing to do.
     Ref<NeutralMan> man = obj->Get<NeutralMan>();
     if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
-    Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
+    Announce<&CrowdListener::Recruited>(*this, obj);
     if (Weapon) {
         man->Weapon = ArmWith(Weapon.ObjectRef(), obj);
         man->HoldWeapon();
@@ -362,7 +359,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
 
 void CrowdLeader::TakeHit() {
     const Ref<CrowdLeader> shooter = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
+    Announce<&CrowdListener::LeaderHit>(*this, shooter);
     if (!ManGo.empty()) {
         if (NeutralMan* man = ManOf(ManGo[MemberToLose()])) man->RemoveFromCrowd();
         ShowLoss();
@@ -384,7 +381,7 @@ void CrowdLeader::CheckDeath() {
     isDead = true;
     // The match flow, the tutorial and the edge markers hear of it first.
     const Ref<CrowdLeader> killer = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
+    Announce<&CrowdListener::LeaderDied>(*this, killer);
     if (_animator) {
         _animator->speed = 0.8f;
         _animator->SetBool("Dead", true);

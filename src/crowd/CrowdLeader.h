@@ -118,7 +118,7 @@ public:
     // leader is gone): the leader, LastMan or CentralMan of each bot's crowd but its own,
     // while it fights bots, then of the player's crowd (`player`, the player's leader
     // object), unless it is the player's. The strictly nearer wins, so ties keep the earlier.
-    static Ref<Object> NearestEnemy(Vec3 from, const CrowdLeader* own, const Roster* roster,
+    static Ref<Object> NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
                                     Ref<Object> player);
     // The leader a fire target belongs to: the target itself or its crowd's leader.
     static Ref<CrowdLeader> LeaderOf(Ref<Object> target);
@@ -133,10 +133,10 @@ public:
     virtual std::string_view TeamTag() const = 0;
     int Team() const { return static_cast<int>(ObjectRef().id.index); }
 
-    // Tells every crowd listener of the scene: `tell(CrowdListener&)`.
-    template <class F>
-    void Announce(F&& tell) {
-        if (Roster* roster = _spawner.Get()) roster->Announce(tell);
+    // Tells the crowd listeners of the scene, through the hook `Hook` (see Roster::Announce).
+    template <auto Hook, class... Args>
+    void Announce(Args&&... args) {
+        if (Roster* roster = _spawner.Get()) roster->Announce<Hook>(args...);
     }
     // The leader whose bullet hit this crowd last, the killer if this leader dies of it; a
     // blast clears it.

@@ -101,7 +101,7 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
         if (harmed) {
             const Ref<CrowdLeader> by = CrowdLeader::LeaderOf(bullet->shooter.ObjectRef());
             own->SetLastShooter(by);
-            own->Announce([&](CrowdListener& l) { l.MemberHit(*own, by); });
+            own->Announce<&CrowdListener::MemberHit>(*own, by);
             TakeDamage();
             if (CrowdLeader* shooter = by.Get()) shooter->StartNeutralSpawn();
         }
