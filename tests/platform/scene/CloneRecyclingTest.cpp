@@ -158,5 +158,44 @@ TEST(CloneRecycling, CreatedHooksMayCloneAndEveryOuterBuildStillRunsEachHookOnce
                                                    "middle after", "outer child"}));
 }
 
+// The physics world's colliders come and go (a pool's bullets, a crowd's members), and a
+// step may meet more of them at once than any step before: its grid and its lists of
+// touching pairs then already have room, made for every collider the world has registered
+// when they last grew.
+TEST(CloneRecycling, StepsMeetingMoreCollidersThanEverAllocateNothing) {
+    Engine e;
+    constexpr int kPairs = 20, kColliders = 300;
+    std::vector<Ref<Collider>> colliders;
+    for (int i = 0; i < kColliders; ++i) {
+        Ref<Object> o = e.scene().Create("ball");
+        // The first ones in touching pairs, the rest each alone, far off.
+        const float x = i < 2 * kPairs ? 10.0f * float(i / 2) + 0.5f * float(i % 2)
+                                       : 1000.0f + 10.0f * float(i);
+        o->transform.SetPosition(Vec3(x, 0, 0));
+        Collider& c = o->Add<Collider>();
+        c.isTrigger = true;
+        c.enabled = i < 2;
+        colliders.push_back(c.Self<Collider>());
+    }
+    auto enable = [&](int from, int to, bool on) {
+        for (int i = from; i < to; ++i) colliders[size_t(i)]->enabled = on;
+    };
+    e.Frame(1.0 / 60);
+    // Every pair touching, so that the world's table of pairs has grown to them.
+    enable(0, 2 * kPairs, true);
+    e.Frame(1.0 / 60);
+    ASSERT_EQ(e.physics.Counts().touching, uint32_t(kPairs));
+    // Then every collider at once, and the pairs gone and back again.
+    long before = HeapAllocations();
+    enable(2 * kPairs, kColliders, true);
+    e.Frame(1.0 / 60);
+    enable(0, 2 * kPairs, false);
+    e.Frame(1.0 / 60);
+    enable(0, 2 * kPairs, true);
+    e.Frame(1.0 / 60);
+    EXPECT_EQ(e.physics.Counts().begins, uint32_t(kPairs));
+    EXPECT_EQ(HeapAllocations() - before, 0) << "steps of " << kColliders << " colliders";
+}
+
 }  // namespace
 }  // namespace ca
