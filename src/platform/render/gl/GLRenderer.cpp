@@ -40,7 +40,10 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     const char* const kVertexLit = "#define VERTEX_LIT 1\n";
     const Source programs[] = {
         {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
-        {&floorProgram_, gl::kMeshVertex, gl::kLitFragment, "floor", "#define GRID 1\n"},
+        {&flatProgram_, gl::kMeshVertex, gl::kLitFragment, "flat", "#define FLAT 1\n"},
+        {&flatGridProgram_, gl::kMeshVertex, gl::kLitFragment, "floor",
+         "#define FLAT 1\n#define GRID 1\n"},
+        {&gridProgram_, gl::kMeshVertex, gl::kLitFragment, "grid", "#define GRID 1\n"},
         {&meshLowProgram_, gl::kMeshVertex, gl::kLitFragment, "low mesh", kVertexLit},
         {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc",
          "#define FACING 1\n#define VERTEX_LIT 1\n"},
@@ -109,8 +112,9 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
-                     stickmanLowProgram_, shadowProgram_, particleProgram_}) {
+    for (GLuint p :
+         {meshProgram_, meshLowProgram_, flatProgram_, flatGridProgram_, gridProgram_, discProgram_,
+          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -198,15 +202,16 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
 }
 
-GLuint GLRenderer::MeshProgramFor(int slot) const {
-    // Planes are the floors, the only grid-lined things; small spheres are the discs that
-    // RenderList marks as facing the camera; other shapes small on the screen are lit at
-    // their vertices.
-    if (slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kFull) ||
-        slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kLow))
-        return floorProgram_;
-    if (slot == RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)) return discProgram_;
-    return slot % kMeshDetails == int(MeshDetail::kLow) ? meshLowProgram_ : meshProgram_;
+GLuint GLRenderer::MeshProgramFor(int slot, bool grid) const {
+    const auto kind = static_cast<MeshKind>(slot / kMeshDetails);
+    const bool low = slot % kMeshDetails == int(MeshDetail::kLow);
+    const bool flat = kind == MeshKind::kBox || kind == MeshKind::kPlane || kind == MeshKind::kRing;
+    // Small spheres are the discs that RenderList marks as facing the camera (a grid on
+    // one would not show); other shapes small on the screen are lit at their vertices.
+    if (kind == MeshKind::kSphere && low) return discProgram_;
+    if (grid) return flat ? flatGridProgram_ : gridProgram_;
+    if (low) return meshLowProgram_;
+    return flat ? flatProgram_ : meshProgram_;
 }
 
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
@@ -214,7 +219,9 @@ void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
-        const GLuint program = MeshProgramFor(k);
+        const bool grid =
+            std::any_of(l.begin(), l.end(), [](const MeshInstance& m) { return m.params.y > 0; });
+        const GLuint program = MeshProgramFor(k, grid);
         if (program != currentProgram_) {
             glUseProgram(program);
             SetSceneUniforms(program);
@@ -388,11 +395,12 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
 void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
-    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
-                     stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
+    for (GLuint p :
+         {meshProgram_, meshLowProgram_, flatProgram_, flatGridProgram_, gridProgram_, discProgram_,
+          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
-    meshProgram_ = meshLowProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ =
-        stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
+    meshProgram_ = meshLowProgram_ = flatProgram_ = flatGridProgram_ = gridProgram_ = discProgram_ =
+        stickmanProgram_ = stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};

@@ -89,7 +89,9 @@ private:
     };
     static void MakeBatchMesh(Mesh& m, const MeshData& data);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
-    GLuint MeshProgramFor(int slot) const;
+    // The program for a list of unit shapes (RenderList::Slot), and whether any of them
+    // shows a grid.
+    GLuint MeshProgramFor(int slot, bool grid) const;
     void DrawMeshes(const RenderList::MeshLists& lists,
                     std::array<InstanceTexture, kSlots>& textures);
     // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
@@ -106,11 +108,12 @@ private:
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    // Unit shapes have four programs: lit per pixel, lit at the vertices (small on the
-    // screen), the floor's (with its grid) and the discs'; stickmen two, by detail.
-    GLuint meshProgram_ = 0, meshLowProgram_ = 0, floorProgram_ = 0, discProgram_ = 0,
-           stickmanProgram_ = 0, stickmanLowProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
-           uiProgram_ = 0;
+    // Unit shapes have programs by what they are (MeshProgramFor): lit per pixel, lit at the
+    // vertices (small on the screen), flat faces, flat faces with a grid (floors), curved
+    // ones with a grid, and the discs; stickmen two, by detail.
+    GLuint meshProgram_ = 0, meshLowProgram_ = 0, flatProgram_ = 0, flatGridProgram_ = 0,
+           gridProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0, stickmanLowProgram_ = 0,
+           shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
     GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
     std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards

@@ -28,7 +28,9 @@ namespace ca::gl {
 // The look, shared by the fragment shader and, in the VERTEX_LIT variants (small things far
 // off: the low rig, low shapes, discs), by the vertex shaders, which then hand the fragment
 // shader a finished colour: a software GPU pays for every pixel's lighting, and over a few
-// screen pixels of a low mesh a colour worked out at its corners looks the same.
+// screen pixels of a low mesh a colour worked out at its corners looks the same. In the FLAT
+// variant (flat faces: boxes, planes, rings) the vertices work out what depends only on the
+// face's normal, which is the same all over the face, and the pixels only the rim and fog.
 #define CA_LIGHTING                                                                                \
     "uniform vec3 uCameraPosition;\n"                                                              \
     "uniform vec3 uLightDirection;  // the way the sunlight travels\n"                             \
@@ -38,14 +40,20 @@ namespace ca::gl {
     "uniform vec3 uFogColor;\n"                                                                    \
     "uniform vec2 uFogRange;\n"                                                                    \
     "// Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a faint rim\n" \
-    "// so figures stand out from the floor. n is of unit length.\n"                               \
-    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "// so figures stand out from the floor. n and toEye are of unit length.\n"                    \
+    "vec3 Diffuse(vec3 base, vec3 n) {\n"                                                          \
     "    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);\n"                          \
     "    float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);\n"                          \
-    "    vec3 color = base * (ambient + uLightColor * sun);\n"                                     \
-    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    return base * (ambient + uLightColor * sun);\n"                                           \
+    "}\n"                                                                                          \
+    "vec3 RimColor(vec3 base) { return 0.16 * mix(vec3(1.0), base, 0.4); }\n"                      \
+    "float Rim(vec3 n, vec3 toEye) {\n"                                                            \
     "    float edge = 1.0 - max(dot(n, toEye), 0.0);\n"                                            \
-    "    return color + edge * edge * edge * 0.16 * mix(vec3(1.0), base, 0.4);\n"                  \
+    "    return edge * edge * edge;\n"                                                             \
+    "}\n"                                                                                          \
+    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    return Diffuse(base, n) + Rim(n, toEye) * RimColor(base);\n"                              \
     "}\n"                                                                                          \
     "vec3 Fog(vec3 color, vec3 world) {\n"                                                         \
     "    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, world));\n"    \
@@ -66,6 +74,9 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vParams;
+#ifdef FLAT
+out vec3 vRimColor;
+#endif
 void main() {
     vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
     vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
@@ -85,9 +96,14 @@ void main() {
     vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
 #endif
     vWorld = world.xyz;
-#ifdef VERTEX_LIT
+#if defined(VERTEX_LIT)
     vec3 lit = aParams.x < 0.5 ? Light(aColor.rgb, normalize(vNormal), world.xyz) : aColor.rgb;
     vColor = vec4(Fog(lit, world.xyz), aColor.a);
+#elif defined(FLAT)
+    vNormal = normalize(vNormal);
+    bool unlit = aParams.x > 0.5;
+    vColor = vec4(unlit ? aColor.rgb : Diffuse(aColor.rgb, vNormal), aColor.a);
+    vRimColor = unlit ? vec3(0.0) : RimColor(aColor.rgb);
 #else
     vColor = aColor;
 #endif
@@ -136,12 +152,19 @@ in vec3 vWorld;
 in vec4 vColor;
 in vec2 vParams;  // x: unlit, y: grid spacing
 )" CA_LIGHTING R"(
+#ifdef FLAT
+in vec3 vRimColor;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef VERTEX_LIT
     fragColor = vColor;
 #else
+#ifdef FLAT
+    vec3 color = vColor.rgb + Rim(vNormal, normalize(uCameraPosition - vWorld)) * vRimColor;
+#else
     vec3 color = vParams.x < 0.5 ? Light(vColor.rgb, normalize(vNormal), vWorld) : vColor.rgb;
+#endif
 #ifdef GRID
     if (vParams.y > 0.0) {
         vec2 g = vWorld.xz / vParams.y;
