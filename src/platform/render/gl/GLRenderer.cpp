@@ -214,8 +214,15 @@ GLuint GLRenderer::MeshProgramFor(int slot, bool grid) const {
     return flat ? flatProgram_ : meshProgram_;
 }
 
+void GLRenderer::UploadMeshes(const RenderList::MeshLists& lists,
+                              std::array<InstanceTexture, kSlots>& textures) {
+    for (int k = 0; k < kSlots; ++k)
+        if (static_cast<MeshKind>(k / kMeshDetails) != MeshKind::kStickman)
+            Upload(textures[k], lists[k].data(), lists[k].size(), 6);
+}
+
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
-                            std::array<InstanceTexture, kSlots>& textures) {
+                            const std::array<InstanceTexture, kSlots>& textures) {
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
@@ -227,15 +234,14 @@ void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
             SetSceneUniforms(program);
             currentProgram_ = program;
         }
-        DrawBatched(program, meshes_[k], textures[k], l.data(), l.size(), 6);
+        DrawBatched(program, meshes_[k], textures[k], l.size());
     }
 }
 
-void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
-                             size_t count, int vec4s) {
+void GLRenderer::Upload(InstanceTexture& t, const void* data, size_t count, int vec4s) {
     if (count == 0) return;
-    const int kPerRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
-    const int rows = int((count + kPerRow - 1) / kPerRow);
+    const int perRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
+    const int rows = int((count + size_t(perRow) - 1) / size_t(perRow));
     glActiveTexture(GL_TEXTURE1);
     if (!t.texture) {
         glGenTextures(1, &t.texture);
@@ -250,16 +256,24 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
         int capacity = std::max(1, t.rows);
         while (capacity < rows) capacity *= 2;
         t.rows = capacity;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, vec4s * kPerRow, capacity, 0, GL_RGBA, GL_FLOAT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, vec4s * perRow, capacity, 0, GL_RGBA, GL_FLOAT,
                      nullptr);
     }
     const auto* floats = static_cast<const float*>(data);
-    const int full = int(count / kPerRow), rest = int(count % kPerRow);
+    const int full = int(count / size_t(perRow)), rest = int(count % size_t(perRow));
     if (full > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, vec4s * kPerRow, full, GL_RGBA, GL_FLOAT, floats);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, vec4s * perRow, full, GL_RGBA, GL_FLOAT, floats);
     if (rest > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, vec4s * rest, 1, GL_RGBA, GL_FLOAT,
-                        floats + size_t(full) * kPerRow * size_t(vec4s) * 4);
+                        floats + size_t(full) * size_t(perRow) * size_t(vec4s) * 4);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderer::DrawBatched(GLuint program, const Mesh& m, const InstanceTexture& t,
+                             size_t count) {
+    if (count == 0) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m.vao);
     const GLint base = glGetUniformLocation(program, "uBase");
@@ -271,7 +285,7 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
     }
 }
 
-void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceTexture& t,
+void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, const InstanceTexture& t,
                                bool additive) {
     if (l.empty()) return;
     glUniform1f(glGetUniformLocation(particleProgram_, "uAdditive"), additive ? 1.0f : 0.0f);
@@ -280,7 +294,38 @@ void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceT
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    DrawBatched(particleProgram_, quads_, t, l.data(), l.size(), 3);
+    DrawBatched(particleProgram_, quads_, t, l.size());
+}
+
+void GLRenderer::UploadAll() {
+    // Every upload before the first draw: ANGLE, under WebGL, ends the frame's render pass
+    // to copy a texture and starts another after it; a software GPU pays for each.
+    if (Drawn(kSolidLayer)) UploadMeshes(list_.solid, solid_);
+    if (Drawn(kStickmenLayer))
+        for (int d = 0; d < kMeshDetails; ++d) {
+            PackStickmen(list_.stickmen[d]);
+            Upload(stickmen_[d], stickmanRows_.data(), list_.stickmen[d].size(), kStickmanVec4s);
+        }
+    if (Drawn(kShadowsLayer)) Upload(shadows_, list_.shadows.data(), list_.shadows.size(), 2);
+    if (Drawn(kSeeThroughLayer)) UploadMeshes(list_.seeThrough, seeThrough_);
+    if (Drawn(kParticlesLayer)) {
+        Upload(smoke_, list_.blendedParticles.data(), list_.blendedParticles.size(), 3);
+        Upload(glow_, list_.additiveParticles.data(), list_.additiveParticles.size(), 3);
+    }
+    if (Drawn(kHudLayer) && !ui_.indices.empty()) {
+        glBindVertexArray(uiVao_);
+        size_t vbytes = ui_.vertices.size() * sizeof(UIVertex);
+        size_t ibytes = ui_.indices.size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+        if (vbytes > uiVertexCapacity_) uiVertexCapacity_ = std::max(vbytes, uiVertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertexCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), ui_.vertices.data());
+        if (ibytes > uiIndexCapacity_) uiIndexCapacity_ = std::max(ibytes, uiIndexCapacity_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndexCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), ui_.indices.data());
+        glBindVertexArray(0);
+    }
 }
 
 void GLRenderer::Render(Engine& engine, int width, int height) {
@@ -296,6 +341,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
     stats_.buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    UploadAll();
     glViewport(0, 0, width, height);
     const Color& bg = list_.background;
     glClearColor(bg.x, bg.y, bg.z, 1);
@@ -323,11 +369,9 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
                     d == int(MeshDetail::kLow) ? stickmanLowProgram_ : stickmanProgram_;
                 glUseProgram(program);
                 SetSceneUniforms(program);
-                PackStickmen(l);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                DrawBatched(program, m, stickmen_[d], stickmanRows_.data(), l.size(),
-                            kStickmanVec4s);
+                DrawBatched(program, m, stickmen_[d], l.size());
             }
         }
 
@@ -340,8 +384,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
             Mat4 vp = list_.projection * list_.view;
             glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
                                &vp[0][0]);
-            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.data(),
-                        list_.shadows.size(), 2);
+            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.size());
         }
 
         glEnable(GL_CULL_FACE);
@@ -374,16 +417,6 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
         glBindVertexArray(uiVao_);
-        size_t vbytes = ui_.vertices.size() * sizeof(UIVertex);
-        size_t ibytes = ui_.indices.size() * sizeof(uint32_t);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-        if (vbytes > uiVertexCapacity_) uiVertexCapacity_ = std::max(vbytes, uiVertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertexCapacity_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), ui_.vertices.data());
-        if (ibytes > uiIndexCapacity_) uiIndexCapacity_ = std::max(ibytes, uiIndexCapacity_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndexCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), ui_.indices.data());
         glDrawElements(GL_TRIANGLES, GLsizei(ui_.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }

@@ -92,12 +92,17 @@ private:
     // The program for a list of unit shapes (RenderList::Slot), and whether any of them
     // shows a grid.
     GLuint MeshProgramFor(int slot, bool grid) const;
+    // Fills a list's instance texture: `count` instances of `vec4s` vec4s each.
+    void Upload(InstanceTexture& t, const void* data, size_t count, int vec4s);
+    void UploadMeshes(const RenderList::MeshLists& lists,
+                      std::array<InstanceTexture, kSlots>& textures);
+    // Every list's instances and the HUD's vertices, ahead of the frame's first draw.
+    void UploadAll();
     void DrawMeshes(const RenderList::MeshLists& lists,
-                    std::array<InstanceTexture, kSlots>& textures);
-    // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
-    void DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
-                     size_t count, int vec4s);
-    void DrawParticles(const std::vector<ParticleInstance>& list, InstanceTexture& t,
+                    const std::array<InstanceTexture, kSlots>& textures);
+    // Draws `count` instances from an uploaded texture with the bound program, in batches.
+    void DrawBatched(GLuint program, const Mesh& m, const InstanceTexture& t, size_t count);
+    void DrawParticles(const std::vector<ParticleInstance>& list, const InstanceTexture& t,
                        bool additive);
     // A stickman as the shader reads it: its colour, then for each part the top three rows of
     // the part's matrix to the world.
