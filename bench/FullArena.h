@@ -62,8 +62,8 @@ public:
     static constexpr int kPerCrowd = 100;
     static constexpr float kTile = 32;  // the 400 arena's floor, one tile per four crowds
 
-    explicit FullArena(int quads) : quads_(quads) {
-        StartArena(e, 3);
+    explicit FullArena(int quads, uint64_t seed = 3) : quads_(quads) {
+        StartArena(e, seed);
         Scene& s = e.scene();
         spawner = s.FindFirst<Spawner>();
         if (quads > 1) Grow(s);
@@ -91,7 +91,14 @@ public:
             }
         }
         e.Frame(kFrame);  // the recruits join
-        for (auto& l : leaders) {
+        // Each tile's four leaders take the weapon in a frame of their own, as a match's
+        // crowds take pickups one at a time: a swap clones the new weapon for every member
+        // while the old ones live on to the frame's end, and every crowd at once would hold
+        // two weapons a member, a peak of memory that play never reaches. The 400 arena is
+        // one tile: its four swap together.
+        for (size_t k = 0; k < leaders.size(); ++k) {
+            if (k > 0 && k % 4 == 0) e.Frame(kFrame);
+            Ref<CrowdLeader>& l = leaders[k];
             Ref<Object> pickup =
                 s.Clone(spawner->_weapons[kWeaponType], l->GetTransform().Position(), Identity());
             l->TriggerEntered(Contact{pickup->Get<Collider>(), pickup});
@@ -155,6 +162,20 @@ private:
         spawner->GridX *= k;
         spawner->GridZ *= k;
         spawner->_targetNeutralCount *= quads_;
+        // The free stickmen the scene starts with stand in four groups, one by each corner of
+        // the 400 arena, one for each of its crowds to run to: every tile gets its own copy of
+        // them, where they stand to the tile's crowds. (Left in the middle of the larger floor,
+        // they would draw the crowds of the four middle tiles to the same groups, four crowds
+        // to each, where they heap up.) The spawner takes its children as its first free
+        // stickmen at its first update, still to come.
+        Transform& pen = spawner->GetTransform();
+        std::vector<std::pair<Ref<Object>, Vec3>> firstFree;  // and where each stands
+        for (int i = 0; i < pen.ChildCount(); ++i)
+            firstFree.emplace_back(pen.Child(i), pen.Child(i)->transform.Position());
+        for (int quad = 1; quad < quads_; ++quad)
+            for (const auto& [man, at] : firstFree)
+                s.Clone(man, at + TileCentre(quad), man->transform.Rotation(), spawner.ObjectRef());
+        for (const auto& [man, at] : firstFree) man->transform.SetPosition(at + TileCentre(0));
     }
 
     // Bots enough for four crowds a tile, cloned from the scene's bots in turn, each named

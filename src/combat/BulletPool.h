@@ -37,8 +37,9 @@ public:
     // Each team's members stand on a physics layer of the team's own, which the team's
     // bullets ignore: a bullet flying out through its own crowd harms no one there, and
     // would otherwise cost a contact for every member it passes. Teams get layers in the
-    // order they first ask; past the last layer a team gets none (-1), and its bullets and
-    // members meet as any others do.
+    // order they first ask; past the last layer a team gets none (-1). Its bullets and
+    // members then still pass each other by, as colliders of one team number (Collider::team),
+    // but in the broad phase they are compared like any others.
     static constexpr int kFirstTeamLayer = 3;
     static constexpr int kTeamLayers = 8;
     static constexpr int kTeamLayerMask = ((1 << kTeamLayers) - 1) << kFirstTeamLayer;

@@ -132,6 +132,7 @@ void WeaponController::FireOneBullet() {
             _layerTeam = ParentObj;
         }
         body->ignoreLayers = BulletPool::LayerIgnores(_layer, body->ignoreLayers);
+        body->team = _team;  // past the last team layer, its own crowd is still passed by
     }
     bulletObject->SetActive(true);
     // Every flight gets its own lifetime, a bullet the pool has just made included; started

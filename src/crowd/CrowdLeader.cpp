@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "combat/Bullet.h"
@@ -10,6 +11,7 @@
 #include "crowd/NeutralMan.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIText.h"
@@ -93,6 +95,47 @@ void CrowdLeader::RemoveMember(Ref<Object> obj, int column) {
         RemoveFromList(snakeLists[column], obj);
 }
 
+void CrowdLeader::MoveMembers() {
+    // Turns are made four at a time: each is a chain of square roots and divisions, and
+    // four chains side by side take hardly longer than one. Places are made at once, since
+    // the member behind reads them; nothing reads a member's turn before the loop ends.
+    Transform* turning[4];
+    Vec3 facing[4];
+    int waiting = 0;
+    auto turn = [&] {
+        for (int i = waiting; i < 4; ++i) facing[i] = facing[0];
+        Quat rotations[4];
+        LookRotation4(facing, rotations);
+        Transform::SetRotations(turning, rotations, waiting);
+        waiting = 0;
+    };
+    // Members are clones of one stickman, so each one's NeutralMan is most likely where the
+    // last one's was; a lookup by class, which asks every behaviour before it, finds it else.
+    uint16_t manSlot = 0;
+    auto manOf = [&](const Object& o) -> const NeutralMan* {
+        if (Behaviour* b = o.BehaviourAt(manSlot))
+            if (const NeutralMan* man = b->As<NeutralMan>()) return man;
+        const Ref<NeutralMan> man = o.Get<NeutralMan>();
+        manSlot = man.slot;
+        return man.Get();
+    };
+    for (const std::vector<Ref<Object>>& column : snakeLists) {
+        for (const Ref<Object>& entry : column) {
+            Object* member = entry.Get();
+            const NeutralMan* man = member ? manOf(*member) : nullptr;
+            const Object* followed = man ? man->_targetToFollow.Get() : nullptr;
+            if (!followed) continue;  // a column's anchor, or a member with nothing to follow
+            const NeutralMan::Step step = man->FollowStep(followed->transform.Position());
+            member->transform.SetPosition(step.position);
+            if (!step.turns) continue;
+            turning[waiting] = &member->transform;
+            facing[waiting] = step.facing;
+            if (++waiting == 4) turn();
+        }
+    }
+    if (waiting > 0) turn();
+}
+
 void CrowdLeader::UpdateCountText() {
     if (_stickmanCount) _stickmanCount->SetText(std::to_string(ManGo.size()));
 }
@@ -157,8 +200,9 @@ bool CrowdLeader::FightsBots() const {
     return !InTruce() && !(fullSparesBots && ManGo.size() >= crowdLimit);
 }
 
-void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
-                                float& bestDistance) {
+namespace {
+
+void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best, float& bestDistance) {
     if (!candidate) return;
     float d = Distance(from, candidate->transform.Position());
     if (d < bestDistance) {
@@ -167,8 +211,9 @@ void CrowdLeader::ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& b
     }
 }
 
-void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
-                                     float& bestDistance) {
+// An enemy crowd's leader, then its LastMan, then its CentralMan.
+void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
+                        float& bestDistance) {
     if (!leaderObject) return;
     ConsiderEnemy(from, leaderObject, best, bestDistance);
     if (const CrowdLeader* leader = leaderObject->GetRaw<CrowdLeader>()) {
@@ -176,6 +221,30 @@ void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Ob
         ConsiderEnemy(from, last, best, bestDistance);
         ConsiderEnemy(from, central, best, bestDistance);
     }
+}
+
+}  // namespace
+
+Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
+                                      Ref<Object> player) {
+    Ref<Object> best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    if (roster && (!own || own->FightsBots()))
+        roster->ConsiderBotCrowds(from, own ? own->ObjectRef() : Ref<Object>(), best, bestDistance);
+    if (!own || !own->IsPlayer()) ConsiderEnemyCrowd(from, player, best, bestDistance);
+    return best;
+}
+
+void CrowdLeader::PhysicsStep() {
+    const bool leads = Steer();
+    MoveMembers();
+    if (!leads) return;
+    OrientCountLabel();
+    const Vec3 at = GetTransform().Position();
+    _nearestEnemy = NearestEnemy(at, this, _spawner.Get(), _playerObject);
+    if (_nearestEnemy && Weapon)
+        ApplyRangeRule(Distance(at, _nearestEnemy->transform.Position()), Weapon->FireDistance);
+    UpdateCrowdMarkers();
 }
 
 Ref<CrowdLeader> CrowdLeader::FindPlayer(Scene& scene) {
@@ -198,7 +267,9 @@ Ref<CrowdLeader> CrowdLeader::LeaderOf(Ref<Object> target) {
 void CrowdLeader::FindCrowdParts() {
     _animator = GetObject().Get<Animator>();
     if (_animator) _animator->speed = 2;
-    _spawner = GetObject().GetScene().FindFirst<Roster>();
+    Scene& scene = GetObject().GetScene();
+    _spawner = scene.FindFirst<Roster>();
+    if (!IsPlayer()) _playerObject = scene.FindWithTag(tags::kPlayer);
 }
 
 void CrowdLeader::TriggerEntered(const Contact& contact) {
@@ -216,7 +287,7 @@ void CrowdLeader::TriggerEntered(const Contact& contact) {
     if (other->tag == tags::kWeapon) TakeWeapon(other);
 
     if (other->tag == tags::kNeutral) {
-        Announce([&](CrowdListener& l) { l.StickmanTouched(*this, other); });
+        Announce<&CrowdListener::StickmanTouched>(*this, other);
         if (ManGo.size() >= crowdLimit) {
             TurnAway(other);
         } else if (!isDead) {
@@ -239,7 +310,7 @@ void CrowdLeader::TakeWeapon(Ref<Object> pickup) {
     {
         const WeaponController* offered = pickup->GetRaw<WeaponController>();
         const int type = offered ? offered->Type : -1;
-        Announce([&](CrowdListener& l) { l.WeaponTaken(*this, type); });
+        Announce<&CrowdListener::WeaponTaken>(*this, type);
     }
     // A swap replaces every weapon of the crowd.
     if (Weapon) {
@@ -274,7 +345,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
     // column): nothing to do.
     Ref<NeutralMan> man = obj->Get<NeutralMan>();
     if (!man || man->IsParented || obj->IsDestroyScheduled()) co_return;
-    Announce([&](CrowdListener& l) { l.Recruited(*this, obj); });
+    Announce<&CrowdListener::Recruited>(*this, obj);
     if (Weapon) {
         man->Weapon = ArmWith(Weapon.ObjectRef(), obj);
         man->HoldWeapon();
@@ -288,7 +359,7 @@ Routine CrowdLeader::RecruitRoutine(Contact contact) {
 
 void CrowdLeader::TakeHit() {
     const Ref<CrowdLeader> shooter = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderHit(*this, shooter); });
+    Announce<&CrowdListener::LeaderHit>(*this, shooter);
     if (!ManGo.empty()) {
         if (NeutralMan* man = ManOf(ManGo[MemberToLose()])) man->RemoveFromCrowd();
         ShowLoss();
@@ -310,7 +381,7 @@ void CrowdLeader::CheckDeath() {
     isDead = true;
     // The match flow, the tutorial and the edge markers hear of it first.
     const Ref<CrowdLeader> killer = LastShooter();
-    Announce([&](CrowdListener& l) { l.LeaderDied(*this, killer); });
+    Announce<&CrowdListener::LeaderDied>(*this, killer);
     if (_animator) {
         _animator->speed = 0.8f;
         _animator->SetBool("Dead", true);
@@ -342,11 +413,65 @@ Routine CrowdLeader::SpawnNeutralNextFrame() {
     GetObject().GetScene().Clone(neutralToSpawn, GetTransform().Position(), Identity());
 }
 
+void CrowdLeader::Shoot() {
+    ShootingLoop();
+}
+
+Routine CrowdLeader::ShootingLoop() {
+    if (!Weapon) co_return;
+    const Ref<Object> target = _nearestEnemy;
+    const Ref<CrowdLeader> enemy = LeaderOf(target);
+    if (!enemy) co_return;
+    const FireOrder order = OpenFire(*enemy, target);
+    // Members who join later are not in this walk.
+    const MemberSnapshot snapshot = SnapshotOf(ManGo);
+    for (const Ref<Object>& entry : snapshot) {
+        if (!entry && order.goneSkipped) continue;
+        const bool told = (!order.whileEnemyLives || enemy) &&
+                          (!order.whileEnemyCrowd || (enemy && !enemy->ManGo.empty()));
+        if (NeutralMan* man = ManOf(entry); man && man->Weapon && told)
+            man->Weapon->StartShooting(order.aim, target);
+        co_await NextFrame();
+    }
+    // A leader that no longer exists counts as dead.
+    while (enemy && !enemy->isDead) co_await NextFrame();
+    StopCrowdShooting();
+}
+
 void CrowdLeader::StopCrowdShooting() {
     if (!Weapon) return;
     if (FiresOwnWeapon()) Weapon->StopShooting();
     for (const Ref<Object>& member : ManGo)
         if (NeutralMan* man = ManOf(member); man && man->Weapon) man->Weapon->StopShooting();
+}
+
+void CrowdLeader::Fields(FieldVisitor& v) {
+    // The crowd record.
+    v.Field("ManGo", ManGo);
+    v.Field("snakeLists", snakeLists);
+    v.Field("_poses", _poses);
+    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
+    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
+    v.Field("_manPlaced", _manPlaced);
+    v.Field("_crowdMaterial", _crowdMaterial);
+    v.Field("LastMan", LastMan);
+    v.Field("CentralMan", CentralMan);
+    v.Field("_stickmanCount", _stickmanCount);
+    v.Field("_countHolder", _countHolder);
+    v.Field("_countHolderAngles", _countHolderAngles);
+    v.Field("_spawner", _spawner);
+    v.Field("IsTutorial", IsTutorial);
+    // The lifecycle.
+    v.Field("_animator", _animator);
+    v.Field("_deadObject", _deadObject);
+    v.Field("weaponLight", weaponLight);
+    v.Field("neutralToSpawn", neutralToSpawn);
+    v.Field("Weapon", Weapon);
+    v.Field("IsBarrell", IsBarrell);
+    // Fire state.
+    v.Field("_nearestEnemy", _nearestEnemy);
+    v.Field("Shooted", Shooted);
+    v.Field("isDead", isDead);
 }
 
 }  // namespace ca

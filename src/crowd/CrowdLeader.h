@@ -71,8 +71,9 @@ public:
     bool InTruce() const;
     // Whether this crowd may take bots for enemies now.
     bool FightsBots() const;
-    Ref<Roster> _spawner;     // the scene's roster, found before the first update
-    bool IsTutorial = false;  // hint mode (the player) or the tutorial level's bot
+    Ref<Roster> _spawner;       // the scene's roster, found before the first update
+    Ref<Object> _playerObject;  // a bot's enemy besides bots: the player's leader
+    bool IsTutorial = false;    // hint mode (the player) or the tutorial level's bot
 
     // Scene values and state of the lifecycle.
     Ref<Animator> _animator;
@@ -103,15 +104,22 @@ public:
     // Keeps the count label at one orientation whatever way the leader faces.
     void OrientCountLabel();
 
+    // The leader's physics step: it steers, moves its members, then finds its nearest
+    // enemy, switches its crowd's fire by the range rule and moves the search flags.
+    void PhysicsStep() override;
+    // Every member follows what it follows, column by column from the front, so that each
+    // sees where the one in front has just gone.
+    void MoveMembers();
+
     // The range rule shared by leaders and their searching members: fire starts when the
     // enemy is within range and stops when it is beyond it. True when it switched.
     bool ApplyRangeRule(float distance, float range);
-    // Tests an enemy crowd's leader, then its LastMan, then its CentralMan as a target
-    // from `from`; the strictly nearer one replaces `best`, so ties keep the earlier one.
-    static void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
-                                   float& bestDistance);
-    static void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best,
-                              float& bestDistance);
+    // The nearest fire target from `from` for the crowd of `own` (null for a crowd whose
+    // leader is gone): the leader, LastMan or CentralMan of each bot's crowd but its own,
+    // while it fights bots, then of the player's crowd (`player`, the player's leader
+    // object), unless it is the player's. The strictly nearer wins, so ties keep the earlier.
+    static Ref<Object> NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
+                                    Ref<Object> player);
     // The leader a fire target belongs to: the target itself or its crowd's leader.
     static Ref<CrowdLeader> LeaderOf(Ref<Object> target);
 
@@ -125,10 +133,10 @@ public:
     virtual std::string_view TeamTag() const = 0;
     int Team() const { return static_cast<int>(ObjectRef().id.index); }
 
-    // Tells every crowd listener of the scene: `tell(CrowdListener&)`.
-    template <class F>
-    void Announce(F&& tell) {
-        if (Roster* roster = _spawner.Get()) roster->Announce(tell);
+    // Tells the crowd listeners of the scene, through the hook `Hook` (see Roster::Announce).
+    template <auto Hook, class... Args>
+    void Announce(Args&&... args) {
+        if (Roster* roster = _spawner.Get()) roster->Announce<Hook>(args...);
     }
     // The leader whose bullet hit this crowd last, the killer if this leader dies of it; a
     // blast clears it.
@@ -148,19 +156,39 @@ public:
     // Raises the guard against dying that a blast holds up for one game second.
     virtual void StartBarrelGuard();
 
+    // The fields every leader shares; a leader class lists its own, then these.
+    void Fields(FieldVisitor& v) override;
+
     // What a stickman asks of its leader.
     virtual void MemberLeft();         // a member has just left the crowd
     virtual void StartNeutralSpawn();  // a free stickman appears at the leader next frame
-    virtual void Shoot() = 0;          // starts the crowd's fire loop at _nearestEnemy
+    virtual void Shoot();              // starts the crowd's fire loop at _nearestEnemy
     virtual void StopCrowdShooting();  // silences every weapon of the crowd
 
 protected:
-    // Looks up the animator and the roster, before the first update.
+    // Looks up the animator, the roster and, for a bot, the player's leader, before the
+    // first update.
     void FindCrowdParts();
     // Clones `weapon` into the hand of `holder` as a held weapon of this leader's team.
     Ref<WeaponController> ArmWith(Ref<Object> weapon, Ref<Object> holder);
 
-    // What differs between leaders.
+    // How the crowd fires, decided by the leader as the fire loop starts: what the members
+    // aim at, and which of them are told. Members are told one per frame in the order they
+    // joined, while the enemy leader lives (`whileEnemyLives`) and its crowd has members
+    // (`whileEnemyCrowd`); a member gone since the loop started still takes its frame
+    // unless `goneSkipped`.
+    struct FireOrder {
+        Ref<Object> aim;
+        bool whileEnemyLives = true;
+        bool whileEnemyCrowd = false;
+        bool goneSkipped = false;
+    };
+
+    // What differs between leaders. Steer: the leader's own move in a physics step; false
+    // once it no longer leads (a dead bot), when its step ends there.
+    virtual bool Steer() = 0;
+    // The leader's own shot as its crowd opens fire at `target` of `enemy`'s crowd.
+    virtual FireOrder OpenFire(CrowdLeader& enemy, Ref<Object> target) = 0;
     virtual size_t MemberToLose() { return 0; }       // index in ManGo of the member a hit takes
     virtual void ShowGain() {}                        // a member has joined
     virtual void ShowLoss() {}                        // a member has been lost
@@ -170,6 +198,7 @@ protected:
     virtual void Died() {}  // the end of the death, after the remains are made
 
 private:
+    Routine ShootingLoop();
     Routine RecruitRoutine(Contact contact);
     Routine SpawnNeutralNextFrame();
     Routine BarrelGuard();

@@ -1,7 +1,6 @@
 #include "crowd/NeutralMan.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "combat/Bullet.h"
@@ -17,12 +16,6 @@
 #include "platform/scene/Scene.h"
 
 namespace ca {
-
-namespace {
-
-constexpr float kFollowShare = 0.3f;  // of the way to its place covered every physics step
-
-}  // namespace
 
 void NeutralMan::FirstUpdate() {
     Scene& scene = GetObject().GetScene();
@@ -43,14 +36,11 @@ void NeutralMan::PhysicsStep() {
     if (!IsParented) return;  // a free stickman neither moves nor searches
     Transform& t = GetTransform();
     if (const Object* followed = _targetToFollow.Get()) {
-        Vec3 target = followed->transform.Position();
-        Vec3 here = t.Position();
-        Vec3 delta = target - here;
-        float length = glm::length(delta);
-        Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
-        Vec3 goal = target - direction * distance;
-        if (length > 1e-6f) t.SetRotation(LookRotation(delta));
-        t.SetPosition(here + (goal - here) * kFollowShare);
+        if (!Leader) {  // a living leader has moved it already
+            const Step step = FollowStep(followed->transform.Position());
+            if (step.turns) t.SetRotation(LookRotation(step.facing));
+            t.SetPosition(step.position);
+        }
     } else if (!InPlayersCrowd() && BotIsDead() && !left_) {
         // Nothing left to follow and no living leader: the crowd of a dead bot dissolves.
         left_ = true;
@@ -58,7 +48,8 @@ void NeutralMan::PhysicsStep() {
     }
     if (!CanSearch) return;
 
-    SearchNearestEnemy();
+    _nearestEnemy =
+        CrowdLeader::NearestEnemy(t.Position(), Leader.Get(), _spawner.Get(), _playerObject);
     if (!_nearestEnemy || !Weapon) return;
     float d = Distance(t.Position(), _nearestEnemy->transform.Position());
     float range = Weapon->FireDistance;
@@ -68,21 +59,6 @@ void NeutralMan::PhysicsStep() {
         _fireSwitchCooldown = true;
         FireSwitchCooldown();
     }
-}
-
-void NeutralMan::SearchNearestEnemy() {
-    _nearestEnemy = {};
-    float best = std::numeric_limits<float>::infinity();
-    Vec3 from = GetTransform().Position();
-    if (_spawner && (!Leader || Leader->FightsBots())) {
-        Ref<Object> own = Leader ? Leader.ObjectRef() : Ref<Object>();
-        for (const Ref<Object>& bot : _spawner->Bots()) {
-            if (own && bot == own) continue;
-            CrowdLeader::ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
-        }
-    }
-    if (!InPlayersCrowd())
-        CrowdLeader::ConsiderEnemyCrowd(from, _playerObject, _nearestEnemy, best);
 }
 
 Routine NeutralMan::FireSwitchCooldown() {
@@ -125,7 +101,7 @@ void NeutralMan::TriggerEntered(const Contact& contact) {
         if (harmed) {
             const Ref<CrowdLeader> by = CrowdLeader::LeaderOf(bullet->shooter.ObjectRef());
             own->SetLastShooter(by);
-            own->Announce([&](CrowdListener& l) { l.MemberHit(*own, by); });
+            own->Announce<&CrowdListener::MemberHit>(*own, by);
             TakeDamage();
             if (CrowdLeader* shooter = by.Get()) shooter->StartNeutralSpawn();
         }
@@ -174,6 +150,8 @@ void NeutralMan::JoinCrowd(Ref<Material> material, Ref<Object> target) {
         const int teamLayer = pool ? pool->TeamLayer(team) : -1;
         body->layer = teamLayer >= 0 ? teamLayer : kMemberLayer;
         body->ignoreLayers |= 1 << kMemberLayer | BulletPool::kTeamLayerMask;
+        // The layers run out after a few teams; the team number does not.
+        body->team = Leader ? Leader->Team() : -1;
     }
     if (NeutralMan* inFront = target ? target->GetRaw<NeutralMan>() : nullptr)
         inFront->TargetFollowing = ObjectRef();

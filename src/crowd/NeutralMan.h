@@ -23,6 +23,7 @@ public:
     // The physics layer of crowd members, which ignores itself: two members' contacts do
     // nothing, and a bunched crowd would otherwise cost a pair for every two neighbours.
     static constexpr int kMemberLayer = 2;
+    static constexpr float kFollowShare = 0.3f;  // of the way to its place, every physics step
 
     Ref<MeshRenderer> _manMesh;      // the body that wears the crowd's colour
     Ref<Material> _defaultMaterial;  // the colour of a free stickman
@@ -46,6 +47,24 @@ public:
     void PhysicsStep() override;
     void TriggerEntered(const Contact& contact) override;
 
+    // A member's move in a physics step towards `target`, what it follows: a share of the
+    // way to the place `distance` behind it, turned to look along `facing` unless it stands
+    // on the target. Its leader makes the moves of its whole crowd (CrowdLeader::
+    // MoveMembers); the crowd of a gone leader moves on its own until it dissolves.
+    struct Step {
+        Vec3 position;
+        Vec3 facing;
+        bool turns;
+    };
+    Step FollowStep(Vec3 target) const {
+        const Vec3 here = GetTransform().Position();
+        const Vec3 delta = target - here;
+        const float length = glm::length(delta);
+        const Vec3 direction = length > 0.00001f ? delta / length : Vec3(0);
+        const Vec3 goal = target - direction * distance;
+        return {here + (goal - here) * kFollowShare, delta, length > 1e-6f};
+    }
+
     // Poses the animator and places the held weapon in the hand by the weapon's type.
     void HoldWeapon();
     // Becomes a running member that follows `target` and wears `material`.
@@ -59,7 +78,6 @@ private:
     void FlashHit();
     void TakeDamage();
     void CheckHealth();
-    void SearchNearestEnemy();
     Routine FireSwitchCooldown();
     // The bot that owned this member is dead or gone.
     bool BotIsDead() const;

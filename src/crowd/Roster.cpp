@@ -12,6 +12,35 @@ void Roster::RemoveBot(Ref<Object> bot) {
     RemoveFromList(bots_, bot);
 }
 
+void Roster::ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best,
+                               float& bestDistance) {
+    // CrowdLeader::ConsiderEnemy, on a handle already resolved.
+    auto consider = [&](const Ref<Object>& candidate, const Object* o) {
+        if (!o) return;
+        const float d = Distance(from, o->transform.Position());
+        if (d < bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    };
+    if (botLeaders_.size() < bots_.size()) botLeaders_.resize(bots_.size());
+    for (size_t i = 0; i < bots_.size(); ++i) {
+        const Ref<Object>& bot = bots_[i];
+        if (except && bot == except) continue;
+        const Object* o = bot.Get();
+        if (!o) continue;
+        // A live object behind the same handle is the same object, with the same leader.
+        BotLeader& known = botLeaders_[i];
+        if (!known.bot.SameAs(bot)) known = {bot, o->Get<CrowdLeader>()};
+        consider(bot, o);
+        if (const CrowdLeader* leader = known.leader.Get()) {
+            const Ref<Object> last = leader->LastMan, central = leader->CentralMan;
+            consider(last, last.Get());
+            consider(central, central.Get());
+        }
+    }
+}
+
 void Roster::RemovePickup(Ref<Object> pickup) {
     RemoveFromList(pickups_, pickup);
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "crowd/CrowdLeader.h"
-#include "platform/time/Routine.h"
 
 namespace ca {
 
@@ -24,31 +23,29 @@ public:
     Ref<MeshRenderer> _rend;          // the body, whose material the crowd wears
     Ref<Object> _goalNeutral;         // the free stickman it walks to
     Ref<NeutralMan> _goalNeutralMan;  // the stickman behaviour of the goal
-    Ref<Object> _playerObject;        // the player's leader
     Ref<NavAgent> _agent;
     Ref<CrowdLeader> _player;
 
     void FirstUpdate() override;
-    // Navigation goal, count label, fire target, the range rule, the crowd's searchers.
-    void PhysicsStep() override;
 
     // The tutorial level's bot has no count label.
     void UpdateCountText() override;
     std::string_view TeamTag() const override { return GetObject().name; }
-    void Shoot() override { ShootingLoop(); }
 
     void Fields(FieldVisitor& v) override;
 
 private:
     // The nearest free stickman, or none; also sets `_goalNeutralMan`.
     Ref<Object> FindNearestNeutral();
-    void FindNearestEnemy();
-    Routine ShootingLoop();
+
+    // Walks to the navigation goal; a dead bot no longer leads.
+    bool Steer() override;
+    // The bot's own weapon only shows; its members aim at the enemy's leader.
+    FireOrder OpenFire(CrowdLeader& enemy, Ref<Object>) override { return {enemy.ObjectRef()}; }
 
     // Whatever a recruit routine finds, the bot then looks for the nearest stickman again.
     void RecruitContactSeen() override { _goalNeutral = {}; }
     double RemainsTime() const override { return kRemainsTime; }
-    // The bot's own weapon only shows; it never fires.
     bool FiresOwnWeapon() const override { return false; }
     void Died() override;
 };

@@ -1,11 +1,7 @@
 #include "leaders/PlayerController.h"
 
-#include <limits>
-
 #include "combat/WeaponController.h"
-#include "crowd/NeutralMan.h"
 #include "platform/Engine.h"
-#include "platform/animation/Animator.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/math/Trig.h"
 #include "platform/physics/RigidBody.h"
@@ -18,10 +14,6 @@ namespace {
 
 const Color kGain{0, 1, 0, 1};
 const Color kLoss{1, 0, 0, 1};
-
-NeutralMan* ManOf(Ref<Object> obj) {
-    return obj ? obj->GetRaw<NeutralMan>() : nullptr;
-}
 
 }  // namespace
 
@@ -36,36 +28,18 @@ void PlayerController::FirstUpdate() {
     }
 }
 
-void PlayerController::PhysicsStep() {
+bool PlayerController::Steer() {
     Transform& t = GetTransform();
     // The whole velocity is replaced; the heading only ever turns about the vertical.
     if (_playerRig) _playerRig->SetVelocity(t.Forward() * speed);
-    if (_floatJoystick) Steer(_floatJoystick->Horizontal(), _floatJoystick->Vertical());
-    OrientCountLabel();
-    FindNearestEnemy();
-    if (_nearestEnemy && Weapon)
-        ApplyRangeRule(Distance(t.Position(), _nearestEnemy->transform.Position()),
-                       Weapon->FireDistance);
-    UpdateCrowdMarkers();
-}
-
-void PlayerController::Steer(float h, float v) {
-    if (h * h + v * v < 1e-10f) return;
-    float yaw = Atan2(h, v) * kRadToDeg;  // joystick right is +x, up is +z
-    GetTransform().SetEuler(Vec3(0, yaw, 0));
+    const float h = _floatJoystick ? _floatJoystick->Horizontal() : 0;
+    const float v = _floatJoystick ? _floatJoystick->Vertical() : 0;
+    if (h * h + v * v >= 1e-10f) t.SetEuler(Vec3(0, Atan2(h, v) * kRadToDeg, 0));  // right is +x
+    return true;
 }
 
 void PlayerController::Frame() {
     if (GetEngine().input.SpacePressed()) StartNeutralSpawn();
-}
-
-void PlayerController::FindNearestEnemy() {
-    _nearestEnemy = {};
-    if (!_spawner) return;
-    float best = std::numeric_limits<float>::infinity();
-    Vec3 from = GetTransform().Position();
-    for (const Ref<Object>& bot : _spawner->Bots())
-        ConsiderEnemyCrowd(from, bot, _nearestEnemy, best);
 }
 
 size_t PlayerController::MemberToLose() {
@@ -94,71 +68,24 @@ Routine PlayerController::PopupRoutine(Color colour, std::string sign) {
     co_await NextFrame();
 }
 
-Routine PlayerController::ShootingLoop() {
-    if (!Weapon) co_return;
-    Ref<Object> target = _nearestEnemy;
-    if (!target) co_return;
-    // The enemy is a bot: the target itself or the bot whose crowd the target belongs to.
-    Ref<CrowdLeader> enemy = LeaderOf(target);
-    if (!enemy) co_return;
-
-    // Members are told one per frame; those who join later are not in this walk.
-    MemberSnapshot snapshot;
-    if (!enemy->ManGo.empty()) {
-        // The leader aims at a random member of the enemy crowd, falling back to the target.
-        int i = GetEngine().random.Range(0, static_cast<int>(enemy->ManGo.size()));
-        Weapon->StartShooting(enemy->ManGo[i], target);
-        snapshot = SnapshotOf(ManGo);
-        for (const Ref<Object>& entry : snapshot) {
-            if (entry && enemy && !enemy->ManGo.empty())
-                if (NeutralMan* man = ManOf(entry); man && man->Weapon)
-                    man->Weapon->StartShooting(target, target);
-            co_await NextFrame();
-        }
-    } else {
+CrowdLeader::FireOrder PlayerController::OpenFire(CrowdLeader& enemy, Ref<Object> target) {
+    // At a crowd without members, members gone since the loop started cost no frame.
+    if (enemy.ManGo.empty()) {
         Weapon->StartShooting(target, target);
-        snapshot = SnapshotOf(ManGo);
-        for (const Ref<Object>& entry : snapshot) {
-            if (!entry) continue;
-            if (NeutralMan* man = ManOf(entry); man && man->Weapon)
-                man->Weapon->StartShooting(target, target);
-            co_await NextFrame();
-        }
+        return {target, false, false, true};
     }
-    // A leader that no longer exists counts as dead.
-    while (enemy && !enemy->isDead) co_await NextFrame();
-    StopCrowdShooting();
+    const int i = GetEngine().random.Range(0, static_cast<int>(enemy.ManGo.size()));
+    Weapon->StartShooting(enemy.ManGo[i], target);
+    return {target, true, true, false};
 }
 
 void PlayerController::Fields(FieldVisitor& v) {
     v.Field("_floatJoystick", _floatJoystick);
     v.Field("_playerRig", _playerRig);
-    v.Field("_animator", _animator);
     v.Field("speed", speed);
-    v.Field("isDead", isDead);
     v.Field("_playerRenderer", _playerRenderer);
-    v.Field("_crowdMaterial", _crowdMaterial);
-    v.Field("_deadObject", _deadObject);
-    v.Field("ManGo", ManGo);
-    v.Field("_poses", _poses);
-    v.Field("_maxColumnAmount", _maxColumnAmount, IntRange{1, 1000});
-    v.Field("weaponLight", weaponLight);
-    v.Field("_manPlaced", _manPlaced);
-    v.Field("_stickmanCount", _stickmanCount);
-    v.Field("_countHolder", _countHolder);
-    v.Field("_countHolderAngles", _countHolderAngles);
-    v.Field("Weapon", Weapon);
-    v.Field("_spawner", _spawner);
-    v.Field("Shooted", Shooted);
-    v.Field("IsTutorial", IsTutorial);
-    v.Field("_nearestEnemy", _nearestEnemy);
-    v.Field("snakeLists", snakeLists);
-    v.Field("_currentColumn", _currentColumn, IntRange{0, 2});
-    v.Field("LastMan", LastMan);
-    v.Field("CentralMan", CentralMan);
-    v.Field("neutralToSpawn", neutralToSpawn);
-    v.Field("IsBarrell", IsBarrell);
     v.Field("plusOne", plusOne);
+    CrowdLeader::Fields(v);
 }
 
 }  // namespace ca

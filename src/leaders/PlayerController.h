@@ -25,22 +25,20 @@ public:
     Ref<Object> plusOne;  // the +1 / -1 popup template
 
     void FirstUpdate() override;
-    void PhysicsStep() override;
     void Frame() override;
 
     bool IsPlayer() const override { return true; }
     std::string_view TeamTag() const override { return "Player"; }
-    void Shoot() override { ShootingLoop(); }
 
     void Fields(FieldVisitor& v) override;
 
 private:
-    // Turns the leader to face the world direction (h, 0, v); a released stick keeps it.
-    void Steer(float h, float v);
-    void FindNearestEnemy();
     Routine PopupRoutine(Color colour, std::string sign);
-    Routine ShootingLoop();
 
+    // Runs forward, turned to face the joystick's direction; a released stick keeps it.
+    bool Steer() override;
+    // The leader fires at a random member of the enemy crowd, or at the target.
+    FireOrder OpenFire(CrowdLeader& enemy, Ref<Object> target) override;
     size_t MemberToLose() override;  // a random one
     void ShowGain() override;
     void ShowLoss() override;

@@ -127,7 +127,7 @@ void Engine::Frame(double realDelta) {
     navigation.Update(*scene_, static_cast<float>(clock.GameDelta()));
     routines.ResumeDue();
     scene_->RunHook(kHookAfterFrame);
-    audio.Update(clock.RealDelta(), clock.TimeScale());
+    audio.Update(*scene_, clock.RealDelta(), clock.TimeScale());
     if (onRender) onRender();
     scene_->EndFrame(clock.GameTime());
     input.EndFrame();

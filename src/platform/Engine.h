@@ -39,9 +39,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine, for the front ends and the few static entry points they call
-    // (UIButton::At, UIElement::Scale). Behaviours reach their own engine through their
-    // scene, as GetEngine(): each scene is handed the engine that runs it.
+    // The running engine, for code that has no engine at hand. Behaviours reach their own
+    // engine through their scene, as GetEngine() (each scene is handed the engine that runs
+    // it); the engine's facilities are handed the scene they serve, and the front ends use
+    // the engine they own.
     static Engine& Get() {
         assert(running_ && "no engine is running");
         return *running_;

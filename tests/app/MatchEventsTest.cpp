@@ -69,9 +69,9 @@ struct LoseAt : BehaviourOf<LoseAt> {
     static constexpr const char* kClass = "LoseAt";
     float at = 1;
     double start = -1;
-    void FirstUpdate() override { start = Engine::Get().clock.GameTime(); }
+    void FirstUpdate() override { start = GetEngine().clock.GameTime(); }
     void Frame() override {
-        if (start < 0 || Engine::Get().clock.GameTime() < start + at - 1e-9) return;
+        if (start < 0 || GetEngine().clock.GameTime() < start + at - 1e-9) return;
         start = -1;
         if (auto m = GetObject().GetScene().FindFirst<GameManager>()) m->Lose();
     }

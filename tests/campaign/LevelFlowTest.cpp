@@ -42,9 +42,9 @@ protected:
         const UIRect r = UIElement::Placing(*found)->Layout();
         ASSERT_TRUE(r.visible) << name;
         const Vec2 middle = r.Corner(Vec2(0.5f));
-        ASSERT_EQ(UIButton::At(middle).Get(), found->Get<UIButton>().Get())
+        ASSERT_EQ(UIButton::At(e.scene(), middle).Get(), found->Get<UIButton>().Get())
             << name << " is covered by another button";
-        UIButton::TapAt(middle);
+        UIButton::TapAt(e.scene(), middle);
         Frames(1);
     }
     void MenuKey() {

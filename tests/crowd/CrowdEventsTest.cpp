@@ -75,5 +75,30 @@ TEST(CrowdEvents, ABlastNamesNoKillerAndAGoneListenerIsPassedBy) {
     EXPECT_FALSE(gone);
 }
 
+// A listener is told only the hooks it overrides, here one it inherits from a base of its
+// own, and is passed by for the rest; a listener of every hook beside it hears them all.
+struct HitCounter : CrowdListener {
+    int hits = 0;
+    void MemberHit(CrowdLeader&, Ref<CrowdLeader>) override { ++hits; }
+};
+struct InheritedHitCounter : BehaviourOf<InheritedHitCounter>, HitCounter {
+    static constexpr const char* kClass = "InheritedHitCounter";
+};
+
+TEST(CrowdEvents, AListenerIsToldTheHooksItOrItsBaseOverrides) {
+    PlayerWorld w;
+    w.AddLeader("BotA", "Bot", Vec3(30, 0, 0));
+    Ref<Object> o = w.scene.Create("Counter");
+    o->Add<InheritedHitCounter>();
+    Ref<InheritedHitCounter> counter = o->Get<InheritedHitCounter>();
+    w.spawner->Subscribe(counter);
+    Ref<Recorder> r = AddRecorder(w);
+    w.RecruitNew(2);
+    Ref<Object> member = w.P().ManGo[0];
+    member->Get<NeutralMan>()->TriggerEntered(CrowdWorld::Touch(MakeBullet(w.scene, "BotA")));
+    EXPECT_EQ(counter->hits, 1);
+    EXPECT_EQ(r->heard.back(), "member hit Player by BotA");
+}
+
 }  // namespace
 }  // namespace ca::test

@@ -26,6 +26,8 @@ struct TestLeader : CrowdLeaderOf<TestLeader> {
     void MemberLeft() override { ++left; }
     void StartNeutralSpawn() override { ++spawns; }
     void Shoot() override { ++shots; }
+    bool Steer() override { return false; }  // it stands; its members still follow
+    FireOrder OpenFire(CrowdLeader&, Ref<Object>) override { return {}; }
     void StopCrowdShooting() override { ++stops; }
     bool player = false;  // a leader tagged "Player" stands for the player's
     bool IsPlayer() const override { return player; }

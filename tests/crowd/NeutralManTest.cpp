@@ -56,55 +56,77 @@ TEST(NeutralMan, MemberCoversThirtyPercentOfTheWayToItsPlace) {
     EXPECT_LT(on->transform.Position().z, 0);
 }
 
-// Steps between members, so that their run in the walk breaks there.
-struct Stepper : BehaviourOf<Stepper> {
-    static constexpr const char* kClass = "Stepper";
-    int steps = 0;
-    void PhysicsStep() override { ++steps; }
-};
-
 bool SameBits(Quat a, Quat b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(NeutralMan, MembersStepTheSameInTheWalkAsAlone) {
-    // In the walk, members' moves wait to be made four at a time; stepped one by one outside
-    // it, each member moves at once. Both must leave every member with the same bits, in
-    // columns filled one after another and then in turn, in runs of the walk broken by
-    // another class and by a searcher.
-    auto play = [](bool walk) {
+TEST(NeutralMan, LeaderMovesItsCrowdAsMembersFollowingOneByOne) {
+    // The leader turns its members four at a time; each member following on its own, front
+    // to back, turns and moves at once. Both must leave every member with the same bits, in
+    // columns filled one after another and then in turn, with a member standing on the
+    // anchor it follows, whose moves have no turn.
+    auto play = [](bool leader) {
         CrowdWorld w;
-        Ref<TestLeader> leader = w.AddLeader("Player", "Player", Vec3(0.3f, 0, 0.2f));
+        Ref<TestLeader> lead = w.AddLeader("Player", "Player", Vec3(0.3f, 0, 0.2f));
         std::vector<Ref<Object>> men;
         for (int i = 0; i < 22; ++i) {
-            if (i == 3 || i == 17) w.scene.Create("Stepper")->Add<Stepper>();
             Vec3 at(0.37f * float(i % 5) - 1.2f, 0, -0.8f - 0.55f * float(i));
             men.push_back(w.AddStickman(at));
-            CrowdWorld::Recruit(*leader, men.back());
+            CrowdWorld::Recruit(*lead, men.back());
         }
-        Man(men[18]).CanSearch = true;
         w.engine.Frame(0);  // first updates, no step
-        EXPECT_EQ(ColumnSizes(*leader), (std::vector<int>{8, 8, 8}));
+        EXPECT_EQ(ColumnSizes(*lead), (std::vector<int>{8, 8, 8}));
+        const std::vector<Ref<Object>>& second = lead->snakeLists[1];
+        second[1]->transform.SetPosition(second[0]->transform.Position());
         std::vector<std::pair<Quat, Vec3>> poses;
         for (int step = 0; step < 4; ++step) {
-            if (walk) {
+            if (leader) {
                 w.Step();
             } else {
-                for (auto& m : men) Man(m).PhysicsStep();
+                for (const auto& column : lead->snakeLists)
+                    for (const Ref<Object>& entry : column) {
+                        NeutralMan* m = entry->GetRaw<NeutralMan>();
+                        if (!m) continue;  // an anchor
+                        const NeutralMan::Step s =
+                            m->FollowStep(m->_targetToFollow->transform.Position());
+                        if (s.turns) entry->transform.SetRotation(LookRotation(s.facing));
+                        entry->transform.SetPosition(s.position);
+                    }
             }
             for (auto& m : men)
                 poses.emplace_back(m->transform.LocalRotation(), m->transform.Position());
         }
         return poses;
     };
-    const auto walked = play(true), alone = play(false);
-    ASSERT_EQ(walked.size(), alone.size());
-    for (size_t i = 0; i < walked.size(); ++i) {
-        EXPECT_TRUE(SameBits(walked[i].first, alone[i].first))
+    const auto led = play(true), alone = play(false);
+    ASSERT_EQ(led.size(), alone.size());
+    for (size_t i = 0; i < led.size(); ++i) {
+        EXPECT_TRUE(SameBits(led[i].first, alone[i].first))
             << "turn " << i % 22 << " in step " << i / 22;
-        EXPECT_EQ(std::memcmp(&walked[i].second, &alone[i].second, sizeof(Vec3)), 0)
+        EXPECT_EQ(std::memcmp(&led[i].second, &alone[i].second, sizeof(Vec3)), 0)
             << "place " << i % 22 << " in step " << i / 22;
     }
+}
+
+TEST(NeutralMan, CrowdOfAGoneLeaderFollowsOnItsOwnUntilItDissolves) {
+    CrowdWorld w;
+    Ref<TestLeader> bot = w.AddLeader("BotA", "Bot");
+    std::vector<Ref<Object>> men;
+    for (int i = 0; i < 3; ++i) {
+        men.push_back(w.AddStickman(Vec3(0, 0, -1.0f - float(i))));
+        CrowdWorld::Recruit(*bot, men.back());
+    }
+    w.Step();
+    w.scene.Destroy(bot.ObjectRef());
+    w.Step();  // the leader moves its crowd a last time and goes at the end of the frame
+    const Vec3 before = men[2]->transform.Position();
+    w.Step();  // the first member has nothing to follow; the others close up on their own
+    EXPECT_FALSE(men[0]) << "the first member dissolves";
+    ASSERT_TRUE(men[2]);
+    EXPECT_GT(men[2]->transform.Position().z, before.z) << "the last one still follows";
+    w.Step(3);
+    EXPECT_FALSE(men[1]);
+    EXPECT_FALSE(men[2]);
 }
 
 TEST(NeutralMan, JoiningLeavesTheFreeListAndWearsTheCrowdColour) {
@@ -208,39 +230,48 @@ TEST(NeutralMan, MembersNeverTouchOneAnotherButStillTouchFreeStickmen) {
     EXPECT_TRUE(Touching(w, c.theirs, free));
 }
 
+// Whether or not the teams still find a physics layer of their own: past the last one, the
+// team number keeps a crowd's bullets off its members.
 TEST(NeutralMan, ACrowdsOwnBulletsPassItsMembersByAndOtherTeamsTouchThem) {
-    CrowdWorld w;
-    Ref<Object> bulletTemplate = w.scene.CreateTemplate("Bullet");
-    bulletTemplate->tag = "Bullet";
-    bulletTemplate->Add<Bullet>();
-    Collider& round = bulletTemplate->Add<Collider>();
-    round.isTrigger = true;
-    round.radius = 0.15f;
-    round.layer = 1;
-    round.ignoreLayers = 1 << 1;
-    BulletPool& pool = w.scene.Create("BulletPool")->Add<BulletPool>();
-    pool.bulletTemplate = bulletTemplate;
-    pool.initialPoolSize = 0;
+    for (bool layersUsedUp : {false, true}) {
+        SCOPED_TRACE(layersUsedUp ? "team layers used up" : "a layer for each team");
+        CrowdWorld w;
+        Ref<Object> bulletTemplate = w.scene.CreateTemplate("Bullet");
+        bulletTemplate->tag = "Bullet";
+        bulletTemplate->Add<Bullet>();
+        Collider& round = bulletTemplate->Add<Collider>();
+        round.isTrigger = true;
+        round.radius = 0.15f;
+        round.layer = 1;
+        round.ignoreLayers = 1 << 1;
+        BulletPool& pool = w.scene.Create("BulletPool")->Add<BulletPool>();
+        pool.bulletTemplate = bulletTemplate;
+        pool.initialPoolSize = 0;
+        if (layersUsedUp)
+            for (int i = 0; i < BulletPool::kTeamLayers; ++i)
+                pool.TeamLayer("Earlier" + std::to_string(i));
 
-    TwoCrowds c(w);
-    Ref<Object> far = w.scene.Create("Far");
-    far->transform.SetPosition(Vec3(0, 0, -50));
+        TwoCrowds c(w);
+        Ref<Object> far = w.scene.Create("Far");
+        far->transform.SetPosition(Vec3(0, 0, -50));
 
-    // One shot of each team from a weapon standing in both members.
-    for (const char* team : {"Player", "BotA"}) {
-        Ref<Object> gun = w.scene.Create(std::string("Gun") + team);
-        gun->Add<WeaponController>().Equip(team);
-        gun->transform.SetPosition(Vec3(0.05f, 0, 0));
-        gun->GetRaw<WeaponController>()->StartShooting(far, {});
+        // One shot of each team from a weapon standing in both members.
+        for (const Ref<TestLeader>& leader : {c.player, c.bot}) {
+            Ref<Object> gun = w.scene.Create("Gun" + leader->GetObject().name);
+            gun->Add<WeaponController>().Equip(std::string(leader->TeamTag()), leader->Team(),
+                                               leader);
+            gun->transform.SetPosition(Vec3(0.05f, 0, 0));
+            gun->GetRaw<WeaponController>()->StartShooting(far, {});
+        }
+        ASSERT_EQ(pool.Bullets().size(), 2u);
+        w.engine.physics.Step(w.scene, 0.02f);
+        Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
+        EXPECT_FALSE(Touching(w, playerShot, c.ours));
+        EXPECT_TRUE(Touching(w, playerShot, c.theirs));
+        EXPECT_TRUE(Touching(w, botShot, c.ours));
+        EXPECT_FALSE(Touching(w, botShot, c.theirs));
+        EXPECT_FALSE(Touching(w, playerShot, botShot));
     }
-    ASSERT_EQ(pool.Bullets().size(), 2u);
-    w.engine.physics.Step(w.scene, 0.02f);
-    Ref<Object> playerShot = pool.Bullets()[0], botShot = pool.Bullets()[1];
-    EXPECT_FALSE(Touching(w, playerShot, c.ours));
-    EXPECT_TRUE(Touching(w, playerShot, c.theirs));
-    EXPECT_TRUE(Touching(w, botShot, c.ours));
-    EXPECT_FALSE(Touching(w, botShot, c.theirs));
-    EXPECT_FALSE(Touching(w, playerShot, botShot));
 }
 
 struct BulletCase {

@@ -89,7 +89,7 @@ TEST_F(MatchTemplates, TheHudWiresItsManagerPanelsAndBoard) {
     gm->Lose();
     for (int i = 0; i < 101; ++i) e.Frame(0.02);
     ASSERT_TRUE(gm->LosePanel()->Active());
-    Ref<UIButton> retry = UIButton::At(Vec2(640, 360 - 90));
+    Ref<UIButton> retry = UIButton::At(e.scene(), Vec2(640, 360 - 90));
     ASSERT_TRUE(retry);
     EXPECT_TRUE(retry->target == Ref<Behaviour>(gm));
     EXPECT_EQ(retry->action, "RetryLevel");

@@ -61,7 +61,7 @@ public:
         EXPECT_TRUE(
             ReadTextFile(std::string(CA_TEST_DIR) + "/tutorial/tutorial_run_input.json", text));
         EXPECT_TRUE(script_.Parse(text, error)) << error;
-        script_.tapFirst = &UIButton::TapAt;
+        script_.tapFirst = [this](Vec2 at) { return UIButton::TapAt(m.scene(), at); };
     }
     // Runs up to (not including) frame `until`.
     void To(int until) {

@@ -88,7 +88,7 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                     break;
-                if (UIButton::TapAt(map_.FromWindow(ev.button.x, ev.button.y))) {
+                if (UIButton::TapAt(engine_.scene(), map_.FromWindow(ev.button.x, ev.button.y))) {
                     mouseOnButton_ = true;
                 } else {
                     in.PointerDown(map_.FromWindow(ev.button.x, ev.button.y));
@@ -109,7 +109,7 @@ public:
                 break;
             case SDL_FINGERDOWN: {
                 Vec2 p = map_.FromTouch(ev.tfinger.x, ev.tfinger.y);
-                if (UIButton::TapAt(p)) {
+                if (UIButton::TapAt(engine_.scene(), p)) {
                     uiFingers_.push_back(ev.tfinger.fingerId);
                 } else {
                     in.TouchDown(ev.tfinger.fingerId, p);

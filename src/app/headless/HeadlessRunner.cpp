@@ -97,7 +97,8 @@ int RunHeadless(Engine& engine, const CommandLine& cl, std::ostream& out, std::o
     }
     Json input = Json::array();
     InputScript script;
-    script.tapFirst = &UIButton::TapAt;  // as on a screen: a tap on a button goes no further
+    // As on a screen: a tap on a button goes no further.
+    script.tapFirst = [&engine](Vec2 at) { return UIButton::TapAt(engine.scene(), at); };
     if (!GatherInput(engine, cl, frames, replay, input, error) ||
         !script.Parse(input.dump(), error)) {
         err << "crowd-arena: " << error << "\n";

@@ -17,44 +17,41 @@ Json Triple(Vec3 v) {
 }
 }  // namespace
 
-DebugState::DebugState() {
-    Add("frame", [] { return Json(Engine::Get().clock.FrameCount()); });
-    Add("realTime", [] { return Json(Engine::Get().clock.RealTime()); });
-    Add("gameTime", [] { return Json(Engine::Get().clock.GameTime()); });
-    Add("timeScale", [] { return Json(Engine::Get().clock.TimeScale()); });
-    Add("scene", [] { return Json(Engine::Get().ActiveSceneName()); });
-    Add("buildList", [] { return Json(Engine::Get().buildList); });
-    Add("objects", [] { return Json(Engine::Get().scene().ObjectCount()); });
-    Add("screen", [] {
-        const Engine& e = Engine::Get();
-        return Json::array({e.screenWidth, e.screenHeight});
-    });
-    Add("input", [] {
-        const Input& in = Engine::Get().input;
+DebugState::DebugState(Engine& engine) {
+    Add("frame", [&engine] { return Json(engine.clock.FrameCount()); });
+    Add("realTime", [&engine] { return Json(engine.clock.RealTime()); });
+    Add("gameTime", [&engine] { return Json(engine.clock.GameTime()); });
+    Add("timeScale", [&engine] { return Json(engine.clock.TimeScale()); });
+    Add("scene", [&engine] { return Json(engine.ActiveSceneName()); });
+    Add("buildList", [&engine] { return Json(engine.buildList); });
+    Add("objects", [&engine] { return Json(engine.scene().ObjectCount()); });
+    Add("screen", [&engine] { return Json::array({engine.screenWidth, engine.screenHeight}); });
+    Add("input", [&engine] {
+        const Input& in = engine.input;
         return Json{{"held", in.PointerHeld()},
                     {"pointer", Pair(in.PointerPosition())},
                     {"down", Pair(in.PointerDownPosition())}};
     });
     // The axes the game steers by: the scene's joystick, or where the scene has none, what
     // a joystick of the default size would read from the same input.
-    Add("joystick", [] {
+    Add("joystick", [&engine] {
         static const FloatingJoystick kDefault;
-        Ref<FloatingJoystick> j = Engine::Get().scene().FindFirst<FloatingJoystick>();
-        Vec2 axes = j ? j->Axes() : kDefault.AxesFor(Engine::Get().input);
+        Ref<FloatingJoystick> j = engine.scene().FindFirst<FloatingJoystick>();
+        Vec2 axes = j ? j->Axes() : kDefault.AxesFor(engine.input);
         return Json{{"axes", Pair(axes)}, {"inScene", static_cast<bool>(j)}};
     });
     // The player's leader is the first object tagged "Player"; heading in degrees about +y,
     // 0 along world +z and 90 along world +x.
-    Add("player", []() -> Json {
-        Ref<Object> p = Engine::Get().scene().FindWithTag(tags::kPlayer);
+    Add("player", [&engine]() -> Json {
+        Ref<Object> p = engine.scene().FindWithTag(tags::kPlayer);
         if (!p) return nullptr;
         Vec3 f = p->transform.Forward();
         return Json{{"position", Triple(p->transform.Position())},
                     {"heading", std::atan2(f.x, f.z) * kRadToDeg}};
     });
-    Add("settings", [] {
+    Add("settings", [&engine] {
         Json all = Json::object();
-        for (const auto& [key, value] : Engine::Get().settings().All()) all[key] = value;
+        for (const auto& [key, value] : engine.settings().All()) all[key] = value;
         return all;
     });
 }

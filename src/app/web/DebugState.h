@@ -11,12 +11,15 @@
 
 namespace ca {
 
+class Engine;
+
 class DebugState {
 public:
     using Probe = std::function<Json()>;
 
-    // Frame count, times, scene, screen, input, joystick axes, the player's leader, settings.
-    DebugState();
+    // Frame count, times, scene, screen, input, joystick axes, the player's leader, settings,
+    // all of `engine`, which outlives this.
+    explicit DebugState(Engine& engine);
     // A later probe of the same name replaces the earlier one.
     void Add(const std::string& name, Probe probe);
     // {"name": value, ...} in the order the probes were added, as compact JSON.

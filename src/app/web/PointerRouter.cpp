@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input/Input.h"
+#include "platform/Engine.h"
 #include "platform/ui/UIButton.h"
 
 namespace ca {
@@ -11,51 +11,51 @@ bool PointerRouter::OnButton(int64_t finger) const {
     return std::find(buttonFingers_.begin(), buttonFingers_.end(), finger) != buttonFingers_.end();
 }
 
-void PointerRouter::TouchDown(Input& input, int64_t finger, Vec2 at) {
+void PointerRouter::TouchDown(Engine& engine, int64_t finger, Vec2 at) {
     // A finger id the browser reuses starts afresh.
     std::erase(buttonFingers_, finger);
-    if (UIButton::TapAt(at)) {
+    if (UIButton::TapAt(engine.scene(), at)) {
         buttonFingers_.push_back(finger);
     } else {
-        input.TouchDown(finger, at);
+        engine.input.TouchDown(finger, at);
     }
 }
 
-void PointerRouter::TouchMove(Input& input, int64_t finger, Vec2 at) {
-    if (!OnButton(finger)) input.TouchMove(finger, at);
+void PointerRouter::TouchMove(Engine& engine, int64_t finger, Vec2 at) {
+    if (!OnButton(finger)) engine.input.TouchMove(finger, at);
 }
 
-void PointerRouter::TouchUp(Input& input, int64_t finger, Vec2 at) {
+void PointerRouter::TouchUp(Engine& engine, int64_t finger, Vec2 at) {
     if (OnButton(finger)) {
         std::erase(buttonFingers_, finger);
         return;
     }
-    input.TouchMove(finger, at);
-    input.TouchUp(finger);
+    engine.input.TouchMove(finger, at);
+    engine.input.TouchUp(finger);
 }
 
-void PointerRouter::MouseDown(Input& input, Vec2 at) {
-    mouseOnButton_ = UIButton::TapAt(at);
-    if (!mouseOnButton_) input.PointerDown(at);
+void PointerRouter::MouseDown(Engine& engine, Vec2 at) {
+    mouseOnButton_ = UIButton::TapAt(engine.scene(), at);
+    if (!mouseOnButton_) engine.input.PointerDown(at);
 }
 
-void PointerRouter::MouseMove(Input& input, Vec2 at) {
-    input.PointerMove(at);
+void PointerRouter::MouseMove(Engine& engine, Vec2 at) {
+    engine.input.PointerMove(at);
 }
 
-void PointerRouter::MouseUp(Input& input, Vec2 at) {
-    input.PointerMove(at);
+void PointerRouter::MouseUp(Engine& engine, Vec2 at) {
+    engine.input.PointerMove(at);
     if (mouseOnButton_) {
         mouseOnButton_ = false;
         return;
     }
-    input.PointerUp();
+    engine.input.PointerUp();
 }
 
-void PointerRouter::ReleaseAll(Input& input) {
+void PointerRouter::ReleaseAll(Engine& engine) {
     buttonFingers_.clear();
     mouseOnButton_ = false;
-    input.ReleaseAll();
+    engine.input.ReleaseAll();
 }
 
 }  // namespace ca

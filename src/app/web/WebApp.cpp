@@ -140,7 +140,7 @@ bool WebApp::Start(const std::string& dataDir, const std::string& query) {
             {"instances", s.instances},     {"uiQuads", s.uiQuads},
             {"cpuMs", s.cpuSeconds * 1000}, {"background", Json::array({sky.x, sky.y, sky.z})}};
     });
-    debug_.Add("uiScale", [] { return Json(UIElement::Scale()); });
+    debug_.Add("uiScale", [this] { return Json(UIElement::Scale(engine_)); });
     // Where the camera frames the player's leader: its feet on the screen and how tall it
     // stands there, drawing-buffer pixels.
     debug_.Add("framing", [this] {
@@ -355,7 +355,7 @@ void WebApp::RenderFrame() {
 // zooming or sending the mouse events it would copy from them.
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
-    Input& input = app.engine_.input;
+    Engine& engine = app.engine_;
     // Browsers let audio start at the end of a tap, not at its start.
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) app.engine_.audio.Wake();
     for (int i = 0; i < e->numTouches; ++i) {
@@ -364,11 +364,11 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         Vec2 at = app.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         int64_t finger = t.identifier;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            app.pointers_.TouchDown(input, finger, at);
+            app.pointers_.TouchDown(engine, finger, at);
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            app.pointers_.TouchMove(input, finger, at);
+            app.pointers_.TouchMove(engine, finger, at);
         } else {
-            app.pointers_.TouchUp(input, finger, at);  // end or cancel
+            app.pointers_.TouchUp(engine, finger, at);  // end or cancel
         }
     }
     return EM_TRUE;
@@ -377,22 +377,22 @@ EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 // The left button drives the pointer as a finger would; a hovering mouse moves it too.
 EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto& app = *static_cast<WebApp*>(self);
-    Input& input = app.engine_.input;
+    Engine& engine = app.engine_;
     Vec2 at = app.ToScreen(static_cast<double>(e->clientX) - app.canvasLeft_,
                            static_cast<double>(e->clientY) - app.canvasTop_);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             app.engine_.audio.Wake();
             if (e->button != 0) return EM_FALSE;
-            app.pointers_.MouseDown(input, at);
+            app.pointers_.MouseDown(engine, at);
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            app.pointers_.MouseMove(input, at);
+            app.pointers_.MouseMove(engine, at);
             return EM_FALSE;  // the page may still want its own hover effects
         case EMSCRIPTEN_EVENT_MOUSEUP:
             app.engine_.audio.Wake();
             if (e->button != 0) return EM_FALSE;
-            app.pointers_.MouseUp(input, at);
+            app.pointers_.MouseUp(engine, at);
             return EM_FALSE;
         default:
             return EM_FALSE;
@@ -423,7 +423,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
     if (e->hidden && !app.paused_) {
         app.paused_ = true;
         app.engine_.audio.SetPaused(true);
-        app.pointers_.ReleaseAll(app.engine_.input);
+        app.pointers_.ReleaseAll(app.engine_);
         emscripten_pause_main_loop();
     } else if (!e->hidden && app.paused_) {
         app.paused_ = false;
@@ -437,7 +437,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
 // A window that loses focus may never deliver the release of a drag.
 EM_BOOL WebApp::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
     auto& app = *static_cast<WebApp*>(self);
-    app.pointers_.ReleaseAll(app.engine_.input);
+    app.pointers_.ReleaseAll(app.engine_);
     return EM_FALSE;
 }
 

@@ -5,7 +5,7 @@
 //
 // The drawing buffer is the canvas's CSS box times the device pixel ratio (at most
 // kMaxPixelRatio), so the HUD, which scales with the buffer's short side, keeps the same
-// share of the screen on every phone. Pointer positions reach Engine::Get().input in
+// share of the screen on every phone. Pointer positions reach the engine's input in
 // drawing-buffer pixels with the origin at the bottom left of the canvas, the same screen
 // space the camera projects to; a press on a UI button goes to the button instead.
 #include <emscripten/html5.h>
@@ -54,7 +54,7 @@ private:
     static EM_BOOL OnContext(int type, const void* reserved, void* self);
 
     Engine engine_;
-    DebugState debug_;
+    DebugState debug_{engine_};
     GLRenderer renderer_;
     PointerRouter pointers_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl_ = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 
 namespace ca {
@@ -79,8 +79,8 @@ void Audio::SceneChanged() {
 }
 
 // The listener stands where the main camera looks at the ground, facing as it faces.
-void Audio::Listen() {
-    Ref<Camera> camera = Camera::Main(Engine::Get().scene());
+void Audio::Listen(const Scene& scene) {
+    Ref<Camera> camera = Camera::Main(scene);
     if (!camera) return;
     const Transform& t = camera->GetTransform();
     Vec3 p = t.Position(), f = t.Forward();
@@ -90,13 +90,13 @@ void Audio::Listen() {
     if (glm::length(right) > 1e-3f) listenerRight_ = glm::normalize(right);
 }
 
-void Audio::Update(double realDelta, double timeScale) {
+void Audio::Update(const Scene& scene, double realDelta, double timeScale) {
     const auto begin = std::chrono::steady_clock::now();
     ReadSettings();
     mixer_.soundGain = muteSound_ ? 0 : bank_.masterVolume * bank_.soundVolume;
     mixer_.musicGain = muteMusic_ ? 0 : bank_.masterVolume * bank_.musicVolume;
     mixer_.matchPaused = timeScale <= 0;
-    Listen();
+    Listen(scene);
     for (size_t i = 0; i < watched_.size();) {
         Watched& w = watched_[i];
         SoundSource* s = w.source.Get();

@@ -24,6 +24,8 @@
 
 namespace ca {
 
+class Scene;
+
 class Settings;
 class SoundSource;
 
@@ -68,8 +70,9 @@ public:
         if (output_) output_->Wake();
     }
 
-    // Once a frame: the time that passed, the game's time scale.
-    void Update(double realDelta, double timeScale);
+    // Once a frame: the scene whose main camera listens, the time that passed, the game's
+    // time scale.
+    void Update(const Scene& scene, double realDelta, double timeScale);
     // A scene load: the match's sounds stop and the watched sources are let go.
     void SceneChanged();
     void UseSettings(const Settings* settings) { settings_ = settings; }
@@ -85,7 +88,7 @@ private:
     static constexpr int kChunk = 1024;
     bool Start(int kind, float gain, float pan);
     void ReadSettings();
-    void Listen();
+    void Listen(const Scene& scene);
 
     SoundBank bank_;
     Mixer mixer_;

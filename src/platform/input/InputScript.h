@@ -5,6 +5,7 @@
 //   {"frame": N, "tap": true}          primary pointer pressed in frame N (screen centre)
 //   {"frame": N, "tap": [x, y]}        ... at pixel (x, y), bottom-left origin
 // Frames count from 0, the first frame run.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     size_t EventCount() const { return events_.size(); }
     // Offered every tap first, as a front end offers presses to the UI's buttons; a tap
     // it takes (returns true for) does not reach the input state.
-    bool (*tapFirst)(Vec2 pixel) = nullptr;
+    std::function<bool(Vec2 pixel)> tapFirst;
 
 private:
     struct Event {

@@ -17,7 +17,8 @@ Collider::Collider(const Collider& o)
       size(o.size),
       enabled(o.enabled),
       layer(o.layer),
-      ignoreLayers(o.ignoreLayers) {}
+      ignoreLayers(o.ignoreLayers),
+      team(o.team) {}
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);

@@ -34,6 +34,10 @@ public:
     // mask of layers 0 to 31), so that kinds that never meet cost nothing when they crowd.
     int layer = 0;
     int ignoreLayers = 0;
+    // Colliders of one team (any number from 0 up) never touch, however many teams there
+    // are: a team's bullets pass its own crowd by. Set by the game as teams form; -1 (no
+    // team) touches everything its layers let it.
+    int team = -1;
 
     Collider() = default;
     // A copy is a new collider: it joins the world through its own created hook.

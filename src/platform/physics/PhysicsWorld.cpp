@@ -17,18 +17,14 @@ namespace ca {
 
 namespace {
 
-bool Finite(const Shape& s) {
-    // The eight numbers that place and size a shape, four to a vector.
-    const Float4 a{s.center.x, s.center.y, s.center.z, s.radius};
-    const Float4 b{s.halfSegment, s.half.x, s.half.y, s.half.z};
-    return AllFinite((a - a) + (b - b));
-}
-
 // Whether a shape may enter the grid: its box finite and so near that widths, sums and
 // squares of its coordinates stay finite too. A shape placed or sized beyond that (by
 // hostile data, or a parent's scale) takes part in nothing, and the log names it once.
 // Asked of every collider in every step, so of the box already made, in two vector tests
-// (a NaN fails them as it fails the comparisons).
+// (a NaN fails them as it fails the comparisons). That box is also what tells a shape with
+// an infinite or undefined number in it: each of its centre, radius, half segment and half
+// extents enters a corner of the box, an infinite one as an infinite corner or as the NaN
+// of an infinity times zero or less an infinity.
 bool Placeable(const Aabb& box) {
     const Float4 far = Splat(1e18f);
     return All(Within(Float4{box.lo.x, box.lo.y, box.lo.z, box.hi.x}, far) &
@@ -52,6 +48,11 @@ uint32_t LayerBit(int layer) {
 // Two colliders never touch when either ignores the other's layer.
 bool Ignores(uint32_t layerA, uint32_t ignoreA, uint32_t layerB, uint32_t ignoreB) {
     return (ignoreA & layerB) != 0 || (ignoreB & layerA) != 0;
+}
+// Nor when both are of one team. Teams are few among colliders and pairs of one team rare
+// among those the grid finds, so this is asked of the colliders only once their shapes touch.
+bool OneTeam(const Collider& a, const Collider& b) {
+    return a.team >= 0 && a.team == b.team;
 }
 
 // Whether one object is above the other in the hierarchy.
@@ -369,7 +370,7 @@ void PhysicsWorld::Refresh() {
             // and is made in place (a shape is plain data) rather than made and copied.
             new (&near.shape) Shape(c->WorldShape(b.object->transform));
             const Aabb box = near.shape.Bounds();
-            if (!Finite(near.shape) || !Placeable(box)) {
+            if (!Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
@@ -379,7 +380,7 @@ void PhysicsWorld::Refresh() {
         } else {
             const Shape s = c->WorldShape(b.object->transform);
             Aabb box = s.Bounds();
-            if (!Finite(s) || !Placeable(box)) {
+            if (!Placeable(box)) {
                 p.live = p.known = p.moving = false;
                 ReportLeftOut(*c, p.leftOut);
                 continue;
@@ -482,6 +483,7 @@ void PhysicsWorld::MoveBody(int index, float dt) {
                     for (int p : solids_) {
                         const Proxy& self = proxies_[p];
                         if (Ignores(self.layer, self.ignore, other.layer, other.ignore)) continue;
+                        if (OneTeam(*self.collider, *other.collider)) continue;
                         Vec3 n;
                         float sep = proxies_[p].shape.Moved(moved).Separation(wall, &n);
                         if (sep >= 0) continue;
@@ -510,7 +512,7 @@ void PhysicsWorld::Follow(int index) {
         // A body carried beyond the world keeps, for the rest of this step, the place it
         // had; at the next step it is left out.
         const Shape moved = proxy.collider->WorldShape(body.object->transform);
-        if (!Finite(moved) || !Placeable(moved)) {
+        if (!Placeable(moved)) {
             ReportLeftOut(*proxy.collider, proxy.leftOut);
             continue;
         }
@@ -559,8 +561,11 @@ void PhysicsWorld::FindTouching() {
     // the rest of the work, for the few that touch, is kept out of the walk's loops.
     auto record = [&](const Near& na, const Near& nb, bool trigger) __attribute__((noinline)) {
         int ia = na.proxy, ib = nb.proxy;
-        const Body& ba = bodies_[proxies_[ia].body];
-        const Body& bb = bodies_[proxies_[ib].body];
+        const Proxy& pa = proxies_[ia];
+        const Proxy& pb = proxies_[ib];
+        if (OneTeam(*pa.collider, *pb.collider)) return;
+        const Body& ba = bodies_[pa.body];
+        const Body& bb = bodies_[pb.body];
         if (Related(ba.object, bb.object)) return;
         touching_.push_back({ia, ib, PairKey(ba.token, bb.token), trigger});
     };
@@ -576,6 +581,7 @@ void PhysicsWorld::FindTouching() {
     // Whether each pair begins, in a pass of its own: the trackers' slots are then asked for
     // a few pairs ahead, which a large world, whose tables outgrow the caches, needs.
     constexpr size_t kAhead = 8;
+    uint32_t begins = 0;
     for (size_t k = 0; k < touching_.size(); ++k) {
         if (k + kAhead < touching_.size()) {
             const Touch& next = touching_[k + kAhead];
@@ -584,6 +590,7 @@ void PhysicsWorld::FindTouching() {
         const Touch& t = touching_[k];
         PairTracker::Mark mark = (t.trigger ? triggerPairs_ : contactPairs_).Touch(t.key);
         if (!mark.begins) continue;
+        ++begins;
         const int ia = t.a, ib = t.b;
         const Proxy& a = proxies_[ia];
         const Proxy& b = proxies_[ib];
@@ -613,9 +620,12 @@ void PhysicsWorld::FindTouching() {
             (deliver == kept.deliver && (e.lo < kept.lo || (e.lo == kept.lo && e.hi < kept.hi))))
             kept = e;
     }
+    counts_.touching = static_cast<uint32_t>(touching_.size());
+    counts_.begins = begins;
 }
 
 void PhysicsWorld::Deliver(Scene& scene) {
+    counts_.delivered = 0;
     if (entries_.empty()) return;
     // Only the entries told about are put in order, and by a small key rather than whole:
     // two entries never share a collider pair (one pair of objects keeps one entry of each
@@ -631,6 +641,7 @@ void PhysicsWorld::Deliver(Scene& scene) {
             deliveries_.push_back({(uint64_t(e.lo) << 32) | e.hi, static_cast<uint32_t>(i)});
     }
     SortByKey(deliveries_, sortScratch_, [](const Delivery& d) { return d.key; });
+    counts_.delivered = static_cast<uint32_t>(deliveries_.size());
     uint32_t clears = clears_;
     for (size_t i = 0; i < deliveries_.size() && clears == clears_; ++i) {
         const Entry e = entries_[deliveries_[i].entry];  // a clear empties the entries

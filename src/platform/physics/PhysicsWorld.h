@@ -19,7 +19,8 @@
 // objects still exist and are active, so a handler may destroy, hide or clone anything.
 // An object does not touch its own ancestors or descendants: what a stickman carries is
 // part of it. Objects with non-finite positions or sizes take part in nothing, and so do
-// disabled colliders; two colliders whose layers one of them ignores neither touch nor push.
+// disabled colliders; two colliders whose layers one of them ignores neither touch nor push,
+// nor do two colliders of one team.
 //
 // Colliders and rigid bodies register themselves when created and leave when destroyed;
 // Clear() (scene load) forgets them all. Nothing is allocated in a step once the buffers
@@ -64,6 +65,14 @@ public:
     void Remove(RigidBody& b);
 
     int ColliderCount() const { return colliders_; }
+    // What the last step did, for benchmarks: the pairs of colliders that touched, those
+    // among them that began to touch, and the entries told about.
+    struct StepCounts {
+        uint32_t touching = 0;
+        uint32_t begins = 0;
+        uint32_t delivered = 0;
+    };
+    const StepCounts& Counts() const { return counts_; }
     // The pairs of colliders that touched in the last step (tests, debugging).
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> Touching() const;
 
@@ -143,6 +152,7 @@ private:
     uint32_t nextToken_ = 0;
     uint32_t clears_ = 0;
     bool stepping_ = false;
+    StepCounts counts_;
 
     // Per-step scratch, kept to avoid allocating. The lists by live proxy are as long as
     // the most proxies seen; their first live_.size() elements are this step's.

@@ -224,7 +224,7 @@ void Transform::SetRotation(Quat q) {
         SetLocalRotation(q);
     }
 }
-void Transform::SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], int n) {
+void Transform::SetRotations(Transform* const t[], const Quat q[], int n) {
     // Normalized on four lanes (the ones past n repeat the first): per lane the same
     // squares, sums, root, division and products, so the very bits it gives.
     auto at = [&](int i) -> const Quat& { return q[i < n ? i : 0]; };
@@ -249,7 +249,6 @@ void Transform::SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], i
             ti.axesValid_ = false;
             ti.MarkDirty(true);
         }
-        ti.SetPosition(p[i]);
     }
 }
 

@@ -68,9 +68,9 @@ public:
         SetLocalPosition(pt->InverseTransformPoint(p));
     }
     void SetRotation(Quat q);
-    // SetRotation(q[i]) and then SetPosition(p[i]) for each of the n (at most four)
-    // transforms, in turn. The quaternions of unparented ones are normalised side by side.
-    static void SetPoses(Transform* const t[], const Quat q[], const Vec3 p[], int n);
+    // SetRotation(q[i]) for each of the n (at most four) transforms, in turn. The
+    // quaternions of unparented ones are normalised side by side.
+    static void SetRotations(Transform* const t[], const Quat q[], int n);
     void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
 

@@ -10,8 +10,7 @@ bool UIButton::Press() {
     return b && b->Action(action);
 }
 
-Ref<UIButton> UIButton::At(Vec2 pixel) {
-    const Scene& scene = Engine::Get().scene();  // asked by the front end, outside any scene hook
+Ref<UIButton> UIButton::At(const Scene& scene, Vec2 pixel) {
     Ref<UIButton> best;
     bool bestWorld = true;
     float bestDepth = 0;
@@ -35,8 +34,8 @@ Ref<UIButton> UIButton::At(Vec2 pixel) {
     return best;
 }
 
-bool UIButton::TapAt(Vec2 pixel) {
-    Ref<UIButton> b = At(pixel);
+bool UIButton::TapAt(const Scene& scene, Vec2 pixel) {
+    Ref<UIButton> b = At(scene, pixel);
     if (!b) return false;
     b->GetEngine().audio.PlayButton();
     b->Press();

@@ -22,12 +22,13 @@ public:
     // Invokes the action; false when the target is gone or has no such action.
     bool Press();
 
-    // The topmost visible button under a pixel (bottom left origin) of the running scene:
-    // screen-space ones above world-space ones, later ones above earlier ones, as drawn.
-    static Ref<UIButton> At(Vec2 pixel);
+    // The topmost visible button of `scene` under a pixel (bottom left origin): screen-space
+    // ones above world-space ones, later ones above earlier ones, as drawn. The front ends
+    // ask it of the scene their engine runs.
+    static Ref<UIButton> At(const Scene& scene, Vec2 pixel);
     // Presses the button under the pixel, if any. True when a button took the tap (even
     // if its action then found no target).
-    static bool TapAt(Vec2 pixel);
+    static bool TapAt(const Scene& scene, Vec2 pixel);
 
     void Fields(FieldVisitor& v) override {
         v.Field("target", target);

@@ -92,7 +92,7 @@ void UIDrawList::AddShape(const UIRect& rect, UIShape shape, Color color, float 
     r.angle += extraAngle;
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const Vec2 c[4] = {r.Corner(uv[0]), r.Corner(uv[1]), r.Corner(uv[2]), r.Corner(uv[3])};
-    float radius = std::min(std::min(r.size.x, r.size.y) * 0.3f, 18.0f * UIElement::Scale());
+    float radius = std::min(std::min(r.size.x, r.size.y) * 0.3f, 18.0f * scale_);
     AddQuad(c, uv, Pack(color), Vec4(float(shape), r.size.x, r.size.y, radius));
 }
 
@@ -172,7 +172,7 @@ void UIDrawList::AddLabel(const UIText& t, const ScreenBox& box, float pixelSize
 void UIDrawList::SpreadWorldLabels(const Font* font) {
     groupRoots_.clear();
     floating_.clear();
-    const float scale = UIElement::Scale();
+    const float scale = scale_;
     // The screen-space HUD is drawn over the world's labels: what it shows is taken, like
     // the areas kept clear.
     obstacles_.assign(keepClear.begin(), keepClear.end());
@@ -214,6 +214,7 @@ void UIDrawList::SpreadWorldLabels(const Font* font) {
 }
 
 void UIDrawList::Build(const Scene& scene, const Font* font) {
+    scale_ = UIElement::Scale(scene.GetEngine());
     vertices.clear();
     indices.clear();
     items_.clear();
@@ -234,7 +235,7 @@ void UIDrawList::Build(const Scene& scene, const Font* font) {
         return a.order < b.order;
     });
     SpreadWorldLabels(font);
-    float scale = UIElement::Scale();
+    const float scale = scale_;
     for (const Item& it : items_) {
         UIRect r = it.rect;
         bool shown = true;

@@ -91,6 +91,7 @@ private:
     void AddJoystick(const Scene& scene);
     void SpreadWorldLabels(const Font* font);
     void AddLabel(const UIText& t, const ScreenBox& box, float pixelSize, bool world, bool shown);
+    float scale_ = 1;  // pixels per UI unit of the screen the last Build drew for
     std::vector<Item> items_;
     std::vector<const UIElement*> groupRoots_;
     std::vector<FloatingLabel> floating_;

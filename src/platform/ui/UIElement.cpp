@@ -39,8 +39,7 @@ bool UIRect::Contains(Vec2 pixel) const {
     return local.x >= 0 && local.y >= 0 && local.x <= size.x && local.y <= size.y;
 }
 
-float UIElement::Scale() {
-    const Engine& e = Engine::Get();  // static: the draw list and front ends ask it too
+float UIElement::Scale(const Engine& e) {
     return float(std::max(1, std::min(e.screenWidth, e.screenHeight))) / 720.0f;
 }
 
@@ -53,7 +52,7 @@ UIRect UIElement::Layout() const {
     const Engine& engine = GetEngine();
     const Object& o = GetObject();
     const Transform& t = o.transform;
-    float s = Scale();
+    float s = Scale(engine);
     Vec2 localScale = glm::abs(Vec2(t.LocalScale()));
     UIRect r;
     r.pivot = pivot;
@@ -92,7 +91,7 @@ UIRect UIElement::Layout() const {
 
 void UIElement::SetScreenPosition(Vec2 pixels) {
     Vec2 now = Layout().position;
-    float s = Scale();
+    float s = Scale(GetEngine());
     // The offset is turned and scaled by the parents; undo that for the move.
     UIRect parentRect;
     if (const UIElement* p = worldSpace ? nullptr : ParentElement(GetObject()))

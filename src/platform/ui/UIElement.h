@@ -44,8 +44,8 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     bool worldSpace = false;
 
-    // Pixels per UI unit for the running screen: min(width, height) / 720.
-    static float Scale();
+    // Pixels per UI unit for the engine's screen: min(width, height) / 720.
+    static float Scale(const Engine& engine);
     // The element's place this frame (walks up to the screen through its parents).
     UIRect Layout() const;
     // The UI element that places an object: its own, else the nearest one above it.

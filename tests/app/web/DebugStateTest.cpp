@@ -22,7 +22,7 @@ TEST(DebugState, ReportsTheEngineWithNoSceneObjects) {
     e.input.PointerDown(Vec2(10, 20));
     e.input.PointerMove(Vec2(30, 25));
     e.settings().SetInt("Seen", 3);
-    DebugState d;
+    DebugState d(e);
     Json j = Read(d);
     EXPECT_EQ(j["frame"], 2);
     EXPECT_EQ(j["scene"], "");
@@ -47,7 +47,7 @@ TEST(DebugState, FindsTheJoystickAndThePlayersHeading) {
     player->tag = "Player";
     player->transform.SetPosition(Vec3(1, 0, 2));
     player->transform.SetEuler(Vec3(0, 90, 0));  // facing world +x
-    DebugState d;
+    DebugState d(e);
     Json j = Read(d);
     EXPECT_EQ(j["joystick"]["inScene"], true);
     EXPECT_EQ(j["joystick"]["axes"], Json::array({0.0, 0.0}));
@@ -61,7 +61,7 @@ TEST(DebugState, FindsTheJoystickAndThePlayersHeading) {
 
 TEST(DebugState, AddedProbesComeLastAndReplaceByName) {
     Engine e;
-    DebugState d;
+    DebugState d(e);
     d.Add("seed", [] { return Json("7"); });
     d.Add("frame", [] { return Json("mine"); });
     Json j = Read(d);
@@ -73,7 +73,7 @@ TEST(DebugState, AddedProbesComeLastAndReplaceByName) {
 
 TEST(DebugState, ABadByteInANameDoesNotSpoilTheAnswer) {
     Engine e;
-    DebugState d;
+    DebugState d(e);
     d.Add("name", [] { return Json(std::string("Arena\xff")); });
     Json j = Read(d);
     EXPECT_TRUE(j["name"].is_string());

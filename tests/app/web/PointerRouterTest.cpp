@@ -35,11 +35,11 @@ struct PointerRouterFixture : ::testing::Test {
 };
 
 TEST_F(PointerRouterFixture, ATouchOnAButtonPressesItAndNeverReachesTheInput) {
-    router.TouchDown(e.input, 7, onButton);
+    router.TouchDown(e, 7, onButton);
     EXPECT_EQ(presses->count, 1);
     EXPECT_TRUE(router.OnButton(7));
-    router.TouchMove(e.input, 7, open);  // dragging off the button changes nothing
-    router.TouchUp(e.input, 7, open);
+    router.TouchMove(e, 7, open);  // dragging off the button changes nothing
+    router.TouchUp(e, 7, open);
     EXPECT_FALSE(e.input.PointerHeld());
     EXPECT_FALSE(e.input.PointerPressed());
     EXPECT_NE(e.input.PointerPosition(), open);
@@ -48,55 +48,55 @@ TEST_F(PointerRouterFixture, ATouchOnAButtonPressesItAndNeverReachesTheInput) {
 }
 
 TEST_F(PointerRouterFixture, ATouchElsewhereDrivesThePointer) {
-    router.TouchDown(e.input, 3, open);
+    router.TouchDown(e, 3, open);
     EXPECT_TRUE(e.input.PointerHeld());
     EXPECT_TRUE(e.input.PointerPressed());
     EXPECT_EQ(e.input.PointerDownPosition(), open);
-    router.TouchMove(e.input, 3, onButton);  // a drag may cross a button
+    router.TouchMove(e, 3, onButton);  // a drag may cross a button
     EXPECT_EQ(e.input.PointerPosition(), onButton);
-    router.TouchUp(e.input, 3, open + Vec2(5, 0));
+    router.TouchUp(e, 3, open + Vec2(5, 0));
     EXPECT_FALSE(e.input.PointerHeld());
     EXPECT_EQ(e.input.PointerPosition(), open + Vec2(5, 0)) << "the lift's own position counts";
     EXPECT_EQ(presses->count, 0);
 }
 
 TEST_F(PointerRouterFixture, ASecondThumbOnAButtonLeavesTheJoystickFingerAlone) {
-    router.TouchDown(e.input, 1, open);
-    router.TouchDown(e.input, 2, onButton);
+    router.TouchDown(e, 1, open);
+    router.TouchDown(e, 2, onButton);
     EXPECT_EQ(presses->count, 1);
-    router.TouchUp(e.input, 2, onButton);
+    router.TouchUp(e, 2, onButton);
     EXPECT_TRUE(e.input.PointerHeld());
     EXPECT_EQ(e.input.PointerDownPosition(), open);
 }
 
 TEST_F(PointerRouterFixture, TheMouseIsRoutedLikeAFinger) {
-    router.MouseDown(e.input, onButton);
+    router.MouseDown(e, onButton);
     EXPECT_EQ(presses->count, 1);
     EXPECT_TRUE(router.MouseOnButton());
     EXPECT_FALSE(e.input.PointerHeld());
-    router.MouseMove(e.input, open);
+    router.MouseMove(e, open);
     EXPECT_EQ(e.input.PointerPosition(), open) << "hover still moves the pointer";
-    router.MouseUp(e.input, open);
+    router.MouseUp(e, open);
     EXPECT_FALSE(router.MouseOnButton());
     EXPECT_FALSE(e.input.PointerHeld());
 
-    router.MouseDown(e.input, open);
+    router.MouseDown(e, open);
     EXPECT_TRUE(e.input.PointerHeld());
-    router.MouseUp(e.input, open);
+    router.MouseUp(e, open);
     EXPECT_FALSE(e.input.PointerHeld());
     EXPECT_EQ(presses->count, 1);
 }
 
 TEST_F(PointerRouterFixture, ReleaseAllForgetsPressesWhoseReleaseWasNeverSeen) {
-    router.TouchDown(e.input, 4, onButton);
-    router.MouseDown(e.input, onButton);
-    router.TouchDown(e.input, 5, open);
-    router.ReleaseAll(e.input);
+    router.TouchDown(e, 4, onButton);
+    router.MouseDown(e, onButton);
+    router.TouchDown(e, 5, open);
+    router.ReleaseAll(e);
     EXPECT_FALSE(router.OnButton(4));
     EXPECT_FALSE(router.MouseOnButton());
     EXPECT_FALSE(e.input.PointerHeld());
     // The browser may give the same id to a later finger: it starts afresh.
-    router.TouchDown(e.input, 4, open);
+    router.TouchDown(e, 4, open);
     EXPECT_TRUE(e.input.PointerHeld());
     EXPECT_EQ(e.input.PointerDownPosition(), open);
 }

@@ -71,8 +71,8 @@ TEST_F(SoundSourceTest, EffectsButtonsAndMusicSoundFromTheirData) {
     el.anchoredPosition = Vec2(100, 100);
     el.size = Vec2(100, 100);
     b->Add<UIButton>();
-    EXPECT_TRUE(UIButton::TapAt(Vec2(100, 100)));
-    EXPECT_FALSE(UIButton::TapAt(Vec2(400, 400)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(100, 100)));
+    EXPECT_FALSE(UIButton::TapAt(e.scene(), Vec2(400, 400)));
     EXPECT_EQ(Count("tap"), 1u);
 
     auto& music = e.scene().Create("music")->Add<SceneMusic>();

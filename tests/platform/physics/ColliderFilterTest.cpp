@@ -1,5 +1,5 @@
-// Colliders that take part in nothing: disabled ones, those that stand nowhere, and pairs
-// whose layers one side ignores.
+// Colliders that take part in nothing: disabled ones, those that stand nowhere, pairs
+// whose layers one side ignores and pairs of one team.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -113,6 +113,42 @@ TEST(ColliderFilter, LayersThatOneSideIgnoresNeverTouch) {
     }
 }
 
+TEST(ColliderFilter, CollidersOfOneTeamNeverTouchOrPush) {
+    struct Case {
+        int teamA, teamB;
+        bool touch;
+    };
+    const Case cases[] = {
+        {5, 5, false},      // one team
+        {5, 6, true},       // two teams
+        {-1, -1, true},     // no team on either side
+        {7, -1, true},      // a team and none
+        {0, 0, false},      // team 0 is a team
+        {900, 900, false},  // teams are not layers: there is no last one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.teamA << " " << c.teamB);
+        Engine e;
+        Ref<Object> a = Ball(e, Vec3(0), true);
+        Ref<Object> b = Ball(e, Vec3(0.2f, 0, 0), true);
+        a->GetRaw<Collider>()->team = c.teamA;
+        b->GetRaw<Collider>()->team = c.teamB;
+        e.Frame(0.02);
+        EXPECT_EQ(Triggers(a), c.touch ? 1 : 0);
+        EXPECT_EQ(Triggers(b), c.touch ? 1 : 0);
+        // A body of the team passes through the team's solids.
+        Engine s;
+        Ref<Object> wall = Ball(s, Vec3(1, 0, 0), false);
+        wall->GetRaw<Collider>()->shape = "box";
+        wall->GetRaw<Collider>()->team = c.teamA;
+        Ref<Object> body = Ball(s, Vec3(-1, 0, 0), false);
+        body->GetRaw<Collider>()->team = c.teamB;
+        body->Add<RigidBody>().velocity = Vec3(5, 0, 0);
+        for (int i = 0; i < 50; ++i) s.Frame(0.02);
+        EXPECT_EQ(body->transform.Position().x > 2.0f, !c.touch);
+    }
+}
+
 TEST(ColliderFilter, ABodyPassesThroughASolidOnAnIgnoredLayer) {
     for (bool ignored : {false, true}) {
         Engine e;
@@ -131,18 +167,20 @@ TEST(ColliderFilter, ABodyPassesThroughASolidOnAnIgnoredLayer) {
     }
 }
 
-TEST(ColliderFilter, ACloneKeepsItsCollidersSwitchAndLayers) {
+TEST(ColliderFilter, ACloneKeepsItsCollidersSwitchLayersAndTeam) {
     Engine e;
     Ref<Object> t = e.scene().CreateTemplate("t");
     Collider& c = t->Add<Collider>();
     c.enabled = false;
     c.layer = 4;
     c.ignoreLayers = 6;
+    c.team = 9;
     Ref<Object> o = e.scene().Clone(t, Vec3(0), Identity());
     const Collider& copy = *o->GetRaw<Collider>();
     EXPECT_FALSE(copy.enabled);
     EXPECT_EQ(copy.layer, 4);
     EXPECT_EQ(copy.ignoreLayers, 6);
+    EXPECT_EQ(copy.team, 9);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ TEST(HostileShapes, ShapesBeyondTheWorldTakePartInNothing) {
         Vec3 position;
         Vec3 scale;
         float radius;
+        const char* shape = "sphere";
+        float height = 2;  // capsule
+        Vec3 size{1};      // box
+        bool trigger = true;
     } cases[] = {
         {"finite but its box overflows", Vec3(3e38f, 0, 0), Vec3(3e38f, 1, 1), 1},
         {"at infinity", Vec3(inf, 0, 0), Vec3(1), 1},
@@ -36,6 +40,11 @@ TEST(HostileShapes, ShapesBeyondTheWorldTakePartInNothing) {
         {"NaN radius", Vec3(0), Vec3(1), nan},
         {"infinite scale", Vec3(0), Vec3(inf, 1, 1), 1},
         {"beyond any world", Vec3(1e20f, 0, 0), Vec3(1), 1},
+        {"a capsule of infinite height", Vec3(0), Vec3(1), 0.5f, "capsule", inf},
+        {"a box of infinite depth", Vec3(0), Vec3(1), 0.5f, "box", 2, Vec3(1, 1, inf)},
+        {"a box of NaN width", Vec3(0), Vec3(1), 0.5f, "box", 2, Vec3(nan, 1, 1)},
+        {"a solid box infinitely high", Vec3(0), Vec3(1), 0.5f, "box", 2, Vec3(1, inf, 1), false},
+        {"a solid capsule at NaN", Vec3(nan), Vec3(1), 0.5f, "capsule", 2, Vec3(1), false},
     };
     for (const Case& c : cases) {
         Engine e;
@@ -48,8 +57,11 @@ TEST(HostileShapes, ShapesBeyondTheWorldTakePartInNothing) {
         b->transform.SetPosition(Vec3(0.5f, 0, 0));
         Ref<Object> bad = e.scene().Create("bad");
         Collider& collider = bad->Add<Collider>();
-        collider.isTrigger = true;
+        collider.isTrigger = c.trigger;
         collider.radius = c.radius;
+        collider.shape = c.shape;
+        collider.height = c.height;
+        collider.size = c.size;
         bad->transform.SetPosition(c.position);
         bad->transform.SetLocalScale(c.scale);
         bad->Add<Counter>();

@@ -447,7 +447,7 @@ PairSet Sorted(PairSet s) {
 PairSet BruteForce(Scene& scene) {
     std::vector<Collider*> all;
     scene.ForEach<Collider>([&](Collider& c) {
-        if (c.GetObject().Active()) all.push_back(&c);
+        if (c.GetObject().Active() && c.enabled) all.push_back(&c);
     });
     PairSet out;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -496,12 +496,29 @@ TEST_P(RandomScenes, TouchingPairsEqualBruteForce) {
     Ref<Object> wall = e.scene().Create("wall");
     AddShape(wall, "box", false, 0, Vec3(12, 2, 0.3f));
     wall->transform.SetPosition(Vec3(6, 0, 6));
+    // Between steps objects move, hide and show (themselves or their parents), switch a
+    // collider off and on, are destroyed in the middle of their contacts and cloned into
+    // them: the world's list of what is live must follow every change.
     for (int frame = 0; frame < 12; ++frame) {
-        for (Ref<Object> o : objects) {
+        const size_t existing = objects.size();
+        for (size_t i = 0; i < existing; ++i) {
+            Ref<Object> o = objects[i];
+            if (!o || o->IsDestroyScheduled()) continue;
+            if (r.Range(0, 40) == 0) {
+                e.scene().Destroy(o);
+                continue;
+            }
+            if (r.Range(0, 40) == 0)
+                objects.push_back(e.scene().Clone(o, o->transform.Position() + Vec3(0.2f, 0, 0),
+                                                  o->transform.Rotation()));
             if (o->Get<RigidBody>() || r.Range(0, 3) != 0) continue;
             o->transform.SetPosition(o->transform.Position() +
                                      Vec3(r.Range(-0.3f, 0.3f), 0, r.Range(-0.3f, 0.3f)));
             if (r.Range(0, 10) == 0) o->SetActive(!o->ActiveSelf());
+            if (r.Range(0, 20) == 0) {
+                Collider* c = o->GetRaw<Collider>();
+                c->enabled = !c->enabled;
+            }
         }
         Frames(e, 1);
         PairSet ours;

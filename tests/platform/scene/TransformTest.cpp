@@ -286,18 +286,17 @@ TEST(Transform, MovingAnAncestorMovesTheWholeSubtree) {
     }
 }
 
-// Poses set four at a time are those set one by one, turn then place: quaternions of any
-// length (none, NaN and signed zeros among them) under no parent, under an identity parent
-// and under a turned one, one to four at a time.
-TEST(Transform, SetPosesIsSetRotationThenSetPositionBitForBit) {
+// Rotations set four at a time are those set one by one: quaternions of any length (none,
+// NaN and signed zeros among them) under no parent, under an identity parent and under a
+// turned one, one to four at a time.
+TEST(Transform, SetRotationsIsSetRotationBitForBit) {
     Engine e;
     Scene& scene = e.scene();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Quat quats[] = {Quat(2, 0, -0.0f, 0),         Quat(0, 0, 0, 0),
-                          Quat(-0.0f, -0.0f, 0, 0),     Quat(nan, 0, 1, 0),
-                          Quat(0.3f, -1, 0.2f, 7),      FromEuler(Vec3(12, -140, 7)),
+    const Quat quats[] = {Quat(2, 0, -0.0f, 0),     Quat(0, 0, 0, 0),
+                          Quat(-0.0f, -0.0f, 0, 0), Quat(nan, 0, 1, 0),
+                          Quat(0.3f, -1, 0.2f, 7),  FromEuler(Vec3(12, -140, 7)),
                           Quat(1e-30f, 0, 0, 0)};
-    const Vec3 positions[] = {Vec3(-0.0f, 0, 1.5f), Vec3(3, -0.0f, -2.25f), Vec3(1e-3f, 7, 0)};
     Ref<Object> turned = scene.Create("turned");
     turned->transform.SetLocalRotation(FromEuler(Vec3(0, 33, 0)));
     turned->transform.SetLocalPosition(Vec3(1, 2, 3));
@@ -307,22 +306,18 @@ TEST(Transform, SetPosesIsSetRotationThenSetPositionBitForBit) {
         Transform* batch[4];
         Transform* single[4];
         Quat q[4];
-        Vec3 p[4];
         for (int i = 0; i < n; ++i) {
             const int k = c * 4 + i;
             const Ref<Object> parent = parents[(k / 3 + c) % 3];
             single[i] = &scene.Create("single", parent)->transform;
             batch[i] = &scene.Create("batched", parent)->transform;
             q[i] = quats[k % std::size(quats)];
-            p[i] = positions[k % std::size(positions)];
             single[i]->SetRotation(q[i]);
-            single[i]->SetPosition(p[i]);
         }
-        Transform::SetPoses(batch, q, p, n);
+        Transform::SetRotations(batch, q, n);
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(testing::Message() << "case " << c << " lane " << i);
             EXPECT_TRUE(SameBits(batch[i]->LocalRotation(), single[i]->LocalRotation()));
-            EXPECT_TRUE(SameBits(batch[i]->LocalPosition(), single[i]->LocalPosition()));
             EXPECT_TRUE(SameBits(batch[i]->Rotation(), single[i]->Rotation()));
         }
     }

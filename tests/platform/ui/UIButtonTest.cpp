@@ -43,17 +43,17 @@ TEST_F(UIButtonFixture, ATapInsidePressesOutsideDoesNot) {
     };
     for (Case c : {Case{{640, 100}, true}, Case{{741, 100}, false}, Case{{545, 65}, true},
                    Case{{640, 141}, false}, Case{{10, 10}, false}})
-        EXPECT_EQ(UIButton::TapAt(c.at), c.taken) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(UIButton::TapAt(e.scene(), c.at), c.taken) << c.at.x << "," << c.at.y;
     EXPECT_EQ(counter->retries, 2);
 }
 
 TEST_F(UIButtonFixture, TheTopmostButtonTakesTheTap) {
     Button(Vec2(640, 360), Vec2(400, 400), "Other");
     Button(Vec2(640, 360), Vec2(100, 100), "RetryLevel");  // created later: drawn on top
-    EXPECT_TRUE(UIButton::TapAt(Vec2(640, 360)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(640, 360)));
     EXPECT_EQ(counter->retries, 1);
     EXPECT_EQ(counter->others, 0);
-    EXPECT_TRUE(UIButton::TapAt(Vec2(800, 360)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(800, 360)));
     EXPECT_EQ(counter->others, 1);
 }
 
@@ -61,9 +61,9 @@ TEST_F(UIButtonFixture, HiddenPanelsTakeNoTaps) {
     Ref<Object> panel = e.scene().Create("panel");
     Button(Vec2(640, 360), Vec2(200, 80), "RetryLevel", panel);
     panel->SetActive(false);
-    EXPECT_FALSE(UIButton::TapAt(Vec2(640, 360)));
+    EXPECT_FALSE(UIButton::TapAt(e.scene(), Vec2(640, 360)));
     panel->SetActive(true);
-    EXPECT_TRUE(UIButton::TapAt(Vec2(640, 360)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(640, 360)));
     EXPECT_EQ(counter->retries, 1);
 }
 
@@ -72,7 +72,8 @@ TEST_F(UIButtonFixture, AButtonWithAGoneTargetStillTakesTheTap) {
     e.scene().Destroy(counter->ObjectRef());
     e.Frame(1.0 / 60);
     EXPECT_FALSE(b.Press());
-    EXPECT_TRUE(UIButton::TapAt(Vec2(640, 360))) << "so the joystick does not start under it";
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(640, 360)))
+        << "so the joystick does not start under it";
 }
 
 TEST_F(UIButtonFixture, ScreenButtonsAreAboveWorldOnes) {
@@ -83,9 +84,9 @@ TEST_F(UIButtonFixture, ScreenButtonsAreAboveWorldOnes) {
     world.GetObject().GetRaw<UIElement>()->worldSpace = true;
     world.GetTransform().SetPosition(Vec3(0, 0, 10));  // projects to the screen's centre
     Button(Vec2(640, 360), Vec2(50, 50), "RetryLevel");
-    EXPECT_TRUE(UIButton::TapAt(Vec2(640, 360)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(640, 360)));
     EXPECT_EQ(counter->retries, 1);
-    EXPECT_TRUE(UIButton::TapAt(Vec2(700, 400)));
+    EXPECT_TRUE(UIButton::TapAt(e.scene(), Vec2(700, 400)));
     EXPECT_EQ(counter->others, 1);
 }
 

@@ -29,7 +29,7 @@ TEST(UIElement, ScaleFollowsTheShortSide) {
     for (Case c : {Case{1280, 720, 1.0f}, Case{360, 640, 0.5f}, Case{640, 360, 0.5f},
                    Case{1080, 1920, 1.5f}}) {
         e.screenWidth = c.w, e.screenHeight = c.h;
-        EXPECT_FLOAT_EQ(UIElement::Scale(), c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(UIElement::Scale(e), c.scale) << c.w << "x" << c.h;
     }
 }
 

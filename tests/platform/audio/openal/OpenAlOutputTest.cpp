@@ -36,7 +36,7 @@ TEST(OpenAlOutput, StreamsTheMixerToTheDeviceAtItsPace) {
     const auto start = std::chrono::steady_clock::now();
     double seconds = 0;
     while (seconds < 1.5) {
-        e.audio.Update(0.01, 1);
+        e.audio.Update(e.scene(), 0.01, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
