@@ -1,8 +1,9 @@
 #pragma once
 // The behaviour of every stickman. A free stickman stands where it was put until a leader
-// or a crowd member touches it; a member follows the entry in front of it in its column,
-// passes its contacts with free stickmen to its leader, takes hits from other teams'
-// bullets, and, while it is one of its crowd's two searchers, switches the crowd's fire.
+// or a crowd member touches it; a member follows the entry in front of it in its column
+// (its leader makes the moves of the whole crowd), passes its contacts with free stickmen
+// to its leader, takes hits from other teams' bullets, and, while it is one of its crowd's
+// two searchers, switches the crowd's fire.
 #include <string>
 
 #include "crowd/CrowdLeader.h"
