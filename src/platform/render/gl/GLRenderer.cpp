@@ -51,11 +51,19 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         {&stickmanLowProgram_, gl::kStickmanVertex, gl::kLitFragment, "low stickman", kVertexLit},
         {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
         {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
-        {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
     };
     for (const Source& s : programs) {
         *s.program = gl::BuildProgram(s.vs, s.fs, error, s.defines);
         if (!*s.program) return std::string(s.name) + " program: " + error;
+    }
+    for (int shape = 0; shape < kUIShapes; ++shape) {
+        const std::string define = "#define SHAPE " + std::to_string(shape) + "\n";
+        uiPrograms_[shape] = gl::BuildProgram(gl::kUIVertex, gl::kUIFragment, error, define);
+        if (!uiPrograms_[shape]) return "ui program: " + error;
+        glUseProgram(uiPrograms_[shape]);
+        glUniform1i(glGetUniformLocation(uiPrograms_[shape], "uAtlas"), 0);
+        glUniform1f(glGetUniformLocation(uiPrograms_[shape], "uDistanceScale"),
+                    Font::kDistanceScale);
     }
 
     for (int k = 0; k < kSlots; ++k) {
@@ -410,15 +418,28 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiProgram_);
-        glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), float(width), float(height));
-        glUniform1f(glGetUniformLocation(uiProgram_, "uDistanceScale"), Font::kDistanceScale);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas_);
-        glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
         glBindVertexArray(uiVao_);
-        glDrawElements(GL_TRIANGLES, GLsizei(ui_.indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
+        // Runs of quads of one shape, in the list's order (each quad is four vertices and
+        // six indices), each with its shape's program.
+        auto shapeOf = [&](int quad) {
+            const int shape = int(ui_.vertices[size_t(quad) * 4].params.x + 0.5f);
+            return std::clamp(shape, 0, kUIShapes - 1);
+        };
+        const int quads = ui_.QuadCount();
+        for (int first = 0; first < quads;) {
+            const int shape = shapeOf(first);
+            int end = first + 1;
+            while (end < quads && shapeOf(end) == shape) ++end;
+            const GLuint program = uiPrograms_[shape];
+            glUseProgram(program);
+            glUniform2f(glGetUniformLocation(program, "uScreen"), float(width), float(height));
+            glDrawElements(GL_TRIANGLES, GLsizei(end - first) * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(first) * 6 * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            first = end;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -430,10 +451,12 @@ void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
     for (GLuint p :
          {meshProgram_, meshLowProgram_, flatProgram_, flatGridProgram_, gridProgram_, discProgram_,
-          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
+          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
+    for (GLuint& p : uiPrograms_)
+        if (p) glDeleteProgram(p), p = 0;
     meshProgram_ = meshLowProgram_ = flatProgram_ = flatGridProgram_ = gridProgram_ = discProgram_ =
-        stickmanProgram_ = stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
+        stickmanProgram_ = stickmanLowProgram_ = shadowProgram_ = particleProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};

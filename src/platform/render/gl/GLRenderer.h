@@ -118,9 +118,11 @@ private:
     // ones with a grid, and the discs; stickmen two, by detail.
     GLuint meshProgram_ = 0, meshLowProgram_ = 0, flatProgram_ = 0, flatGridProgram_ = 0,
            gridProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0, stickmanLowProgram_ = 0,
-           shadowProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
-    GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
-    std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
+           shadowProgram_ = 0, particleProgram_ = 0;
+    static constexpr int kUIShapes = int(UIShape::kSkull) + 1;
+    std::array<GLuint, kUIShapes> uiPrograms_{};  // the HUD's, one per shape
+    GLuint currentProgram_ = 0;                   // the one DrawMeshes last bound
+    std::array<Mesh, kSlots> meshes_{};           // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
     std::array<InstanceTexture, kMeshDetails> stickmen_{};

@@ -307,54 +307,54 @@ float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
     return -sqrt(d.x) * sign(d.y);
 }
 
+// Built once per shape (SHAPE, the UIShape's number; 6 and over: the skull), and each run
+// of quads of one shape drawn with its own: a software GPU would run every shape's code for
+// every pixel of one program that branches on the shape.
 void main() {
-    int shape = int(vParams.x + 0.5);
-    if (shape == 0) {
-        float dist = (texture(uAtlas, vUV).r * 255.0 - 128.0) / uDistanceScale * vParams.y;
-        float fill = clamp(dist + 0.5, 0.0, 1.0);
-        float outer = vParams.z > 0.0 ? clamp(dist + vParams.z + 0.5, 0.0, 1.0) : fill;
-        float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-        vec3 rim = lum > 0.35 ? vec3(0.07, 0.08, 0.14) : vec3(1.0);
-        vec3 rgb = mix(rim, vColor.rgb, outer > 0.0 ? fill / outer : 1.0);
-        fragColor = vec4(rgb, outer * vColor.a);
-        return;
-    }
+#if SHAPE == 0
+    float dist = (texture(uAtlas, vUV).r * 255.0 - 128.0) / uDistanceScale * vParams.y;
+    float fill = clamp(dist + 0.5, 0.0, 1.0);
+    float outer = vParams.z > 0.0 ? clamp(dist + vParams.z + 0.5, 0.0, 1.0) : fill;
+    float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 rim = lum > 0.35 ? vec3(0.07, 0.08, 0.14) : vec3(1.0);
+    vec3 rgb = mix(rim, vColor.rgb, outer > 0.0 ? fill / outer : 1.0);
+    fragColor = vec4(rgb, outer * vColor.a);
+#elif SHAPE == 2
+    fragColor = vColor;
+#else
     vec2 size = vParams.yz;
     vec2 p = (vUV - 0.5) * size;
     float unit = min(size.x, size.y) * 0.5;
     vec3 color = vColor.rgb;
     float d;         // signed distance to the shape's edge in pixels
     float rimWidth;  // a darker band inside the edge (negative: a dark outline outside)
-    if (shape == 1) {
-        d = Box(p, size * 0.5, vParams.w);
-        rimWidth = clamp(unit * 0.08, 1.5, 4.0);
-        color *= 1.0 + 0.10 * (vUV.y - 0.5);
-    } else if (shape == 2) {
-        fragColor = vColor;
-        return;
-    } else if (shape == 3) {
-        d = length(p) - unit;
-        rimWidth = clamp(unit * 0.1, 1.5, 4.0);
-    } else if (shape == 4) {
-        d = abs(length(p) - unit * 0.9) - unit * 0.08;
-        rimWidth = 0.0;
-    } else if (shape == 5) {
-        vec2 q = p / unit;
-        d = Triangle(q, vec2(0.0, 0.9), vec2(0.75, -0.55), vec2(-0.75, -0.55));
-        d = max(d, -Triangle(q, vec2(0.0, -0.15), vec2(0.45, -0.75), vec2(-0.45, -0.75)));
-        d *= unit;
-        rimWidth = -clamp(unit * 0.12, 1.5, 4.0);
-    } else {
-        vec2 q = p / unit;
-        float head = length(q - vec2(0.0, 0.15)) - 0.72;
-        float jaw = Box(q - vec2(0.0, -0.55), vec2(0.38, 0.3), 0.12);
-        d = min(head, jaw);
-        float eyes = min(length(q - vec2(-0.3, 0.12)) - 0.2, length(q - vec2(0.3, 0.12)) - 0.2);
-        float nose = Triangle(q, vec2(0.0, -0.12), vec2(0.1, -0.3), vec2(-0.1, -0.3));
-        d = max(d, -min(eyes, nose));
-        d *= unit;
-        rimWidth = -clamp(unit * 0.1, 1.5, 4.0);
-    }
+#if SHAPE == 1
+    d = Box(p, size * 0.5, vParams.w);
+    rimWidth = clamp(unit * 0.08, 1.5, 4.0);
+    color *= 1.0 + 0.10 * (vUV.y - 0.5);
+#elif SHAPE == 3
+    d = length(p) - unit;
+    rimWidth = clamp(unit * 0.1, 1.5, 4.0);
+#elif SHAPE == 4
+    d = abs(length(p) - unit * 0.9) - unit * 0.08;
+    rimWidth = 0.0;
+#elif SHAPE == 5
+    vec2 q = p / unit;
+    d = Triangle(q, vec2(0.0, 0.9), vec2(0.75, -0.55), vec2(-0.75, -0.55));
+    d = max(d, -Triangle(q, vec2(0.0, -0.15), vec2(0.45, -0.75), vec2(-0.45, -0.75)));
+    d *= unit;
+    rimWidth = -clamp(unit * 0.12, 1.5, 4.0);
+#else
+    vec2 q = p / unit;
+    float head = length(q - vec2(0.0, 0.15)) - 0.72;
+    float jaw = Box(q - vec2(0.0, -0.55), vec2(0.38, 0.3), 0.12);
+    d = min(head, jaw);
+    float eyes = min(length(q - vec2(-0.3, 0.12)) - 0.2, length(q - vec2(0.3, 0.12)) - 0.2);
+    float nose = Triangle(q, vec2(0.0, -0.12), vec2(0.1, -0.3), vec2(-0.1, -0.3));
+    d = max(d, -min(eyes, nose));
+    d *= unit;
+    rimWidth = -clamp(unit * 0.1, 1.5, 4.0);
+#endif
     float alpha;
     if (rimWidth >= 0.0) {
         alpha = Coverage(d);
@@ -364,6 +364,7 @@ void main() {
         color = mix(vec3(0.07, 0.08, 0.14), color, Coverage(d));
     }
     fragColor = vec4(color, alpha * vColor.a);
+#endif
 }
 )";
 
