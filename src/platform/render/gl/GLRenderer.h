@@ -1,8 +1,12 @@
 #pragma once
-// Draws the running scene with OpenGL ES 3.0 (WebGL2 in the browser): every mesh kind,
-// the stickmen, blob shadows and particles as one instanced call each, then the whole HUD
-// as one call. Needs a current GLES 3 context on the calling thread; a front end owns the
-// context and calls Render once per frame from the engine's render phase.
+// Draws the running scene with OpenGL ES 3.0 (WebGL2 in the browser): each list of the
+// frame's RenderList (every mesh kind, the stickmen, blob shadows, particles) uploaded to a
+// float texture and drawn in batches of kInstancesPerDraw, then the HUD in runs of one shape.
+// Each kind of thing has a shader variant of its own (see GLShaders.h): the browser on a
+// phone without a usable GPU draws with SwiftShader on the CPU, which pays for every branch,
+// every pixel's lighting and every triangle. Needs a current GLES 3 context on the calling
+// thread; a front end owns the context and calls Render once per frame from the engine's
+// render phase.
 //
 // Typical use:
 //   GLRenderer r;
@@ -89,13 +93,20 @@ private:
     };
     static void MakeBatchMesh(Mesh& m, const MeshData& data);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
-    GLuint MeshProgramFor(int slot) const;
+    // The program for a list of unit shapes (RenderList::Slot), and whether any of them
+    // shows a grid.
+    GLuint MeshProgramFor(int slot, bool grid) const;
+    // Fills a list's instance texture: `count` instances of `vec4s` vec4s each.
+    void Upload(InstanceTexture& t, const void* data, size_t count, int vec4s);
+    void UploadMeshes(const RenderList::MeshLists& lists,
+                      std::array<InstanceTexture, kSlots>& textures);
+    // Every list's instances and the HUD's vertices, ahead of the frame's first draw.
+    void UploadAll();
     void DrawMeshes(const RenderList::MeshLists& lists,
-                    std::array<InstanceTexture, kSlots>& textures);
-    // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
-    void DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
-                     size_t count, int vec4s);
-    void DrawParticles(const std::vector<ParticleInstance>& list, InstanceTexture& t,
+                    const std::array<InstanceTexture, kSlots>& textures);
+    // Draws `count` instances from an uploaded texture with the bound program, in batches.
+    void DrawBatched(GLuint program, const Mesh& m, const InstanceTexture& t, size_t count);
+    void DrawParticles(const std::vector<ParticleInstance>& list, const InstanceTexture& t,
                        bool additive);
     // A stickman as the shader reads it: its colour, then for each part the top three rows of
     // the part's matrix to the world.
@@ -106,13 +117,16 @@ private:
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    // Unit shapes have four programs: lit per pixel, lit at the vertices (small on the
-    // screen), the floor's (with its grid) and the discs'; stickmen two, by detail.
-    GLuint meshProgram_ = 0, meshLowProgram_ = 0, floorProgram_ = 0, discProgram_ = 0,
-           stickmanProgram_ = 0, stickmanLowProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
-           uiProgram_ = 0;
-    GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
-    std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
+    // Unit shapes have programs by what they are (MeshProgramFor): lit per pixel, lit at the
+    // vertices (small on the screen), flat faces, flat faces with a grid (floors), curved
+    // ones with a grid, and the discs; stickmen two, by detail.
+    GLuint meshProgram_ = 0, meshLowProgram_ = 0, flatProgram_ = 0, flatGridProgram_ = 0,
+           gridProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0, stickmanLowProgram_ = 0,
+           shadowProgram_ = 0, particleProgram_ = 0;
+    static constexpr int kUIShapes = int(UIShape::kSkull) + 1;
+    std::array<GLuint, kUIShapes> uiPrograms_{};  // the HUD's, one per shape
+    GLuint currentProgram_ = 0;                   // the one DrawMeshes last bound
+    std::array<Mesh, kSlots> meshes_{};           // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
     std::array<InstanceTexture, kMeshDetails> stickmen_{};
