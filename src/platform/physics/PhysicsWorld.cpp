@@ -185,20 +185,8 @@ void PhysicsWorld::Release(int index) {
     freeBodies_.push_back(index);
 }
 
-void PhysicsWorld::MakeProxyRoom() {
-    if (proxies_.size() < proxies_.capacity()) return;
-    MakeRoom(proxies_, proxies_.size() + 1);
-    const size_t room = proxies_.capacity();
-    for (auto* v : {&live_, &liveSolids_}) MakeRoom(*v, room);
-    MakeRoom(liveNear_, room);
-    MakeRoom(boxes_, room);
-    MakeRoom(solidBoxes_, room);
-    MakeRoom(groupOf_, room);
-}
-
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;
-    if (freeProxies_.empty()) MakeProxyRoom();
     int body = AddBody(c.GetObject());
     int index;
     if (!freeProxies_.empty()) {
@@ -321,30 +309,42 @@ void PhysicsWorld::Refresh() {
         b.epoch = epoch;
         if (active && b.rigid) movers_.push_back(i);
     }
-    // Room for every proxy, so that the lists fill with plain stores; the vectors are read
-    // through locals, which the stores into proxies cannot be taken to change. Only the
-    // list of live proxies is cut to length: the others keep what they grew to, so that
-    // their elements are not made again in every step. They have room already, made as the
-    // registry grew (MakeProxyRoom); the grid, when it must grow, takes as much.
+    // Room for as many live colliders as any step before had, so that the lists fill with
+    // plain stores; the vectors are read through locals, which the stores into proxies
+    // cannot be taken to change. A step with more grows them on the way, to room for every
+    // collider the registry has room for, and the grid takes as much when it must grow:
+    // a step that meets more live colliders than any before then grows nothing, unless
+    // the registry has grown since. Only the list of live proxies is cut to length: the
+    // others keep what they grew to, so that their elements are not made again every step.
     const int count = static_cast<int>(proxies_.size());
-    const size_t room = proxies_.size();
-    MakeRoom(live_, room);
+    const size_t registry = proxies_.capacity();
+    size_t room = std::min({liveNear_.size(), boxes_.size(), groupOf_.size()});
     live_.resize(room);
-    auto atLeast = [room](auto& v) {
-        if (v.size() >= room) return;
-        MakeRoom(v, room);
-        v.resize(room);
-    };
-    atLeast(liveNear_);
-    atLeast(boxes_);
-    atLeast(groupOf_);
     solidBoxes_.clear();
     liveSolids_.clear();
-    grid_.ExpectBoxes(proxies_.capacity());
+    grid_.ExpectBoxes(registry);
     int* live = live_.data();
     Near* nears = liveNear_.data();
     Aabb* boxes = boxes_.data();
     uint8_t* groupOf = groupOf_.data();
+    auto grow = [&] {
+        room = proxies_.size();  // a step has no more live colliders than that
+        auto atLeast = [&](auto& v) {
+            if (v.size() >= room) return;
+            MakeRoom(v, room, registry);
+            v.resize(room);
+        };
+        atLeast(live_);
+        atLeast(liveNear_);
+        atLeast(boxes_);
+        atLeast(groupOf_);
+        if (solidBoxes_.capacity() < room) solidBoxes_.reserve(registry);
+        if (liveSolids_.capacity() < room) liveSolids_.reserve(registry);
+        live = live_.data();
+        nears = liveNear_.data();
+        boxes = boxes_.data();
+        groupOf = groupOf_.data();
+    };
     int n = 0;
     Proxy* proxies = proxies_.data();
     const Body* bodies = bodies_.data();
@@ -374,6 +374,7 @@ void PhysicsWorld::Refresh() {
             p.live = p.known = p.moving = false;
             continue;
         }
+        if (static_cast<size_t>(n) == room) grow();
         const bool trigger = c->isTrigger;
         // What the exact tests need goes straight to its place in the step's lists, with
         // the box the broad phase sorts. Solids are grown by the contact skin so that the
