@@ -10,7 +10,6 @@
 //   6. sound: the mixer renders what its output takes; then render (a front end's
 //      callback; none headless);
 //   7. end of frame: destroys that are due, then a scene load if one was asked for.
-#include <cassert>
 #include <functional>
 #include <memory>
 #include <optional>
