@@ -28,7 +28,6 @@
 #include "AllocationCounter.h"
 #include "FullArena.h"
 #include "app/Autopilot.h"
-#include "platform/data/StateDump.h"
 
 namespace {
 
@@ -110,7 +109,6 @@ struct Figures {
     double densest = 0;       // a crowd's most members in one square metre, the mean over crowds
     int densestAny = 0;       // the most members of a crowd in one square metre anywhere
     size_t objects = 0;       // in the scene at the end
-    std::string stateHash;    // of the last arena's state at the end, when asked for
     bool overflowed = false;  // the scene refused clones past its most objects: not the scene
 
     double BulletsPerStickman() const {
@@ -190,11 +188,6 @@ Figures Measure(FullArena& a, int frames) {
 // The same figures over a short window on each of `arenas` fresh arenas: crowds that
 // trade members hit by hit drift apart, and within seconds one dies, so a window starts
 // when the warm-up ends, with every crowd at full strength and firing.
-// With --hashes, each size also prints the state hash of its last arena at the end of its
-// window: a change meant to leave play alone (a faster query, a smaller store) must leave
-// these as they were. The dump itself raises the peak memory printed last.
-bool g_hashes = false;
-
 Figures MeasureFresh(int quads, int arenas, int frames) {
     // First one arena of the size that is not measured: the process's memory pools (blocks
     // for objects, routine frames) fill as a game process's do in its first match of that
@@ -220,7 +213,6 @@ Figures MeasureFresh(int quads, int arenas, int frames) {
         sum.crowdsAlive = k == 0 ? f.crowdsAlive : std::min(sum.crowdsAlive, f.crowdsAlive);
         sum.densest += f.densest / arenas;
         sum.densestAny = std::max(sum.densestAny, f.densestAny);
-        if (g_hashes && k == arenas - 1) sum.stateHash = ca::StateHash(ca::DumpState(a.e));
     }
     sum.stickmen /= size_t(arenas);
     sum.bullets /= arenas;
@@ -277,20 +269,19 @@ double PeakRssMb() {
 int main(int argc, char** argv) {
     // --full-arena-only skips the Google Benchmark runs and the 40 matches: the full
     // arena's figures alone, for measuring a change to them.
-    // --hashes adds each size's state hash. --seeds N adds the scene figures of the 400 and
-    // 1,600 arenas of seeds 1 to N, to show how far one seed's arena stands from the others.
+    // --seeds N adds the scene figures of the 400 and 1,600 arenas of seeds 1 to N, to show
+    // how far one seed's arena stands from the others. (bench/arena_state prints the arenas'
+    // state hashes.)
     bool fullArenaOnly = false;
     int seeds = 0;
     for (int i = 1; i < argc;) {
         const bool only = std::strcmp(argv[i], "--full-arena-only") == 0;
-        const bool hashes = std::strcmp(argv[i], "--hashes") == 0;
         const bool seedsGiven = std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc;
-        if (!only && !hashes && !seedsGiven) {
+        if (!only && !seedsGiven) {
             ++i;
             continue;
         }
         fullArenaOnly = fullArenaOnly || only;
-        g_hashes = g_hashes || hashes;
         const int taken = seedsGiven ? 2 : 1;
         if (seedsGiven) seeds = std::max(0, std::atoi(argv[i + 1]));
         std::copy(argv + i + taken, argv + argc, argv + i);
@@ -332,13 +323,12 @@ int main(int argc, char** argv) {
             "full_arena_%zu_stickmen: step_us %.1f, frame_us %.1f, alloc_per_frame %.2f, "
             "bullets_in_flight %d, bullets_per_stickman %.2f, touching_pairs %zu, "
             "step_ns_per_stickman %.1f, warm_up_s %.1f, crowds %d, crowds_alive %d, "
-            "densest_m2 %.1f, densest_m2_max %d, objects %zu%s, like_for_like %s%s%s\n",
+            "densest_m2 %.1f, densest_m2_max %d, objects %zu%s, like_for_like %s\n",
             f->stickmen, f->stepUs, f->frameUs, f->allocs, f->bullets, f->BulletsPerStickman(),
             f->touching, f->StepNsPerStickman(), f->warmUpSeconds, f->crowds, f->crowdsAlive,
             f->densest, f->densestAny, f->objects,
             f->overflowed ? " (the scene overflowed: clones past its limit came out bare)" : "",
-            LikeForLike(f400, *f) ? "yes" : "no", f->stateHash.empty() ? "" : ", state_hash ",
-            f->stateHash.c_str());
+            LikeForLike(f400, *f) ? "yes" : "no");
     const double growth =
         std::max(f1600.StepNsPerStickman(), f10000.StepNsPerStickman()) / f400.StepNsPerStickman();
     const double allocs = std::max({f400.allocs, f1600.allocs, f10000.allocs});

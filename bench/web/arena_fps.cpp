@@ -128,7 +128,7 @@ int main() {
     ca::Engine& e = run->arena->e;
     e.screenWidth = run->width;
     e.screenHeight = run->height;
-    if (std::string error = run->renderer.Init(""); !error.empty()) {
+    if (std::string error = run->renderer.Init(CA_FONT_FILE); !error.empty()) {
         ca_publish_failure(error.c_str());
         return 1;
     }

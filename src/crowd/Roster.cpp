@@ -24,11 +24,13 @@ void Roster::ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best,
         }
     };
     if (botLeaders_.size() < bots_.size()) botLeaders_.resize(bots_.size());
+    // Resolved once: comparing the handles would resolve both at every bot. Two live
+    // handles to objects are equal exactly when they name the same object.
+    const Object* skipped = except.Get();
     for (size_t i = 0; i < bots_.size(); ++i) {
         const Ref<Object>& bot = bots_[i];
-        if (except && bot == except) continue;
         const Object* o = bot.Get();
-        if (!o) continue;
+        if (!o || o == skipped) continue;
         // A live object behind the same handle is the same object, with the same leader.
         BotLeader& known = botLeaders_[i];
         if (!known.bot.SameAs(bot)) known = {bot, o->Get<CrowdLeader>()};

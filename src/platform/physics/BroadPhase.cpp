@@ -19,9 +19,12 @@ constexpr float kCellOverMeanWidth = 1.5f;
 constexpr uint64_t kMaxFusedBuckets = uint64_t{1} << 16;
 
 // Whether a grid of `cells` cells is hashed for `boxes` boxes rather than dense: dense when
-// the cells are not many more than the boxes could fill.
+// the cells are not many more than the boxes could fill. Up to 16 cells a box (a large
+// arena's crowds or bullets spread over its floor), a dense grid's runs of buckets still
+// cost less to walk and to look up than a hashed grid's cells one by one: at 10,000
+// stickmen the pair walk takes half the instructions it took at 4 cells a box.
 bool Sparse(uint64_t cells, uint64_t boxes) {
-    return cells > 4 * boxes + 1024;
+    return cells > 16 * boxes + 1024;
 }
 
 // At least n elements, those already there kept: a buffer of one element per box, grown

@@ -105,7 +105,7 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
 void RenderList::AddRenderer(const MeshRenderer& r) {
     MeshKind kind = MeshKindOf(r.mesh);
     Bounds box = r.WorldBounds();
-    // The blob shadow is kept even when its caster is just out of view.
+    // The blob shadow is kept when it is in view, even if its caster is just out of it.
     if (r.castShadow && kind != MeshKind::kPlane && kind != MeshKind::kRing) {
         Vec3 c = box.Center(), e = box.Extents();
         float height = box.min.y - groundHeight;
@@ -113,7 +113,10 @@ void RenderList::AddRenderer(const MeshRenderer& r) {
         if (height < 3.0f && box.max.y > groundHeight && std::max(e.x, e.z) < 2.0f) {
             float radius = std::max(e.x, e.z) * (kind == MeshKind::kStickman ? 1.2f : 1.1f);
             float dark = 0.38f * (1 - Smooth(0.0f, 3.0f, std::max(0.0f, height)));
-            shadows.push_back({Vec4(c.x, groundHeight, c.z, radius), Vec4(dark, 0, 0, 0)});
+            const Bounds blob{Vec3(c.x - radius, groundHeight, c.z - radius),
+                              Vec3(c.x + radius, groundHeight, c.z + radius)};
+            if (Camera::TestPlanesAABB(planes_, blob))
+                shadows.push_back({Vec4(c.x, groundHeight, c.z, radius), Vec4(dark, 0, 0, 0)});
         }
     }
     if (!Camera::TestPlanesAABB(planes_, box)) {

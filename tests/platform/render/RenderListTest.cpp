@@ -82,6 +82,7 @@ TEST_F(RenderListFixture, InactiveAndOutOfViewAreLeftOut) {
     Build();
     EXPECT_EQ(list.SolidCount(MeshKind::kSphere), 1u);
     EXPECT_EQ(list.culled, 1);
+    EXPECT_EQ(list.shadows.size(), 1u) << "no blob for the hidden ones nor far out of view";
 }
 
 TEST_F(RenderListFixture, StickmenCarryTheirAnimatorsPose) {

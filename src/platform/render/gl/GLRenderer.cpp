@@ -40,7 +40,10 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     const char* const kVertexLit = "#define VERTEX_LIT 1\n";
     const Source programs[] = {
         {&meshProgram_, gl::kMeshVertex, gl::kLitFragment, "mesh"},
-        {&floorProgram_, gl::kMeshVertex, gl::kLitFragment, "floor", "#define GRID 1\n"},
+        {&flatProgram_, gl::kMeshVertex, gl::kLitFragment, "flat", "#define FLAT 1\n"},
+        {&flatGridProgram_, gl::kMeshVertex, gl::kLitFragment, "floor",
+         "#define FLAT 1\n#define GRID 1\n"},
+        {&gridProgram_, gl::kMeshVertex, gl::kLitFragment, "grid", "#define GRID 1\n"},
         {&meshLowProgram_, gl::kMeshVertex, gl::kLitFragment, "low mesh", kVertexLit},
         {&discProgram_, gl::kMeshVertex, gl::kLitFragment, "disc",
          "#define FACING 1\n#define VERTEX_LIT 1\n"},
@@ -48,11 +51,19 @@ std::string GLRenderer::Init(const std::string& fontPath) {
         {&stickmanLowProgram_, gl::kStickmanVertex, gl::kLitFragment, "low stickman", kVertexLit},
         {&shadowProgram_, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
         {&particleProgram_, gl::kParticleVertex, gl::kParticleFragment, "particle"},
-        {&uiProgram_, gl::kUIVertex, gl::kUIFragment, "ui"},
     };
     for (const Source& s : programs) {
         *s.program = gl::BuildProgram(s.vs, s.fs, error, s.defines);
         if (!*s.program) return std::string(s.name) + " program: " + error;
+    }
+    for (int shape = 0; shape < kUIShapes; ++shape) {
+        const std::string define = "#define SHAPE " + std::to_string(shape) + "\n";
+        uiPrograms_[shape] = gl::BuildProgram(gl::kUIVertex, gl::kUIFragment, error, define);
+        if (!uiPrograms_[shape]) return "ui program: " + error;
+        glUseProgram(uiPrograms_[shape]);
+        glUniform1i(glGetUniformLocation(uiPrograms_[shape], "uAtlas"), 0);
+        glUniform1f(glGetUniformLocation(uiPrograms_[shape], "uDistanceScale"),
+                    Font::kDistanceScale);
     }
 
     for (int k = 0; k < kSlots; ++k) {
@@ -109,8 +120,9 @@ std::string GLRenderer::Init(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Instance data is read from texture unit 1; unit 0 holds the font atlas.
-    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
-                     stickmanLowProgram_, shadowProgram_, particleProgram_}) {
+    for (GLuint p :
+         {meshProgram_, meshLowProgram_, flatProgram_, flatGridProgram_, gridProgram_, discProgram_,
+          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uInstances"), 1);
     }
@@ -198,37 +210,46 @@ void GLRenderer::SetSceneUniforms(GLuint p) {
     glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, fog);
 }
 
-GLuint GLRenderer::MeshProgramFor(int slot) const {
-    // Planes are the floors, the only grid-lined things; small spheres are the discs that
-    // RenderList marks as facing the camera; other shapes small on the screen are lit at
-    // their vertices.
-    if (slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kFull) ||
-        slot == RenderList::Slot(MeshKind::kPlane, MeshDetail::kLow))
-        return floorProgram_;
-    if (slot == RenderList::Slot(MeshKind::kSphere, MeshDetail::kLow)) return discProgram_;
-    return slot % kMeshDetails == int(MeshDetail::kLow) ? meshLowProgram_ : meshProgram_;
+GLuint GLRenderer::MeshProgramFor(int slot, bool grid) const {
+    const auto kind = static_cast<MeshKind>(slot / kMeshDetails);
+    const bool low = slot % kMeshDetails == int(MeshDetail::kLow);
+    const bool flat = kind == MeshKind::kBox || kind == MeshKind::kPlane || kind == MeshKind::kRing;
+    // Small spheres are the discs that RenderList marks as facing the camera (a grid on
+    // one would not show); other shapes small on the screen are lit at their vertices.
+    if (kind == MeshKind::kSphere && low) return discProgram_;
+    if (grid) return flat ? flatGridProgram_ : gridProgram_;
+    if (low) return meshLowProgram_;
+    return flat ? flatProgram_ : meshProgram_;
+}
+
+void GLRenderer::UploadMeshes(const RenderList::MeshLists& lists,
+                              std::array<InstanceTexture, kSlots>& textures) {
+    for (int k = 0; k < kSlots; ++k)
+        if (static_cast<MeshKind>(k / kMeshDetails) != MeshKind::kStickman)
+            Upload(textures[k], lists[k].data(), lists[k].size(), 6);
 }
 
 void GLRenderer::DrawMeshes(const RenderList::MeshLists& lists,
-                            std::array<InstanceTexture, kSlots>& textures) {
+                            const std::array<InstanceTexture, kSlots>& textures) {
     for (int k = 0; k < kSlots; ++k) {
         const auto& l = lists[k];
         if (l.empty() || static_cast<MeshKind>(k / kMeshDetails) == MeshKind::kStickman) continue;
-        const GLuint program = MeshProgramFor(k);
+        const bool grid =
+            std::any_of(l.begin(), l.end(), [](const MeshInstance& m) { return m.params.y > 0; });
+        const GLuint program = MeshProgramFor(k, grid);
         if (program != currentProgram_) {
             glUseProgram(program);
             SetSceneUniforms(program);
             currentProgram_ = program;
         }
-        DrawBatched(program, meshes_[k], textures[k], l.data(), l.size(), 6);
+        DrawBatched(program, meshes_[k], textures[k], l.size());
     }
 }
 
-void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
-                             size_t count, int vec4s) {
+void GLRenderer::Upload(InstanceTexture& t, const void* data, size_t count, int vec4s) {
     if (count == 0) return;
-    const int kPerRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
-    const int rows = int((count + kPerRow - 1) / kPerRow);
+    const int perRow = kInstanceTextureWidth / vec4s;  // as the shaders read it
+    const int rows = int((count + size_t(perRow) - 1) / size_t(perRow));
     glActiveTexture(GL_TEXTURE1);
     if (!t.texture) {
         glGenTextures(1, &t.texture);
@@ -243,16 +264,24 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
         int capacity = std::max(1, t.rows);
         while (capacity < rows) capacity *= 2;
         t.rows = capacity;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, vec4s * kPerRow, capacity, 0, GL_RGBA, GL_FLOAT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, vec4s * perRow, capacity, 0, GL_RGBA, GL_FLOAT,
                      nullptr);
     }
     const auto* floats = static_cast<const float*>(data);
-    const int full = int(count / kPerRow), rest = int(count % kPerRow);
+    const int full = int(count / size_t(perRow)), rest = int(count % size_t(perRow));
     if (full > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, vec4s * kPerRow, full, GL_RGBA, GL_FLOAT, floats);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, vec4s * perRow, full, GL_RGBA, GL_FLOAT, floats);
     if (rest > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, vec4s * rest, 1, GL_RGBA, GL_FLOAT,
-                        floats + size_t(full) * kPerRow * size_t(vec4s) * 4);
+                        floats + size_t(full) * size_t(perRow) * size_t(vec4s) * 4);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderer::DrawBatched(GLuint program, const Mesh& m, const InstanceTexture& t,
+                             size_t count) {
+    if (count == 0) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m.vao);
     const GLint base = glGetUniformLocation(program, "uBase");
@@ -264,7 +293,7 @@ void GLRenderer::DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, 
     }
 }
 
-void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceTexture& t,
+void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, const InstanceTexture& t,
                                bool additive) {
     if (l.empty()) return;
     glUniform1f(glGetUniformLocation(particleProgram_, "uAdditive"), additive ? 1.0f : 0.0f);
@@ -273,7 +302,38 @@ void GLRenderer::DrawParticles(const std::vector<ParticleInstance>& l, InstanceT
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    DrawBatched(particleProgram_, quads_, t, l.data(), l.size(), 3);
+    DrawBatched(particleProgram_, quads_, t, l.size());
+}
+
+void GLRenderer::UploadAll() {
+    // Every upload before the first draw: ANGLE, under WebGL, ends the frame's render pass
+    // to copy a texture and starts another after it; a software GPU pays for each.
+    if (Drawn(kSolidLayer)) UploadMeshes(list_.solid, solid_);
+    if (Drawn(kStickmenLayer))
+        for (int d = 0; d < kMeshDetails; ++d) {
+            PackStickmen(list_.stickmen[d]);
+            Upload(stickmen_[d], stickmanRows_.data(), list_.stickmen[d].size(), kStickmanVec4s);
+        }
+    if (Drawn(kShadowsLayer)) Upload(shadows_, list_.shadows.data(), list_.shadows.size(), 2);
+    if (Drawn(kSeeThroughLayer)) UploadMeshes(list_.seeThrough, seeThrough_);
+    if (Drawn(kParticlesLayer)) {
+        Upload(smoke_, list_.blendedParticles.data(), list_.blendedParticles.size(), 3);
+        Upload(glow_, list_.additiveParticles.data(), list_.additiveParticles.size(), 3);
+    }
+    if (Drawn(kHudLayer) && !ui_.indices.empty()) {
+        glBindVertexArray(uiVao_);
+        size_t vbytes = ui_.vertices.size() * sizeof(UIVertex);
+        size_t ibytes = ui_.indices.size() * sizeof(uint32_t);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+        if (vbytes > uiVertexCapacity_) uiVertexCapacity_ = std::max(vbytes, uiVertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertexCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), ui_.vertices.data());
+        if (ibytes > uiIndexCapacity_) uiIndexCapacity_ = std::max(ibytes, uiIndexCapacity_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndexCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), ui_.indices.data());
+        glBindVertexArray(0);
+    }
 }
 
 void GLRenderer::Render(Engine& engine, int width, int height) {
@@ -289,6 +349,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
     stats_.buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    UploadAll();
     glViewport(0, 0, width, height);
     const Color& bg = list_.background;
     glClearColor(bg.x, bg.y, bg.z, 1);
@@ -316,11 +377,9 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
                     d == int(MeshDetail::kLow) ? stickmanLowProgram_ : stickmanProgram_;
                 glUseProgram(program);
                 SetSceneUniforms(program);
-                PackStickmen(l);
                 const Mesh& m =
                     meshes_[RenderList::Slot(MeshKind::kStickman, static_cast<MeshDetail>(d))];
-                DrawBatched(program, m, stickmen_[d], stickmanRows_.data(), l.size(),
-                            kStickmanVec4s);
+                DrawBatched(program, m, stickmen_[d], l.size());
             }
         }
 
@@ -333,8 +392,7 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
             Mat4 vp = list_.projection * list_.view;
             glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uViewProjection"), 1, GL_FALSE,
                                &vp[0][0]);
-            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.data(),
-                        list_.shadows.size(), 2);
+            DrawBatched(shadowProgram_, quads_, shadows_, list_.shadows.size());
         }
 
         glEnable(GL_CULL_FACE);
@@ -360,25 +418,28 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(uiProgram_);
-        glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), float(width), float(height));
-        glUniform1f(glGetUniformLocation(uiProgram_, "uDistanceScale"), Font::kDistanceScale);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas_);
-        glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
         glBindVertexArray(uiVao_);
-        size_t vbytes = ui_.vertices.size() * sizeof(UIVertex);
-        size_t ibytes = ui_.indices.size() * sizeof(uint32_t);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-        if (vbytes > uiVertexCapacity_) uiVertexCapacity_ = std::max(vbytes, uiVertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertexCapacity_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), ui_.vertices.data());
-        if (ibytes > uiIndexCapacity_) uiIndexCapacity_ = std::max(ibytes, uiIndexCapacity_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndexCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), ui_.indices.data());
-        glDrawElements(GL_TRIANGLES, GLsizei(ui_.indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
+        // Runs of quads of one shape, in the list's order (each quad is four vertices and
+        // six indices), each with its shape's program.
+        auto shapeOf = [&](int quad) {
+            const int shape = int(ui_.vertices[size_t(quad) * 4].params.x + 0.5f);
+            return std::clamp(shape, 0, kUIShapes - 1);
+        };
+        const int quads = ui_.QuadCount();
+        for (int first = 0; first < quads;) {
+            const int shape = shapeOf(first);
+            int end = first + 1;
+            while (end < quads && shapeOf(end) == shape) ++end;
+            const GLuint program = uiPrograms_[shape];
+            glUseProgram(program);
+            glUniform2f(glGetUniformLocation(program, "uScreen"), float(width), float(height));
+            glDrawElements(GL_TRIANGLES, GLsizei(end - first) * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(size_t(first) * 6 * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            first = end;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -388,11 +449,14 @@ void GLRenderer::Render(Engine& engine, int width, int height) {
 
 void GLRenderer::Shutdown() {
     if (!ready_ && !meshProgram_) return;
-    for (GLuint p : {meshProgram_, meshLowProgram_, floorProgram_, discProgram_, stickmanProgram_,
-                     stickmanLowProgram_, shadowProgram_, particleProgram_, uiProgram_})
+    for (GLuint p :
+         {meshProgram_, meshLowProgram_, flatProgram_, flatGridProgram_, gridProgram_, discProgram_,
+          stickmanProgram_, stickmanLowProgram_, shadowProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
-    meshProgram_ = meshLowProgram_ = floorProgram_ = discProgram_ = stickmanProgram_ =
-        stickmanLowProgram_ = shadowProgram_ = particleProgram_ = uiProgram_ = 0;
+    for (GLuint& p : uiPrograms_)
+        if (p) glDeleteProgram(p), p = 0;
+    meshProgram_ = meshLowProgram_ = flatProgram_ = flatGridProgram_ = gridProgram_ = discProgram_ =
+        stickmanProgram_ = stickmanLowProgram_ = shadowProgram_ = particleProgram_ = 0;
     auto dropTexture = [](InstanceTexture& t) {
         if (t.texture) glDeleteTextures(1, &t.texture);
         t = InstanceTexture{};

@@ -89,13 +89,20 @@ private:
     };
     static void MakeBatchMesh(Mesh& m, const MeshData& data);
     static constexpr int kSlots = kMeshKinds * kMeshDetails;
-    GLuint MeshProgramFor(int slot) const;
+    // The program for a list of unit shapes (RenderList::Slot), and whether any of them
+    // shows a grid.
+    GLuint MeshProgramFor(int slot, bool grid) const;
+    // Fills a list's instance texture: `count` instances of `vec4s` vec4s each.
+    void Upload(InstanceTexture& t, const void* data, size_t count, int vec4s);
+    void UploadMeshes(const RenderList::MeshLists& lists,
+                      std::array<InstanceTexture, kSlots>& textures);
+    // Every list's instances and the HUD's vertices, ahead of the frame's first draw.
+    void UploadAll();
     void DrawMeshes(const RenderList::MeshLists& lists,
-                    std::array<InstanceTexture, kSlots>& textures);
-    // Draws `count` instances of `vec4s` vec4s each with the bound program, in batches.
-    void DrawBatched(GLuint program, const Mesh& m, InstanceTexture& t, const void* data,
-                     size_t count, int vec4s);
-    void DrawParticles(const std::vector<ParticleInstance>& list, InstanceTexture& t,
+                    const std::array<InstanceTexture, kSlots>& textures);
+    // Draws `count` instances from an uploaded texture with the bound program, in batches.
+    void DrawBatched(GLuint program, const Mesh& m, const InstanceTexture& t, size_t count);
+    void DrawParticles(const std::vector<ParticleInstance>& list, const InstanceTexture& t,
                        bool additive);
     // A stickman as the shader reads it: its colour, then for each part the top three rows of
     // the part's matrix to the world.
@@ -106,13 +113,16 @@ private:
     bool Drawn(Layer l) const { return (drawnLayers & l) != 0; }
 
     bool ready_ = false;
-    // Unit shapes have four programs: lit per pixel, lit at the vertices (small on the
-    // screen), the floor's (with its grid) and the discs'; stickmen two, by detail.
-    GLuint meshProgram_ = 0, meshLowProgram_ = 0, floorProgram_ = 0, discProgram_ = 0,
-           stickmanProgram_ = 0, stickmanLowProgram_ = 0, shadowProgram_ = 0, particleProgram_ = 0,
-           uiProgram_ = 0;
-    GLuint currentProgram_ = 0;          // the one DrawMeshes last bound
-    std::array<Mesh, kSlots> meshes_{};  // by RenderList::Slot(kind, detail)
+    // Unit shapes have programs by what they are (MeshProgramFor): lit per pixel, lit at the
+    // vertices (small on the screen), flat faces, flat faces with a grid (floors), curved
+    // ones with a grid, and the discs; stickmen two, by detail.
+    GLuint meshProgram_ = 0, meshLowProgram_ = 0, flatProgram_ = 0, flatGridProgram_ = 0,
+           gridProgram_ = 0, discProgram_ = 0, stickmanProgram_ = 0, stickmanLowProgram_ = 0,
+           shadowProgram_ = 0, particleProgram_ = 0;
+    static constexpr int kUIShapes = int(UIShape::kSkull) + 1;
+    std::array<GLuint, kUIShapes> uiPrograms_{};  // the HUD's, one per shape
+    GLuint currentProgram_ = 0;                   // the one DrawMeshes last bound
+    std::array<Mesh, kSlots> meshes_{};           // by RenderList::Slot(kind, detail)
     Mesh quads_;  // corners (-1, -1) to (1, 1): blob shadows and particle billboards
     std::array<InstanceTexture, kSlots> solid_{}, seeThrough_{};
     std::array<InstanceTexture, kMeshDetails> stickmen_{};

@@ -28,7 +28,9 @@ namespace ca::gl {
 // The look, shared by the fragment shader and, in the VERTEX_LIT variants (small things far
 // off: the low rig, low shapes, discs), by the vertex shaders, which then hand the fragment
 // shader a finished colour: a software GPU pays for every pixel's lighting, and over a few
-// screen pixels of a low mesh a colour worked out at its corners looks the same.
+// screen pixels of a low mesh a colour worked out at its corners looks the same. In the FLAT
+// variant (flat faces: boxes, planes, rings) the vertices work out what depends only on the
+// face's normal, which is the same all over the face, and the pixels only the rim and fog.
 #define CA_LIGHTING                                                                                \
     "uniform vec3 uCameraPosition;\n"                                                              \
     "uniform vec3 uLightDirection;  // the way the sunlight travels\n"                             \
@@ -38,14 +40,20 @@ namespace ca::gl {
     "uniform vec3 uFogColor;\n"                                                                    \
     "uniform vec2 uFogRange;\n"                                                                    \
     "// Soft look: hemisphere light from the sky and the ground, a wrapped sun, and a faint rim\n" \
-    "// so figures stand out from the floor. n is of unit length.\n"                               \
-    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "// so figures stand out from the floor. n and toEye are of unit length.\n"                    \
+    "vec3 Diffuse(vec3 base, vec3 n) {\n"                                                          \
     "    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);\n"                          \
     "    float sun = max((dot(n, -uLightDirection) + 0.6) / 1.6, 0.0);\n"                          \
-    "    vec3 color = base * (ambient + uLightColor * sun);\n"                                     \
-    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    return base * (ambient + uLightColor * sun);\n"                                           \
+    "}\n"                                                                                          \
+    "vec3 RimColor(vec3 base) { return 0.16 * mix(vec3(1.0), base, 0.4); }\n"                      \
+    "float Rim(vec3 n, vec3 toEye) {\n"                                                            \
     "    float edge = 1.0 - max(dot(n, toEye), 0.0);\n"                                            \
-    "    return color + edge * edge * edge * 0.16 * mix(vec3(1.0), base, 0.4);\n"                  \
+    "    return edge * edge * edge;\n"                                                             \
+    "}\n"                                                                                          \
+    "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                \
+    "    vec3 toEye = normalize(uCameraPosition - world);\n"                                       \
+    "    return Diffuse(base, n) + Rim(n, toEye) * RimColor(base);\n"                              \
     "}\n"                                                                                          \
     "vec3 Fog(vec3 color, vec3 world) {\n"                                                         \
     "    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, world));\n"    \
@@ -66,6 +74,9 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vParams;
+#ifdef FLAT
+out vec3 vRimColor;
+#endif
 void main() {
     vec4 aModel0 = Instance(0), aModel1 = Instance(1), aModel2 = Instance(2);
     vec4 aModel3 = Instance(3), aColor = Instance(4), aParams = Instance(5);
@@ -85,9 +96,14 @@ void main() {
     vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
 #endif
     vWorld = world.xyz;
-#ifdef VERTEX_LIT
+#if defined(VERTEX_LIT)
     vec3 lit = aParams.x < 0.5 ? Light(aColor.rgb, normalize(vNormal), world.xyz) : aColor.rgb;
     vColor = vec4(Fog(lit, world.xyz), aColor.a);
+#elif defined(FLAT)
+    vNormal = normalize(vNormal);
+    bool unlit = aParams.x > 0.5;
+    vColor = vec4(unlit ? aColor.rgb : Diffuse(aColor.rgb, vNormal), aColor.a);
+    vRimColor = unlit ? vec3(0.0) : RimColor(aColor.rgb);
 #else
     vColor = aColor;
 #endif
@@ -136,12 +152,19 @@ in vec3 vWorld;
 in vec4 vColor;
 in vec2 vParams;  // x: unlit, y: grid spacing
 )" CA_LIGHTING R"(
+#ifdef FLAT
+in vec3 vRimColor;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef VERTEX_LIT
     fragColor = vColor;
 #else
+#ifdef FLAT
+    vec3 color = vColor.rgb + Rim(vNormal, normalize(uCameraPosition - vWorld)) * vRimColor;
+#else
     vec3 color = vParams.x < 0.5 ? Light(vColor.rgb, normalize(vNormal), vWorld) : vColor.rgb;
+#endif
 #ifdef GRID
     if (vParams.y > 0.0) {
         vec2 g = vWorld.xz / vParams.y;
@@ -284,54 +307,54 @@ float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
     return -sqrt(d.x) * sign(d.y);
 }
 
+// Built once per shape (SHAPE, the UIShape's number; 6 and over: the skull), and each run
+// of quads of one shape drawn with its own: a software GPU would run every shape's code for
+// every pixel of one program that branches on the shape.
 void main() {
-    int shape = int(vParams.x + 0.5);
-    if (shape == 0) {
-        float dist = (texture(uAtlas, vUV).r * 255.0 - 128.0) / uDistanceScale * vParams.y;
-        float fill = clamp(dist + 0.5, 0.0, 1.0);
-        float outer = vParams.z > 0.0 ? clamp(dist + vParams.z + 0.5, 0.0, 1.0) : fill;
-        float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-        vec3 rim = lum > 0.35 ? vec3(0.07, 0.08, 0.14) : vec3(1.0);
-        vec3 rgb = mix(rim, vColor.rgb, outer > 0.0 ? fill / outer : 1.0);
-        fragColor = vec4(rgb, outer * vColor.a);
-        return;
-    }
+#if SHAPE == 0
+    float dist = (texture(uAtlas, vUV).r * 255.0 - 128.0) / uDistanceScale * vParams.y;
+    float fill = clamp(dist + 0.5, 0.0, 1.0);
+    float outer = vParams.z > 0.0 ? clamp(dist + vParams.z + 0.5, 0.0, 1.0) : fill;
+    float lum = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 rim = lum > 0.35 ? vec3(0.07, 0.08, 0.14) : vec3(1.0);
+    vec3 rgb = mix(rim, vColor.rgb, outer > 0.0 ? fill / outer : 1.0);
+    fragColor = vec4(rgb, outer * vColor.a);
+#elif SHAPE == 2
+    fragColor = vColor;
+#else
     vec2 size = vParams.yz;
     vec2 p = (vUV - 0.5) * size;
     float unit = min(size.x, size.y) * 0.5;
     vec3 color = vColor.rgb;
     float d;         // signed distance to the shape's edge in pixels
     float rimWidth;  // a darker band inside the edge (negative: a dark outline outside)
-    if (shape == 1) {
-        d = Box(p, size * 0.5, vParams.w);
-        rimWidth = clamp(unit * 0.08, 1.5, 4.0);
-        color *= 1.0 + 0.10 * (vUV.y - 0.5);
-    } else if (shape == 2) {
-        fragColor = vColor;
-        return;
-    } else if (shape == 3) {
-        d = length(p) - unit;
-        rimWidth = clamp(unit * 0.1, 1.5, 4.0);
-    } else if (shape == 4) {
-        d = abs(length(p) - unit * 0.9) - unit * 0.08;
-        rimWidth = 0.0;
-    } else if (shape == 5) {
-        vec2 q = p / unit;
-        d = Triangle(q, vec2(0.0, 0.9), vec2(0.75, -0.55), vec2(-0.75, -0.55));
-        d = max(d, -Triangle(q, vec2(0.0, -0.15), vec2(0.45, -0.75), vec2(-0.45, -0.75)));
-        d *= unit;
-        rimWidth = -clamp(unit * 0.12, 1.5, 4.0);
-    } else {
-        vec2 q = p / unit;
-        float head = length(q - vec2(0.0, 0.15)) - 0.72;
-        float jaw = Box(q - vec2(0.0, -0.55), vec2(0.38, 0.3), 0.12);
-        d = min(head, jaw);
-        float eyes = min(length(q - vec2(-0.3, 0.12)) - 0.2, length(q - vec2(0.3, 0.12)) - 0.2);
-        float nose = Triangle(q, vec2(0.0, -0.12), vec2(0.1, -0.3), vec2(-0.1, -0.3));
-        d = max(d, -min(eyes, nose));
-        d *= unit;
-        rimWidth = -clamp(unit * 0.1, 1.5, 4.0);
-    }
+#if SHAPE == 1
+    d = Box(p, size * 0.5, vParams.w);
+    rimWidth = clamp(unit * 0.08, 1.5, 4.0);
+    color *= 1.0 + 0.10 * (vUV.y - 0.5);
+#elif SHAPE == 3
+    d = length(p) - unit;
+    rimWidth = clamp(unit * 0.1, 1.5, 4.0);
+#elif SHAPE == 4
+    d = abs(length(p) - unit * 0.9) - unit * 0.08;
+    rimWidth = 0.0;
+#elif SHAPE == 5
+    vec2 q = p / unit;
+    d = Triangle(q, vec2(0.0, 0.9), vec2(0.75, -0.55), vec2(-0.75, -0.55));
+    d = max(d, -Triangle(q, vec2(0.0, -0.15), vec2(0.45, -0.75), vec2(-0.45, -0.75)));
+    d *= unit;
+    rimWidth = -clamp(unit * 0.12, 1.5, 4.0);
+#else
+    vec2 q = p / unit;
+    float head = length(q - vec2(0.0, 0.15)) - 0.72;
+    float jaw = Box(q - vec2(0.0, -0.55), vec2(0.38, 0.3), 0.12);
+    d = min(head, jaw);
+    float eyes = min(length(q - vec2(-0.3, 0.12)) - 0.2, length(q - vec2(0.3, 0.12)) - 0.2);
+    float nose = Triangle(q, vec2(0.0, -0.12), vec2(0.1, -0.3), vec2(-0.1, -0.3));
+    d = max(d, -min(eyes, nose));
+    d *= unit;
+    rimWidth = -clamp(unit * 0.1, 1.5, 4.0);
+#endif
     float alpha;
     if (rimWidth >= 0.0) {
         alpha = Coverage(d);
@@ -341,6 +364,7 @@ void main() {
         color = mix(vec3(0.07, 0.08, 0.14), color, Coverage(d));
     }
     fragColor = vec4(color, alpha * vColor.a);
+#endif
 }
 )";
 

@@ -7,8 +7,9 @@
 
 namespace ca::gl {
 
-// Variants by #define: GRID (floor tiles), FACING (discs turned to the camera) and
-// VERTEX_LIT (lighting and fog worked out at the vertices, for small things far off).
+// Variants by #define: GRID (floor tiles), FACING (discs turned to the camera), VERTEX_LIT
+// (lighting and fog worked out at the vertices, for small things far off) and FLAT (flat
+// faces: only the rim and fog per pixel).
 extern const char* const kMeshVertex;      // unit shapes, one instance per renderer
 extern const char* const kStickmanVertex;  // the posed rig, one instance per stickman
 extern const char* const kLitFragment;     // hemisphere + sun, fog
