@@ -29,12 +29,18 @@ bool Sparse(uint64_t cells, uint64_t boxes) {
 
 // At least n elements, those already there kept: a buffer of one element per box, grown
 // but never cut, so that its elements are not made again at every build (the world builds
-// for a few solids, then for every collider, in each step).
+// for a few solids, then for every collider, in each step). When it must grow, it takes
+// room for `room` elements.
 template <class Vector>
-void AtLeast(Vector& v, size_t n) {
+void AtLeast(Vector& v, size_t n, size_t room) {
     if (v.size() >= n) return;
-    MakeRoom(v, n);
+    MakeRoom(v, n, room);
     v.resize(n);
+}
+// Room for a list that is filled one by one with up to n of the boxes.
+template <class Vector>
+void RoomFor(Vector& v, size_t n, size_t room) {
+    if (v.capacity() < n) v.reserve(std::max(n, room));
 }
 
 float Width(const Aabb& b) {
@@ -143,7 +149,7 @@ void BroadPhase::Finish(const Aabb* boxes) {
         for (int l = 0; l < levelCount_; ++l) {
             Level& grid = levels_[gridPlace_[l]];
             if (grid.copied) continue;
-            MakeRoom(grid.entries, grid.size);
+            MakeRoom(grid.entries, grid.size, grid.group != kMixed ? Room() : grid.size);
             grid.entries.resize(grid.size);
             for (uint32_t k = 0; k < grid.size; ++k) {
                 uint32_t i = items_[grid.offset + k];
@@ -171,9 +177,13 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
     if (count <= 0) return;
     const size_t n = static_cast<size_t>(count);
     boxCount_ = n;
-    AtLeast(cellOf_, n);
+    AtLeast(cellOf_, n, Room());
     pending_.clear();
     wider_.clear();
+    // The lists that take some of the boxes one by one (and swap their buffers) could take
+    // all of them.
+    RoomFor(pending_, n, Room());
+    RoomFor(wider_, n, Room());
 
     // The finest cells, one grid per group when there are groups.
     Level& first = NextGrid(0);
@@ -184,7 +194,7 @@ void BroadPhase::BuildGrids(const Aabb* boxes, int count, const uint8_t* groupOf
         Fill(first, boxes, nullptr, n);
     } else {
         std::copy(meets, meets + kMaxGroups, meets_);
-        MakeRoom(groups_, n);
+        MakeRoom(groups_, n, Room());
         groups_.assign(groupOf, groupOf + n);
         uint32_t inGroup[kMaxGroups] = {};
         MeasureGroups(first, boxes, n, groupOf, inGroup);
@@ -218,7 +228,7 @@ void BroadPhase::FillEachGroup(const Aabb* boxes, size_t n, const uint8_t* group
         ++inGroup[groupOf[i] + 1];
     }
     for (int g = 0; g < kMaxGroups; ++g) inGroup[g + 1] += inGroup[g];
-    MakeRoom(byGroup_, inGroup[kMaxGroups]);
+    MakeRoom(byGroup_, inGroup[kMaxGroups], Room());
     byGroup_.resize(inGroup[kMaxGroups]);
     uint32_t at[kMaxGroups];
     std::copy(inGroup, inGroup + kMaxGroups, at);
@@ -258,6 +268,9 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
     const float cell = first.cell, inverse = first.inverse;
     const float originX = first.originX, originZ = first.originZ;
     const int32_t cellsX = first.cellsX, cellsZ = first.cellsZ;
+    // A table that must grow takes room for the most cells this fill takes with as many
+    // groups, so that a world that spreads, or boxes that shrink, do not grow it again.
+    const size_t mostCells = static_cast<size_t>(kMaxFusedBuckets / groups) - 1;
     uint32_t* counts[kMaxGroups] = {};
     for (int g = 0; g < kMaxGroups; ++g) {
         if (inGroup[g] == 0) continue;
@@ -266,13 +279,13 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.originX = originX, grid.originZ = originZ;
         grid.cellsX = cellsX, grid.cellsZ = cellsZ;
         if (grid.tally.size() < cells) {
-            MakeRoom(grid.tally, cells);
+            MakeRoom(grid.tally, cells, mostCells);
             grid.tally.resize(cells);  // the new counts are zero too
         }
         counts[g] = grid.tally.data();
         inGroup[g] = 0;
     }
-    AtLeast(bucketOf_, count);
+    AtLeast(bucketOf_, count, Room());
     uint32_t* const cellOf = cellOf_.data();
     uint32_t* const bucketOf = bucketOf_.data();
     // Column() and Row() at once, lane by lane: 0 where the centre is not past the origin
@@ -311,17 +324,17 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         grid.group = static_cast<uint8_t>(g);
         grid.size = size;
         grid.copied = true;
-        MakeRoom(grid.entries, size, boxCount_);
+        MakeRoom(grid.entries, size, Room());
         grid.entries.resize(size);
         out[g] = grid.entries.data();
         entryCount_ = grid.offset + size;
-        AtLeast(items_, entryCount_);
+        AtLeast(items_, entryCount_, Room());
         grid.dense = dense[g] = !Sparse(cells, size);
         if (!dense[g]) continue;
         // Running sums to each bucket's end; the boxes, taken last to first, then fill each
         // bucket from its end, in the order of the boxes, and leave its start behind.
         grid.buckets = static_cast<uint32_t>(cells);
-        MakeRoom(grid.starts, cells + 1);
+        MakeRoom(grid.starts, cells + 1, mostCells + 1);
         grid.starts.resize(cells + 1);
         RunningSums(counts[g], grid.starts.data(), grid.buckets);
         grid.starts[grid.buckets] = size;
@@ -333,6 +346,7 @@ bool BroadPhase::FillGroups(const Aabb* boxes, size_t count, const uint8_t* grou
         itemOut[grid.group] = items_.data() + grid.offset;
     }
     sparse_.clear();
+    RoomFor(sparse_, count, Room());
     for (size_t i = count; i-- > 0;) {
         const uint32_t c = cellOf[i];
         if (c == UINT32_MAX) continue;
@@ -510,14 +524,16 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
     // Only dense grids may leave the boxes uncopied, keeping each entry's cell instead.
     level.size = static_cast<uint32_t>(narrow);
     level.copied = copyBoxes_ || !level.dense;
-    MakeRoom(level.entries, level.copied ? narrow : 0, boxCount_);
+    // A group's grid may come to hold every box; a coarser one, of the few wide ones, not.
+    MakeRoom(level.entries, level.copied ? narrow : 0,
+             level.group != kMixed ? Room() : boxCount_);
     level.entries.resize(level.copied ? narrow : 0);
     Entry* out = level.entries.data();
     entryCount_ = level.offset + narrow;
-    AtLeast(items_, entryCount_);
+    AtLeast(items_, entryCount_, Room());
     uint32_t* itemOut = items_.data() + level.offset;
     if (!level.copied) {
-        AtLeast(cells_, level.offset + narrow);
+        AtLeast(cells_, level.offset + narrow, Room());
     }
     uint32_t* cellOut = level.copied ? nullptr : cells_.data() + level.offset;
     constexpr size_t kAhead = 8;  // in a large world, fetch what is needed a few boxes on
@@ -532,8 +548,8 @@ void BroadPhase::Fill(Level& level, const Aabb* boxes, const uint32_t* list, siz
         }
         // (with their columns beside them, so the second pass reads nothing out of order
         // but the boxes themselves).
-        MakeRoom(inRow_, narrow);
-        MakeRoom(inRowColumn_, narrow);
+        MakeRoom(inRow_, narrow, Room());
+        MakeRoom(inRowColumn_, narrow, Room());
         MakeRoom(cursor_, std::max(rows_.size(), static_cast<size_t>(level.cellsX) + 1));
         inRow_.resize(narrow);
         inRowColumn_.resize(narrow);

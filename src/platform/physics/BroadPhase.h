@@ -81,6 +81,11 @@ public:
     template <class F>
     void Query(const Aabb& box, F&& f) const;
 
+    // Builds to come may have up to `boxes` boxes: a buffer kept per box that must grow then
+    // takes room for that many at once, so that builds of more boxes than ever, up to that
+    // number, do not grow it again.
+    void ExpectBoxes(size_t boxes) { expected_ = std::max(expected_, boxes); }
+
     // How many sizes of cell the boxes needed (1 when they are alike).
     int Levels() const { return tiers_; }
     // The grids: one per group for the finest cells, then one per coarser size.
@@ -250,6 +255,9 @@ private:
     int window_ = 1;
     bool copyBoxes_ = true;  // in the build under way
     size_t boxCount_ = 0;    // its boxes
+    size_t expected_ = 0;    // the most boxes ExpectBoxes() was told of
+    // The room a buffer of one element per box takes when it must grow.
+    size_t Room() const { return std::max(boxCount_, expected_); }
     bool grouped_ = false;
     GroupSet meets_[kMaxGroups] = {};
     std::vector<uint8_t> groups_;    // per box, when grouped

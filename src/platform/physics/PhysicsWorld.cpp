@@ -185,8 +185,20 @@ void PhysicsWorld::Release(int index) {
     freeBodies_.push_back(index);
 }
 
+void PhysicsWorld::MakeProxyRoom() {
+    if (proxies_.size() < proxies_.capacity()) return;
+    MakeRoom(proxies_, proxies_.size() + 1);
+    const size_t room = proxies_.capacity();
+    for (auto* v : {&live_, &liveSolids_}) MakeRoom(*v, room);
+    MakeRoom(liveNear_, room);
+    MakeRoom(boxes_, room);
+    MakeRoom(solidBoxes_, room);
+    MakeRoom(groupOf_, room);
+}
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;
+    if (freeProxies_.empty()) MakeProxyRoom();
     int body = AddBody(c.GetObject());
     int index;
     if (!freeProxies_.empty()) {
@@ -312,7 +324,8 @@ void PhysicsWorld::Refresh() {
     // Room for every proxy, so that the lists fill with plain stores; the vectors are read
     // through locals, which the stores into proxies cannot be taken to change. Only the
     // list of live proxies is cut to length: the others keep what they grew to, so that
-    // their elements are not made again in every step.
+    // their elements are not made again in every step. They have room already, made as the
+    // registry grew (MakeProxyRoom); the grid, when it must grow, takes as much.
     const int count = static_cast<int>(proxies_.size());
     const size_t room = proxies_.size();
     MakeRoom(live_, room);
@@ -327,6 +340,7 @@ void PhysicsWorld::Refresh() {
     atLeast(groupOf_);
     solidBoxes_.clear();
     liveSolids_.clear();
+    grid_.ExpectBoxes(proxies_.capacity());
     int* live = live_.data();
     Near* nears = liveNear_.data();
     Aabb* boxes = boxes_.data();
@@ -552,9 +566,11 @@ void PhysicsWorld::FindTouching() {
     touching_.clear();
     entries_.clear();
     // Room for as many touching pairs as two per collider, so that a step with more pairs
-    // than any before rarely has to grow them.
-    MakeRoom(touching_, 2 * live_.size());
-    MakeRoom(entries_, 2 * live_.size());
+    // than any before rarely has to grow them; when they must grow, for two per collider
+    // the registry has room for.
+    const size_t pairRoom = 2 * proxies_.capacity();
+    MakeRoom(touching_, 2 * live_.size(), pairRoom);
+    MakeRoom(entries_, 2 * live_.size(), pairRoom);
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
     // Most pairs the grid finds do not touch, and are turned away where they are found;

@@ -23,8 +23,10 @@
 // nor do two colliders of one team.
 //
 // Colliders and rigid bodies register themselves when created and leave when destroyed;
-// Clear() (scene load) forgets them all. Nothing is allocated in a step once the buffers
-// have grown to the largest scene seen.
+// Clear() (scene load) forgets them all. The step's lists by collider grow with the registry,
+// at registration; its grid and its lists of touching pairs, when they must grow, take room
+// for every collider the registry has room for. So a step allocates nothing unless the
+// registry has grown since its grid last grew, or more pairs touch than ever.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -132,6 +134,9 @@ private:
     int FindBody(Object& o) const;
     int AddBody(Object& o);
     void Release(int body);
+    // Room in the registry for one more collider, and in the step's lists by collider for
+    // as many as the registry has room for.
+    void MakeProxyRoom();
     void Refresh();
     void MoveBodies(float dt);
     void MoveBody(int body, float dt);

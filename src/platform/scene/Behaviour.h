@@ -122,7 +122,7 @@ private:
     friend class Scene;
     ObjectId object_;
     Object* owner_ = nullptr;  // the object of object_, set when the behaviour is added
-    uint64_t order_ = 0;  // place in the scene's creation order, given when registered
+    uint64_t order_ = 0;       // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
     uint16_t slot_ = RefBase::kNoSlot;
     bool started_ : 1 = false;      // first update done, or its class has no hook a start is for
