@@ -26,6 +26,7 @@ void SuspendRoutine(co::coroutine_handle<> h, const RoutineOwner& owner, WaitKin
 
 Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
     nodes_.reserve(1024);
+    laidOut_.reserve(1024);
     freeNodes_.reserve(1024);
     made_.reserve(64);
     if (!g_current) g_current = this;
@@ -79,11 +80,14 @@ uint32_t Scheduler::NewNode(const Waiter& w) {
     } else {
         n = static_cast<uint32_t>(nodes_.size());
         nodes_.push_back(Node{w, kNone});
+        // Room to lay them all out again, made as the pool grows rather than frame by frame.
+        if (laidOut_.capacity() < nodes_.capacity()) laidOut_.reserve(nodes_.capacity());
     }
     return n;
 }
 
 void Scheduler::Link(uint32_t after, uint32_t node) {
+    scattered_ += node != after + 1 ? 1 : 0;
     uint32_t& from = after == kNone ? first_ : nodes_[after].next;
     nodes_[node].next = from;
     from = node;
@@ -132,6 +136,23 @@ void Scheduler::ResumeDue() {
         n = next;
     }
     walking_ = false;
+    // The walk goes from node to node, which is quick while the next one mostly lies next
+    // in memory too; nodes reused for waits made elsewhere in the list break that up.
+    if (scattered_ * 8 > nodes_.size() + 64) LayOutInOrder();
+}
+
+void Scheduler::LayOutInOrder() {
+    laidOut_.clear();
+    for (uint32_t n = first_; n != kNone; n = nodes_[n].next) {
+        laidOut_.push_back(nodes_[n]);
+        laidOut_.back().next = static_cast<uint32_t>(laidOut_.size());
+    }
+    if (!laidOut_.empty()) laidOut_.back().next = kNone;
+    first_ = laidOut_.empty() ? kNone : 0;
+    last_ = laidOut_.empty() ? kNone : static_cast<uint32_t>(laidOut_.size() - 1);
+    nodes_.swap(laidOut_);
+    freeNodes_.clear();
+    scattered_ = 0;
 }
 
 size_t Scheduler::Waiting() const {
@@ -153,6 +174,7 @@ void Scheduler::Clear() {
     freeNodes_.clear();
     made_.clear();
     first_ = last_ = kNone;
+    scattered_ = 0;
     walking_ = false;
     for (auto h : all) h.destroy();
 }

@@ -47,11 +47,14 @@ private:
     static bool OwnerAlive(const RoutineOwner& owner);
     uint32_t NewNode(const Waiter& w);
     void Link(uint32_t after, uint32_t node);  // after kNone: at the front
+    void LayOutInOrder();
 
     const Clock& clock_;
     std::vector<Node> nodes_;
+    std::vector<Node> laidOut_;  // LayOutInOrder's scratch, which keeps its capacity
     std::vector<uint32_t> freeNodes_;
     uint32_t first_ = kNone, last_ = kNone;
+    size_t scattered_ = 0;  // nodes linked after one that is not just before them in memory
     // While ResumeDue walks the list, the waits made by the routine it resumed (which
     // waits again, and what it started), to be linked in that routine's place.
     std::vector<Waiter> made_;
