@@ -90,7 +90,7 @@ struct FuzzSpawner : BehaviourOf<FuzzSpawner> {
         v.Field("spawned", spawned);
     }
     void Created() override {
-        Scene& scene = Engine::Get().scene();
+        Scene& scene = GetObject().GetScene();
         // A few copies are enough to reach every path; the count comes from the data.
         int n = copies < 0 ? 0 : (copies > 4 ? 4 : copies);
         for (int i = 0; i < n && prefab && g_cloneBudget > 0; ++i) {
@@ -99,7 +99,7 @@ struct FuzzSpawner : BehaviourOf<FuzzSpawner> {
         }
     }
     void Frame() override {
-        Scene& scene = Engine::Get().scene();
+        Scene& scene = GetObject().GetScene();
         if (toggle && victim) victim->SetActive(!victim->ActiveSelf());
         if (victim) scene.Destroy(victim, delay);
         if (watched) watched->count += 1;

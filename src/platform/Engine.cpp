@@ -7,7 +7,6 @@ namespace ca {
 
 Engine::Engine()
     : scene_(std::make_unique<Scene>(this)), settings_(std::make_unique<MemorySettings>()) {
-    running_ = this;
     audio.UseSettings(settings_.get());
     haptics.UseSettings(settings_.get());
     scene_->MakeCurrent();
@@ -20,7 +19,6 @@ Engine::~Engine() {
     navigation.Clear();
     physics.Clear();
     scene_.reset();
-    if (running_ == this) running_ = nullptr;
 }
 
 std::string Engine::LoadBuildList() {

@@ -10,7 +10,6 @@
 //   6. sound: the mixer renders what its output takes; then render (a front end's
 //      callback; none headless);
 //   7. end of frame: destroys that are due, then a scene load if one was asked for.
-#include <cassert>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,14 +38,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine, for code that has no engine at hand. Behaviours reach their own
-    // engine through their scene, as GetEngine() (each scene is handed the engine that runs
-    // it); the engine's facilities are handed the scene they serve, and the front ends use
-    // the engine they own.
-    static Engine& Get() {
-        assert(running_ && "no engine is running");
-        return *running_;
-    }
+    // There is no global engine: behaviours reach their own through their scene, as
+    // GetEngine() (each scene is handed the engine that runs it); the engine's facilities
+    // are handed the scene they serve, and the front ends use the engine they own.
 
     // The running scene; a load replaces it whole at the end of a frame.
     Scene& scene() { return *scene_; }
@@ -112,7 +106,6 @@ public:
     std::function<void()> onPhysicsStep;
 
 private:
-    static inline Engine* running_ = nullptr;
     std::unique_ptr<Scene> scene_;
     std::string activeScene_;
     std::optional<std::string> pendingLoad_;

@@ -92,7 +92,7 @@ bool RenderList::Build(const Scene& scene, const Camera* camera, double gameTime
     }
     // A hit: a hot burst where the stickman stood, in a colour that shows on the pale
     // floor and on any crowd, gone at once.
-    Engine::Get().hitFlashes.ForEachLit(gameTime, [&](const HitFlashes::Flash& f, float u) {
+    scene.GetEngine().hitFlashes.ForEachLit(gameTime, [&](const HitFlashes::Flash& f, float u) {
         float fade = 1 - u;
         blendedParticles.push_back({Vec4(f.at, 1.6f * (0.7f + 0.6f * u)),
                                     Color(1.0f, 0.6f, 0.1f, fade), Vec4(3, 0, 0, 0)});

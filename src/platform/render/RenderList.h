@@ -2,8 +2,9 @@
 // What one frame draws, gathered from the scene without touching the GPU: per mesh kind a
 // list of instances (solid and see-through), the stickmen with their poses, blob shadows,
 // particle billboards and the camera's matrices. A backend uploads each list and draws it
-// with one instanced call, so the number of draw calls does not depend on how many objects
-// there are. The lists keep their capacity between frames: a steady frame allocates nothing.
+// in a few large batched calls, so the number of draw calls grows with the kinds of things
+// drawn and only slowly with their number. The lists keep their capacity between frames: a
+// steady frame allocates nothing.
 #include <array>
 #include <vector>
 

@@ -1,8 +1,12 @@
 #pragma once
-// Draws the running scene with OpenGL ES 3.0 (WebGL2 in the browser): every mesh kind,
-// the stickmen, blob shadows and particles as one instanced call each, then the whole HUD
-// as one call. Needs a current GLES 3 context on the calling thread; a front end owns the
-// context and calls Render once per frame from the engine's render phase.
+// Draws the running scene with OpenGL ES 3.0 (WebGL2 in the browser): each list of the
+// frame's RenderList (every mesh kind, the stickmen, blob shadows, particles) uploaded to a
+// float texture and drawn in batches of kInstancesPerDraw, then the HUD in runs of one shape.
+// Each kind of thing has a shader variant of its own (see GLShaders.h): the browser on a
+// phone without a usable GPU draws with SwiftShader on the CPU, which pays for every branch,
+// every pixel's lighting and every triangle. Needs a current GLES 3 context on the calling
+// thread; a front end owns the context and calls Render once per frame from the engine's
+// render phase.
 //
 // Typical use:
 //   GLRenderer r;
