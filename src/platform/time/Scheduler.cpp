@@ -114,7 +114,7 @@ void Scheduler::ResumeDue() {
             n = nodes_[n].next;
             continue;
         }
-        const Waiter due = w;
+        Waiter due = w;      // not const: libc++'s handles resume only from a mutable one
         w.handle = nullptr;  // resumed: not the scheduler's to end any more
         if (OwnerAlive(due.owner)) {
             due.handle.resume();  // may wait again and start others, into made_
