@@ -98,8 +98,9 @@ public:
         }
     }
 
-    // The object this behaviour is on, and handles to it. Defined in Object.h: a handle
-    // resolved in place, at nearly every hook.
+    // The object this behaviour is on, and handles to it. Defined in Object.h. Asked at
+    // nearly every hook, so the object is kept as well as its id: the object owns the
+    // behaviour and outlives it, and objects do not move.
     inline Object& GetObject() const;
     inline Transform& GetTransform() const;
     // The engine whose facilities serve this behaviour's scene (clock, input, physics,
@@ -120,7 +121,8 @@ private:
     friend class Object;
     friend class Scene;
     ObjectId object_;
-    uint64_t order_ = 0;  // place in the scene's creation order, given when registered
+    Object* owner_ = nullptr;  // the object of object_, set when the behaviour is added
+    uint64_t order_ = 0;       // place in the scene's creation order, given when registered
     uint32_t routineEpoch_ = 0;
     uint16_t slot_ = RefBase::kNoSlot;
     bool started_ : 1 = false;      // first update done, or its class has no hook a start is for

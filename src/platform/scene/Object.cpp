@@ -32,6 +32,7 @@ void Object::RefreshActive(bool parentActive) {
 Behaviour& Object::AddBehaviour(std::unique_ptr<Behaviour> b) {
     Behaviour& ref = *b;
     ref.object_ = id_;
+    ref.owner_ = this;
     const uint16_t slot = static_cast<uint16_t>(behaviours_.size());
     ref.slot_ = slot;
     behaviours_.push_back(std::move(b));

@@ -123,9 +123,8 @@ inline Behaviour* ResolveBehaviour(ObjectId id, uint16_t slot) {
 }
 
 inline Object& Behaviour::GetObject() const {
-    Object* o = ResolveObject(object_);
-    assert(o && "behaviour used after its object was destroyed");
-    return *o;
+    assert(owner_ && !owner_->IsDestroyed() && "behaviour used after its object was destroyed");
+    return *owner_;
 }
 inline Transform& Behaviour::GetTransform() const {
     return GetObject().transform;

@@ -379,36 +379,47 @@ void Scene::StopFrames(Behaviour& b) {
     frameHooks_.Remove(b.order_, frameHooks_.entries.size());
 }
 
-void Scene::RunHook(Hook hook) {
-    auto walk = [](std::vector<Entry>& list, auto call, bool objects = false) {
-        // A hook may add behaviours, which join the list's end for the next walk.
-        size_t n = list.size();
-        for (size_t i = 0; i < n; ++i) {
-            // Behaviours lie all over memory: ask for the one a few entries on while this
-            // one runs, so that the walk does not wait on memory at every entry. Physics
-            // steps move their objects, whose transforms are wanted too.
-            if (i + 4 < n) {
-                __builtin_prefetch(list[i + 4].behaviour);
-                if (objects && list[i + 4].object) {
-                    const char* t = reinterpret_cast<const char*>(&list[i + 4].object->transform);
-                    __builtin_prefetch(t);
-                    __builtin_prefetch(t + 64);
-                }
+template <bool kTransforms, class Call>
+void Scene::Walk(std::vector<Entry>& list, Call call) {
+    // A hook may add behaviours, which join the list's end for the next walk (and may move
+    // the list): the walk takes the entries there at its start, each by its index.
+    // Behaviours lie all over memory: the one a few entries on is asked for while this one
+    // runs, so that the walk does not wait on memory at every entry; physics steps move
+    // their objects, whose transforms are wanted too. The last few entries, with nothing
+    // left to ask for, are walked apart, so that the loop tests no bound of its own.
+    constexpr size_t kAhead = 4;
+    const size_t n = list.size();
+    const size_t prefetched = n > kAhead ? n - kAhead : 0;
+    size_t i = 0;
+    for (; i < prefetched; ++i) {
+        const Entry& next = list[i + kAhead];
+        __builtin_prefetch(next.behaviour);
+        if constexpr (kTransforms) {
+            if (next.object) {
+                const char* t = reinterpret_cast<const char*>(&next.object->transform);
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + 64);
             }
-            Behaviour* b = list[i].behaviour;
-            if (b && b->runs_) call(*b);
         }
-    };
+        Behaviour* b = list[i].behaviour;
+        if (b && b->runs_) call(*b);
+    }
+    for (; i < n; ++i) {
+        Behaviour* b = list[i].behaviour;
+        if (b && b->runs_) call(*b);
+    }
+}
+
+void Scene::RunHook(Hook hook) {
     switch (hook) {
         case kHookFrame:
-            walk(frameHooks_.entries, [](Behaviour& b) { b.Frame(); });
+            Walk<false>(frameHooks_.entries, [](Behaviour& b) { b.Frame(); });
             break;
         case kHookAfterFrame:
-            walk(afterFrameHooks_.entries, [](Behaviour& b) { b.AfterFrame(); });
+            Walk<false>(afterFrameHooks_.entries, [](Behaviour& b) { b.AfterFrame(); });
             break;
         case kHookPhysicsStep:
-            walk(
-                physicsStepHooks_.entries, [](Behaviour& b) { b.PhysicsStep(); }, true);
+            Walk<true>(physicsStepHooks_.entries, [](Behaviour& b) { b.PhysicsStep(); });
             break;
         default:
             break;

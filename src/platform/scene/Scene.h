@@ -40,8 +40,9 @@ public:
     // the copied tree remapped to the copy; handles to outside stay as they are.
     // The most objects a scene holds: room for the arena benchmark's 10,000 armed stickmen
     // (several objects each, with their bullets), well short of what a pool of pools would
-    // make. Only data whose clones make clones gets there: past it a clone is a bare object of the source's name and tag, with no
-    // behaviours or children, so that the hook that asked goes on, and Overflowed() is set.
+    // make. Only data whose clones make clones gets there: past it a clone is a bare object of the
+    // source's name and tag, with no behaviours or children, so that the hook that asked goes on,
+    // and Overflowed() is set.
     static constexpr size_t kMaxObjects = 250000;
     bool Overflowed() const { return overflowed_; }
     Ref<Object> Clone(Ref<Object> source, Vec3 position, Quat rotation, Ref<Object> parent = {});
@@ -153,6 +154,9 @@ private:
     RefBase FindFirstOf(ClassKey& key) const;
     void NoteFirstFoundActivation(const Object& o);
     RefBase ScanFirst(const ClassKey& key) const;
+    // Calls a hook of every running behaviour in `list`, in its order.
+    template <bool kTransforms, class Call>
+    static void Walk(std::vector<Entry>& list, Call call);
     void QueueStart(Behaviour& b);
     void WakeStarts(Object& o);
     Object* CloneTree(const Object& src, std::vector<std::pair<ObjectId, ObjectId>>& map,

@@ -326,6 +326,81 @@ TEST(Routines, ResumeInTheOrderTheyWaitAndKeepTheirPlace) {
     EXPECT_EQ(e.routines.Waiting(), 0u);
 }
 
+TEST(Routines, KeepTheirOrderAsRoutinesEndAndStartAtTheFrontMiddleAndEnd) {
+    // The first ends, the last starts another in its own place, and the last two end
+    // together: routines started between frames still queue behind all of them.
+    Engine e;
+    g_log.clear();
+    auto& t = e.scene().Create("t")->Add<Teller>();
+    auto& u = e.scene().Create("u")->Add<Teller>();
+    t.Loop("a", 1);
+    t.Loop("b", 3);
+    u.Starter("s");
+    e.Frame(0.02);
+    t.Loop("late", 1);
+    e.Frame(0.02);
+    t.Loop("later", 1);
+    e.Frame(0.02);
+    e.Frame(0.02);
+    const std::vector<std::string> expected = {
+        "a", "b",  "s",                // frame 1: s starts s' in its own place
+        "b", "s'", "s again", "late",  // frame 2: the last two end
+        "b", "s'", "later",            // frame 3
+    };
+    EXPECT_EQ(g_log, expected);
+    EXPECT_EQ(e.routines.Waiting(), 0u);
+}
+
+// Stops another behaviour's routines, or clears the scheduler, when it resumes.
+struct Interrupter : BehaviourOf<Interrupter> {
+    static constexpr const char* kClass = "Interrupter";
+    Routine Stop(Ref<Teller> other) {
+        co_await NextFrame();
+        g_log.push_back("stop");
+        other->StopAllRoutines();
+    }
+    Routine ClearAll(Scheduler* routines) {
+        co_await NextFrame();
+        g_log.push_back("clear");
+        routines->Clear();
+        co_await NextFrame();  // waits again in the cleared scheduler
+        g_log.push_back("after clear");
+    }
+};
+
+TEST(Routines, StoppedOrClearedFromInsideTheRoutinePhase) {
+    // Stopped by a routine resumed before them, in the same frame, routines end at their
+    // next turn whether it comes later in that frame or in the next one.
+    {
+        Engine e;
+        g_log.clear();
+        auto& t = e.scene().Create("t")->Add<Teller>();
+        auto& i = e.scene().Create("i")->Add<Interrupter>();
+        t.Loop("x", 3);
+        i.Stop(t.Self<Teller>());
+        t.Loop("y", 3);
+        for (int f = 0; f < 3; ++f) e.Frame(0.02);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"x", "stop"}));
+        EXPECT_EQ(e.routines.Waiting(), 0u);
+    }
+    // Cleared from a routine, the phase ends there: nothing it ended resumes, and the
+    // routine that cleared goes on in the empty scheduler.
+    {
+        Engine e;
+        g_log.clear();
+        auto& t = e.scene().Create("t")->Add<Teller>();
+        auto& i = e.scene().Create("i")->Add<Interrupter>();
+        t.Loop("x", 3);
+        i.ClearAll(&e.routines);
+        t.Loop("y", 3);
+        e.Frame(0.02);
+        EXPECT_EQ(e.routines.Waiting(), 1u);
+        for (int f = 0; f < 3; ++f) e.Frame(0.02);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"x", "clear", "after clear"}));
+        EXPECT_EQ(e.routines.Waiting(), 0u);
+    }
+}
+
 TEST(Routines, NewRoutineAfterReactivationRuns) {
     Engine e;
     Ref<Object> o = e.scene().Create("w");
