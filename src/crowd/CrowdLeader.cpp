@@ -202,28 +202,27 @@ bool CrowdLeader::FightsBots() const {
 
 namespace {
 
-void ConsiderEnemy(Vec3 from, Ref<Object> candidate, Ref<Object>& best, float& bestDistance) {
-    if (!candidate) return;
-    float d = Distance(from, candidate->transform.Position());
+void ConsiderEnemy(Vec3 from, const Ref<Object>& candidate, const Object* resolved,
+                   Ref<Object>& best, float& bestDistance) {
+    if (!resolved) return;
+    const float d = Distance(from, resolved->transform.Position());
     if (d < bestDistance) {
         best = candidate;
         bestDistance = d;
     }
 }
 
-// An enemy crowd's leader, then its LastMan, then its CentralMan.
-void ConsiderEnemyCrowd(Vec3 from, Ref<Object> leaderObject, Ref<Object>& best,
-                        float& bestDistance) {
-    if (!leaderObject) return;
-    ConsiderEnemy(from, leaderObject, best, bestDistance);
-    if (const CrowdLeader* leader = leaderObject->GetRaw<CrowdLeader>()) {
-        Ref<Object> last = leader->LastMan, central = leader->CentralMan;
-        ConsiderEnemy(from, last, best, bestDistance);
-        ConsiderEnemy(from, central, best, bestDistance);
-    }
-}
-
 }  // namespace
+
+void CrowdLeader::ConsiderEnemyCrowd(Vec3 from, const Ref<Object>& leaderObject,
+                                     const Object& resolved, const CrowdLeader* leader,
+                                     Ref<Object>& best, float& bestDistance) {
+    ConsiderEnemy(from, leaderObject, &resolved, best, bestDistance);
+    if (!leader) return;
+    const Ref<Object> last = leader->LastMan, central = leader->CentralMan;
+    ConsiderEnemy(from, last, last.Get(), best, bestDistance);
+    ConsiderEnemy(from, central, central.Get(), best, bestDistance);
+}
 
 Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
                                       Ref<Object> player) {
@@ -231,7 +230,9 @@ Ref<Object> CrowdLeader::NearestEnemy(Vec3 from, const CrowdLeader* own, Roster*
     float bestDistance = std::numeric_limits<float>::infinity();
     if (roster && (!own || own->FightsBots()))
         roster->ConsiderBotCrowds(from, own ? own->ObjectRef() : Ref<Object>(), best, bestDistance);
-    if (!own || !own->IsPlayer()) ConsiderEnemyCrowd(from, player, best, bestDistance);
+    if (own && own->IsPlayer()) return best;
+    if (const Object* p = player.Get())
+        ConsiderEnemyCrowd(from, player, *p, p->GetRaw<CrowdLeader>(), best, bestDistance);
     return best;
 }
 

@@ -120,6 +120,12 @@ public:
     // object), unless it is the player's. The strictly nearer wins, so ties keep the earlier.
     static Ref<Object> NearestEnemy(Vec3 from, const CrowdLeader* own, Roster* roster,
                                     Ref<Object> player);
+    // Tests one enemy crowd as fire targets from `from`: its leader's object (`leaderObject`,
+    // already resolved to `resolved`), then the LastMan and CentralMan of its `leader`, if
+    // any. The strictly nearer replaces `best`, so ties keep the earlier.
+    static void ConsiderEnemyCrowd(Vec3 from, const Ref<Object>& leaderObject,
+                                   const Object& resolved, const CrowdLeader* leader,
+                                   Ref<Object>& best, float& bestDistance);
     // The leader a fire target belongs to: the target itself or its crowd's leader.
     static Ref<CrowdLeader> LeaderOf(Ref<Object> target);
 

@@ -14,15 +14,6 @@ void Roster::RemoveBot(Ref<Object> bot) {
 
 void Roster::ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best,
                                float& bestDistance) {
-    // CrowdLeader::ConsiderEnemy, on a handle already resolved.
-    auto consider = [&](const Ref<Object>& candidate, const Object* o) {
-        if (!o) return;
-        const float d = Distance(from, o->transform.Position());
-        if (d < bestDistance) {
-            best = candidate;
-            bestDistance = d;
-        }
-    };
     if (botLeaders_.size() < bots_.size()) botLeaders_.resize(bots_.size());
     // Resolved once: comparing the handles would resolve both at every bot. Two live
     // handles to objects are equal exactly when they name the same object.
@@ -34,12 +25,7 @@ void Roster::ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best,
         // A live object behind the same handle is the same object, with the same leader.
         BotLeader& known = botLeaders_[i];
         if (!known.bot.SameAs(bot)) known = {bot, o->Get<CrowdLeader>()};
-        consider(bot, o);
-        if (const CrowdLeader* leader = known.leader.Get()) {
-            const Ref<Object> last = leader->LastMan, central = leader->CentralMan;
-            consider(last, last.Get());
-            consider(central, central.Get());
-        }
+        CrowdLeader::ConsiderEnemyCrowd(from, bot, *o, known.leader.Get(), best, bestDistance);
     }
 }
 

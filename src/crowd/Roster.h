@@ -32,9 +32,9 @@ public:
     void RemoveBot(Ref<Object> bot);
     // The nearest-enemy search over the bots' crowds that leaders and their searching
     // members make every step: CrowdLeader::ConsiderEnemyCrowd for every bot but `except`,
-    // in the order of Bots(), with the very same outcome (ties keep the earlier target), but
-    // each bot's leader behaviour is looked up once for its object rather than at every
-    // search, which a hundred crowds make thousands of times a step.
+    // in the order of Bots() (ties keep the earlier target), with each bot's leader
+    // behaviour looked up once for its object rather than at every search, which a hundred
+    // crowds make thousands of times a step.
     void ConsiderBotCrowds(Vec3 from, Ref<Object> except, Ref<Object>& best, float& bestDistance);
 
     // Weapon pickups lying in the arena; one leaves when a leader takes it.
